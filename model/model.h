@@ -1,0 +1,120 @@
+// The data the whole program works on: the rigid body as a list of vertices with
+// their edges, the six laws of time of a motion, and the state of one run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// A point or vector; z is the height.
+struct Vec3 {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+};
+
+struct LinkNode;
+
+// One vertex of a solid with the head of its list of edges.
+struct VertexNode {
+  int16_t id = 0;
+  Vec3 position;
+  VertexNode* next = nullptr;
+  LinkNode* links = nullptr;
+};
+
+// One edge entry of a vertex: the vertex at the other end (owned by the solid).
+struct LinkNode {
+  VertexNode* neighbour = nullptr;
+  LinkNode* next = nullptr;
+};
+
+// A solid is its first vertex; nullptr is the empty solid. Nodes come from the heap budget.
+using Solid = VertexNode*;
+
+// One upper-case letter: L Q S C E N F.
+using LawKind = char;
+
+// One law of time with its four parameters (roles by kind: L A,B; Q A,B,C; others w,f,A,B).
+struct MotionLaw {
+  LawKind kind = 'L';
+  double p1 = 0.0;
+  double p2 = 0.0;
+  double p3 = 0.0;
+  double p4 = 0.0;
+};
+
+// Indices of the six laws.
+enum LawIndex { kLawX = 0, kLawY, kLawZ, kLawPrecession, kLawNutation, kLawRotation };
+
+// The six laws: x, y, z of the body origin, precession, nutation, proper rotation.
+struct Motion {
+  std::array<MotionLaw, 6> laws{};
+};
+
+// The derivative laws of a motion (see kinematics/laws.h).
+struct RateMotion {
+  std::array<MotionLaw, 6> laws{};
+};
+
+// "P" perspective, "A" axonometric, "L" plan.
+using ViewMode = char;
+
+// The state of one run of the main program.
+struct Session {
+  Solid solid = nullptr;
+  Motion motion;
+  RateMotion rateMotion;
+  int16_t nextVertexId = 0;
+  std::string solidName = "#";
+  std::string motionName = "#";
+  char solidChoice = '#';
+  char motionChoice = '#';
+  bool solidStored = false;
+  bool motionStored = false;
+  ViewMode viewMode = 'A';
+  int16_t scale = 3;
+  double screenDistance = 20.0;
+  double observerHeight = 40.0;
+  Vec3 bodyOrigin;
+  bool verticesAbsolute = true;
+  char fixedHeightChosen = 'N';
+  double sectionHeight = 0.0;
+  char polhodeMode = 'D';
+  double polhodeTimeOrigin = 3.0;
+  char heightColours = 'N';
+  int16_t heightStep = 1;
+  bool translationOnly = false;
+  bool parametersChosen = false;
+  char tourCase = 'N';
+  int32_t cycleCount = 0;
+  bool graphicsFailed = false;
+  char endAnswer = 'N';
+  bool memoryWindowOn = false;
+  bool sessionNumberOn = false;
+  int32_t sessionNumber = 1;
+};
+
+// The one session of the running program.
+Session& TheSession();
+
+// Create a vertex with id nextVertexId (then incremented) at the head of the solid.
+VertexNode* AddVertex(Solid& solid, const Vec3& position, int16_t& nextVertexId);
+// Create a vertex with the given id at the head of the solid.
+VertexNode* AddVertexWithId(Solid& solid, const Vec3& position, int16_t id);
+// Create a link entry to neighbour at the head of a vertex's links.
+void AddLink(LinkNode*& links, VertexNode* neighbour);
+// The first vertex in list order at exactly that point, or nullptr.
+VertexNode* FindVertexAt(Solid solid, const Vec3& point, bool& notFound);
+// The first vertex in list order with that id, or nullptr.
+VertexNode* FindVertexById(Solid solid, int16_t id, bool& notFound);
+// An independent copy with both list orders reversed.
+Solid CloneSolid(Solid source);
+// Release every vertex with its links; the solid becomes empty.
+void FreeSolid(Solid& solid);
+// Number of vertices.
+int16_t VertexCount(Solid solid);
+// Number of link entries of one vertex.
+int16_t LinkCount(const VertexNode* vertex);
+// Number of vertices that have at least one link entry.
+int16_t LinkedVertexCount(Solid solid);

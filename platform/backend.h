@@ -1,0 +1,61 @@
+// What a backend supplies: showing the visual page or the text console, keys, time
+// and sound. The drawing itself is the same for every backend (graphics.h).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// What the screen shows now.
+enum class ScreenMode { Console, Graphics };
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Whether a display can be used at all (DetectGraph fails without one).
+  virtual bool HasDisplay() = 0;
+  // Show the current screen (the visual graphics page, or the console) if it changed
+  // since the last call; called at every keyboard poll, read and Delay.
+  virtual void Present(ScreenMode mode) = 0;
+  // Move waiting input into the keyboard queue (PushKey). blocking: ReadKey found the
+  // queue empty and waits; otherwise a KeyPressed poll found it empty.
+  virtual void PumpInput(bool blocking) = 0;
+  // Milliseconds of monotonic time since start (program time headless).
+  virtual uint64_t NowMs() = 0;
+  // Let ms milliseconds pass.
+  virtual void Delay(unsigned ms) = 0;
+  // Start a square-wave tone (hz > 0) or stop it (hz == 0).
+  virtual void Tone(unsigned hz) = 0;
+  // A line written to the console, as UTF-8 without its line end.
+  virtual void ConsoleLine(const std::string& utf8) = 0;
+  // The program ends with this exit code (after this the process exits).
+  virtual void Exit(int code) = 0;
+};
+
+// Install the backend the platform uses (owned by the platform from then on).
+void SetBackend(std::unique_ptr<Backend> backend);
+// The installed backend (a headless one that never gets keys if none was installed).
+Backend& CurrentBackend();
+
+// Backend side of the keyboard: queue one byte of ReadKey (a character, or 0 followed by a scan code).
+void PushKey(uint8_t code);
+// Queue an extended key: 0, then its scan code.
+void PushExtendedKey(uint8_t scanCode);
+// Text typed as UTF-8, queued as code page 437 characters (unknown characters are dropped).
+void PushTypedText(const std::string& utf8);
+// Number of bytes waiting in the keyboard queue.
+int KeysWaiting();
+
+// What the screen shows now, and whether it changed since the backend last looked.
+ScreenMode CurrentScreenMode();
+bool TakeScreenDirty();
+
+// Code page 437 <-> Unicode.
+std::string Cp437ToUtf8(const std::string& cp437);
+std::string Utf8ToCp437(const std::string& utf8);
+// The Unicode code point of a code page 437 byte.
+char32_t Cp437ToUnicode(uint8_t code);
+
+// Save a 640x350 page in the EGA palette, or the console at 640x400, as a PNG; false on failure.
+bool SaveScreenPng(const std::string& path);
