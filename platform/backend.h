@@ -50,6 +50,10 @@ int KeysWaiting();
 // What the screen shows now, and whether it changed since the backend last looked.
 ScreenMode CurrentScreenMode();
 bool TakeScreenDirty();
+// Graphics side: the screen now shows graphics or the console (InitGraph, RestoreCrtMode, ...).
+void SetScreenMode(ScreenMode mode);
+// Something visible changed (drawing on the visual page, a page flip, console output).
+void MarkScreenDirty();
 
 // Code page 437 <-> Unicode.
 std::string Cp437ToUtf8(const std::string& cp437);

@@ -1,0 +1,9 @@
+// The glyph data behind the text of the screen and the console.
+#pragma once
+
+#include <cstdint>
+
+// The 16 rows of the 8x16 console glyph of a code page 437 character (bit 7 leftmost).
+const uint8_t* ConsoleGlyph8x16(uint8_t code);
+// The 8 rows of the 8x8 glyph of a code page 437 character (bit 7 leftmost).
+const uint8_t* BitmapGlyph8x8(uint8_t code);
