@@ -7,3 +7,9 @@
 const uint8_t* ConsoleGlyph8x16(uint8_t code);
 // The 8 rows of the 8x8 glyph of a code page 437 character (bit 7 leftmost).
 const uint8_t* BitmapGlyph8x8(uint8_t code);
+
+// The file image of our driver file egavga.bgi (palette and 8x8 font), built into kinelab.
+const uint8_t* BuiltInDriverImage();
+// The file image of a stroke-font file built into kinelab: font 1 trip.chr, 2 litt.chr,
+// 3 sans.chr, 4 goth.chr; nullptr for any other number.
+const uint8_t* BuiltInFontImage(int font);

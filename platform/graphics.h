@@ -183,3 +183,9 @@ const Page& PageData(int page);
 uint32_t PaletteRgb(int index);
 // Reset every graphics setting and both pages, as a fresh program start does.
 void ResetGraphicsForTests();
+
+// ---- small helpers shared by the drawings and the widgets ------------------------
+
+// Fill the absolute rectangle (x1, y1)-(x2, y2) with the background colour; the
+// viewport is kept.
+void ClearArea(int x1, int y1, int x2, int y2);
