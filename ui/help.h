@@ -1,0 +1,20 @@
+// The on-line help: the topic menu, the document pager, the illustrated pages, the pages on
+// the archive formats, and two keyboard helpers used everywhere.
+#pragma once
+
+#include <string>
+
+// Read keys until one is not 0 (for an extended key: its scan code).
+char ReadNonZeroKey();
+// Drop every key that is waiting.
+void FlushKeyboard();
+// The help menu and the chosen topic.
+void HelpMenu();
+// Page through a help document 11 lines at a time in the main window.
+void ShowDocument(const std::string& fileName, const std::string& title);
+// The page on the orientation of the fixed frame; key gets the key that closed it.
+void ShowFixedFrameOrientation(char& key);
+// The legend of the line colours; key gets the key that closed it.
+void ShowLegend(char& key);
+// The three pages on how the archive files are written (Esc skips the rest).
+void ShowArchiveFormatPages();
