@@ -46,6 +46,10 @@ void PushExtendedKey(uint8_t scanCode);
 void PushTypedText(const std::string& utf8);
 // Number of bytes waiting in the keyboard queue.
 int KeysWaiting();
+// Take the next byte of the keyboard queue; false when it is empty.
+bool TakeKey(uint8_t& code);
+// Drop everything waiting in the keyboard queue.
+void ClearKeys();
 
 // What the screen shows now, and whether it changed since the backend last looked.
 ScreenMode CurrentScreenMode();
@@ -57,7 +61,9 @@ void MarkScreenDirty();
 
 // Code page 437 <-> Unicode.
 std::string Cp437ToUtf8(const std::string& cp437);
-std::string Utf8ToCp437(const std::string& utf8);
+std::string Utf8ToCp437(const std::string& utf8);  // "?" for a character it lacks
+// Typed UTF-8 as code page 437 key codes; characters it lacks are dropped.
+std::string Utf8ToCp437Keys(const std::string& utf8);
 // The Unicode code point of a code page 437 byte.
 char32_t Cp437ToUnicode(uint8_t code);
 

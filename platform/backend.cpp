@@ -1,0 +1,108 @@
+// The installed backend, the keyboard queue and the screen-mode bookkeeping that the
+// drawing code, the console and every backend share.
+#include "platform/backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+namespace {
+
+// Used until a real backend is installed: memory only, a program clock, no keys ever.
+// A program that waits for a key here could wait forever, so that wait ends the
+// process with a clear message instead of hanging (exit 3, as a scripted run whose
+// script ran out).
+class DefaultBackend final : public Backend {
+ public:
+  bool HasDisplay() override { return true; }
+  void Present(ScreenMode) override {}
+  void PumpInput(bool blocking) override {
+    if (blocking) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "kinelab: a key was awaited, but no input backend is installed\n");
+      std::exit(3);
+    }
+    now_ += 1;
+  }
+  uint64_t NowMs() override { return now_; }
+  void Delay(unsigned ms) override { now_ += ms; }
+  void Tone(unsigned) override {}
+  void ConsoleLine(const std::string&) override {}
+  void Exit(int) override {}
+
+ private:
+  uint64_t now_ = 0;
+};
+
+struct BackendState {
+  std::unique_ptr<Backend> backend;
+  std::deque<uint8_t> keys;
+  ScreenMode mode = ScreenMode::Console;
+  bool dirty = true;
+};
+
+BackendState& State() {
+  static BackendState state;
+  return state;
+}
+
+}  // namespace
+
+void SetBackend(std::unique_ptr<Backend> backend) {
+  State().backend = std::move(backend);
+  State().dirty = true;
+}
+
+Backend& CurrentBackend() {
+  BackendState& state = State();
+  if (!state.backend) state.backend = std::make_unique<DefaultBackend>();
+  return *state.backend;
+}
+
+void PushKey(uint8_t code) {
+  State().keys.push_back(code);
+}
+
+void PushExtendedKey(uint8_t scanCode) {
+  State().keys.push_back(0);
+  State().keys.push_back(scanCode);
+}
+
+void PushTypedText(const std::string& utf8) {
+  for (uint8_t code : Utf8ToCp437Keys(utf8)) State().keys.push_back(code);
+}
+
+int KeysWaiting() {
+  return static_cast<int>(State().keys.size());
+}
+
+bool TakeKey(uint8_t& code) {
+  BackendState& state = State();
+  if (state.keys.empty()) return false;
+  code = state.keys.front();
+  state.keys.pop_front();
+  return true;
+}
+
+void ClearKeys() {
+  State().keys.clear();
+}
+
+ScreenMode CurrentScreenMode() {
+  return State().mode;
+}
+
+bool TakeScreenDirty() {
+  bool dirty = State().dirty;
+  State().dirty = false;
+  return dirty;
+}
+
+void SetScreenMode(ScreenMode mode) {
+  State().mode = mode;
+  State().dirty = true;
+}
+
+void MarkScreenDirty() {
+  State().dirty = true;
+}
