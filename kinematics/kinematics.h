@@ -1,0 +1,120 @@
+// The kinematics of the rigid motion: values and exact rates of the motion laws, the
+// placement of the body, the instantaneous screw axis and its sections by horizontal
+// planes. Pure functions of their arguments; nothing is cached.
+#pragma once
+
+#include <array>
+
+#include "model/model.h"
+
+// ---- laws --------------------------------------------------------------------------
+
+// The values at one time of the six rate laws: origin velocity, then the rates of
+// precession, nutation and proper rotation (indexed like Motion::laws).
+struct MotionRates {
+  std::array<double, 6> values{};
+  // The velocity of the body origin (the first three rates).
+  Vec3 OriginVelocity() const { return {values[0], values[1], values[2]}; }
+};
+
+// The value at t of one law (kinds L Q S C E N F; 0 for any other letter).
+double EvalLaw(LawKind kind, double t, double p1, double p2, double p3, double p4);
+// The value at t of one law record.
+double EvalLaw(const MotionLaw& law, double t);
+// True exactly for the upper-case letters L, Q, F, C, S, E, N.
+bool IsLawKind(char letter);
+// The rate law of one law: same kind letter, parameters d1..d4 (all 0 for an unknown kind).
+MotionLaw DeriveLaw(LawKind kind, double p1, double p2, double p3, double p4);
+// The rate law of one law record.
+MotionLaw DeriveLaw(const MotionLaw& law);
+// The rate laws of the six laws of a motion.
+RateMotion DeriveMotion(const Motion& motion);
+// The value at t of a rate law, the time derivative of the law it came from (0 for an unknown
+// kind).
+double EvalRateLaw(LawKind kind, double t, double d1, double d2, double d3, double d4);
+// The value at t of one rate law record.
+double EvalRateLaw(const MotionLaw& rateLaw, double t);
+// The six rate values at t.
+MotionRates EvalRates(const RateMotion& rates, double t);
+// True when each of the four reals of the record is below 1e-6 in absolute value.
+bool IsNullLaw(const MotionLaw& law);
+// True when the z rate, the nutation rate and the nutation law are all null.
+bool IsPlaneMotion(const Motion& motion, const RateMotion& rates);
+// True when the rate laws of the three angles are all null (no screw axis exists).
+bool IsTranslation(const Motion& motion);
+
+// ---- placement ---------------------------------------------------------------------
+
+// Cosines and sines of precession (psi), nutation (theta) and proper rotation (phi).
+struct EulerTrig {
+  double cosPsi = 1.0;
+  double sinPsi = 0.0;
+  double cosTheta = 1.0;
+  double sinTheta = 0.0;
+  double cosPhi = 1.0;
+  double sinPhi = 0.0;
+};
+
+// The body-to-fixed rotation Rz(psi)Rx(theta)Rz(phi), column by column: m1..m3 the body
+// x axis in fixed components, m4..m6 the body y axis, m7..m9 the body z axis.
+struct RotationMatrix {
+  double m1 = 1.0, m2 = 0.0, m3 = 0.0;
+  double m4 = 0.0, m5 = 1.0, m6 = 0.0;
+  double m7 = 0.0, m8 = 0.0, m9 = 1.0;
+};
+
+// Cosine and sine of the three angle laws at t.
+EulerTrig EvalEulerTrig(const Motion& motion, double t);
+// The rotation of those angles.
+RotationMatrix BuildRotation(const EulerTrig& trig);
+// Fixed-frame components of a body-frame vector (R v; no translation).
+Vec3 BodyToFixed(const RotationMatrix& r, const Vec3& v);
+// Body-frame components of a fixed-frame vector (transpose of R; no translation).
+Vec3 FixedToBody(const RotationMatrix& r, const Vec3& v);
+// Set each target position to the source position turned by R(t), walking both lists in
+// step until the source ends; nothing else of the target nodes changes.
+void RotateVertices(const Motion& motion, double t, Solid source, Solid target);
+// The fixed-frame position of the body origin at t.
+Vec3 EvalOrigin(const Motion& motion, double t);
+// RotateVertices, then the origin position at t, which is returned.
+Vec3 PlaceBody(const Motion& motion, double t, Solid source, Solid target);
+// The mean of the vertex positions; the zero vector for the empty solid.
+Vec3 VertexCentroid(Solid solid);
+// Subtract c from every vertex position.
+void SubtractFromVertices(Solid solid, const Vec3& c);
+// Add c to every vertex position.
+void AddToVertices(Solid solid, const Vec3& c);
+
+// ---- screw axis --------------------------------------------------------------------
+
+// The two end points of a drawn piece of the screw axis.
+struct AxisPiece {
+  Vec3 first;
+  Vec3 second;
+};
+
+// The angular velocity in fixed-frame components; an exactly zero z component becomes 1e-4.
+Vec3 AngularVelocity(const EulerTrig& trig, const MotionRates& rates);
+// The piece of the axis at t, of the given length along the angular velocity, starting on
+// the plane z = height (steep axis), x = reference.x or y = reference.y (flatter axes).
+AxisPiece AxisSegment(const Vec3& reference, double t, double length, double height,
+                      const Motion& motion, const RateMotion& rates);
+// The same piece relative to the body origin (fixed-frame orientation); the start
+// plane's value is height in all three cases.
+AxisPiece RelativeAxisSegment(double t, double length, double height, const Motion& motion,
+                              const RateMotion& rates);
+
+// ---- sections ----------------------------------------------------------------------
+
+// Height of the fixed polhode's cutting plane: sectionHeight when fixedHeightChosen is
+// 'S', else origin.z.
+double SectionHeight(const Vec3& origin, char fixedHeightChosen, double sectionHeight);
+// The same with the choice held by the session.
+double SectionHeight(const Vec3& origin);
+// Fixed-frame point where the axis at t meets the plane z = h.
+Vec3 AxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates);
+// Point where the axis at t meets the plane h above the body origin, as a vector from the
+// origin in fixed-frame components.
+Vec3 RelativeAxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates);
+// The same point in body-frame coordinates.
+Vec3 BodyAxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates);

@@ -1,0 +1,18 @@
+// The run counter (num.uty) and the switches of the free-memory label and of the run
+// number (cmem.uty), both in the working directory, handled once at start-up.
+#pragma once
+
+#include <string>
+
+#include "model/model.h"
+
+// Read cmem.uty and num.uty into the session's switches and number, and write the next
+// run's number to num.uty (a console message and a key wait on a protected disk when the
+// number is shown).
+void UpdateSessionCounter(Session& session);
+// The same for the one session of the program.
+void UpdateSessionCounter();
+// True when a file of that name exists (a name without directory: the current directory).
+bool FileFound(const std::string& name);
+// True when the file cannot be created for writing; otherwise it is left empty.
+bool CannotCreate(const std::string& fileName);
