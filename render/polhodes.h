@@ -1,0 +1,27 @@
+// The fixed and the moving polhode: the tracks, in plan, of the point where the screw
+// axis meets a horizontal plane, in the fixed frame and in the body frame.
+#pragma once
+
+#include "model/model.h"
+
+// Motion time between two polhode points, in seconds (and the wall time of one step).
+constexpr double kPolhodeStep = 0.01;
+
+// Draw the fixed polhode (optionally coloured by height bands) until Esc is read.
+void DrawFixedPolhode(const Motion& motion, int scale);
+// Draw the moving polhode on a screen of its own until Esc is read.
+void DrawMovingPolhode(const Motion& motion, int scale);
+// Draw the moving polhode over the fixed one, placed at the origin of polhodeTimeOrigin.
+void DrawOverlaidMovingPolhode(const Motion& motion, int scale);
+// The axes X', Y' of the fixed polhode's plan.
+void DrawFixedPlaneAxes();
+// The axes X, Y of the moving polhode's own plan.
+void DrawBodyPlaneAxes();
+// The short axes X, Y of the overlaid moving polhode, crossing at the plan of centre.
+void DrawOverlayAxes(int scale, const Vec3& centre);
+// Replace the height label "[z=...]" at the top right in one step, with no trace of the old one.
+void ShowHeightLabel(double oldHeight, double newHeight);
+// Set the drawing colour index + 8 for an index of 7 or less, the index itself otherwise.
+void SetBrightColour(int index);
+// The colour of the height band that holds z, for bands step units high (always 8 to 15).
+int HeightBandColour(double z, int step);

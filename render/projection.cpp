@@ -1,0 +1,133 @@
+#include "render/projection.h"
+
+#include <cmath>
+
+#include "platform/graphics.h"
+
+namespace {
+
+int16_t ClampTo16(double value) {
+  // A NaN has no position at all; put it as far off the screen as the type allows.
+  if (std::isnan(value)) return INT16_MIN;
+  if (value <= INT16_MIN) return INT16_MIN;
+  if (value >= INT16_MAX) return INT16_MAX;
+  return static_cast<int16_t>(value);
+}
+
+}  // namespace
+
+double RoundHalfEven(double value) {
+  double below = std::floor(value);
+  double fraction = value - below;
+  if (fraction > 0.5) return below + 1.0;
+  if (fraction == 0.5 && std::fmod(below, 2.0) != 0.0) return below + 1.0;
+  return below;
+}
+
+bool ProjectedPoint::Finite() const {
+  return std::isfinite(RealX()) && std::isfinite(RealY());
+}
+
+ScreenPoint ProjectedPoint::Rounded() const {
+  if (!defined) return {INT16_MIN, INT16_MIN};
+  return {ClampTo16(baseX + RoundHalfEven(dx)), ClampTo16(baseY - RoundHalfEven(dy))};
+}
+
+ProjectedPoint ProjectedPoint::Lifted(int pixels) const {
+  ProjectedPoint lifted = *this;
+  lifted.baseY -= pixels;
+  return lifted;
+}
+
+ProjectedPoint ExactAxonometric(int scale, const Vec3& p) {
+  double c = kObliqueFactor * p.y;
+  ProjectedPoint q;
+  q.baseX = GetMaxX() / 3;
+  q.baseY = GetMaxY();
+  q.dx = (p.x + c) * scale;
+  q.dy = (p.z + c) * (scale * kVerticalAspect);
+  return q;
+}
+
+ProjectedPoint ExactPlan(int scale, const Vec3& p) {
+  ProjectedPoint q;
+  q.baseX = GetMaxX() / 2;
+  q.baseY = GetMaxY();
+  q.dx = p.x * scale;
+  q.dy = p.y * scale * kVerticalAspect;
+  return q;
+}
+
+ProjectedPoint ExactPerspective(double distance, double height, const Vec3& p) {
+  double depth = p.y + kEyeOffset;
+  double lifted = p.z - kHeightDatum;
+  double k = kPerspectiveUnit * kVerticalAspect;
+  ProjectedPoint q;
+  q.baseX = GetMaxX() / 2;
+  q.baseY = GetMaxY();
+  if (depth == 0.0) {
+    // Level with the eye: the point has no image on the picture plane.
+    q.defined = false;
+    return q;
+  }
+  q.dx = kPerspectiveUnit * ((distance - depth) * p.x / depth + p.x);
+  q.dy = k * ((distance - depth) * (lifted - height) / depth + lifted);
+  return q;
+}
+
+ProjectedPoint ExactInView(ViewMode mode, int scale, const Vec3& p) {
+  switch (mode) {
+    case 'P': {
+      const Session& s = TheSession();
+      return ExactPerspective(s.screenDistance, s.observerHeight, p);
+    }
+    case 'L':
+      return ExactPlan(scale, p);
+    default:
+      return ExactAxonometric(scale, p);
+  }
+}
+
+ScreenPoint ProjectAxonometric(int scale, const Vec3& p) {
+  return ExactAxonometric(scale, p).Rounded();
+}
+
+ScreenPoint ProjectAxonometricOffset(const Vec3& origin, int scale, const Vec3& p) {
+  return ProjectAxonometric(scale, Sum(origin, p));
+}
+
+ScreenPoint ProjectPlan(int scale, const Vec3& p) {
+  return ExactPlan(scale, p).Rounded();
+}
+
+ScreenPoint ProjectPlanOffset(const Vec3& origin, int scale, const Vec3& p) {
+  return ProjectPlan(scale, Vec3{origin.x + p.x, origin.y + p.y, 0.0});
+}
+
+ScreenPoint ProjectPerspective(double distance, double height, const Vec3& p) {
+  return ExactPerspective(distance, height, p).Rounded();
+}
+
+ScreenPoint ProjectPerspectiveOffset(double distance, double height, const Vec3& origin,
+                                     const Vec3& p) {
+  return ProjectPerspective(distance, height, Sum(origin, p));
+}
+
+ScreenPoint ProjectInView(ViewMode mode, int scale, const Vec3& p) {
+  return ExactInView(mode, scale, p).Rounded();
+}
+
+std::string ViewTitle(ViewMode mode) {
+  switch (mode) {
+    case 'P':
+      return "Vista Prospettica";
+    case 'L':
+      return "Vista dall'alto";
+    default:
+      return "Vista Assonometrica";
+  }
+}
+
+ScreenPoint ShiftUp(ScreenPoint q, int dy) {
+  return {q.x, ClampTo16(static_cast<double>(q.y) - dy)};
+}

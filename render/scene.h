@@ -1,0 +1,34 @@
+// The pieces of one picture of the motion in any view: the body's edges, the screw
+// axis, the fixed frame with the view title and the body frame with the time label.
+#pragma once
+
+#include "model/model.h"
+#include "render/projection.h"
+
+// Colours of the drawings (EGA palette indices).
+constexpr int kAxisColour = 10;        // screw axis and fixed polhode, light green
+constexpr int kFixedFrameColour = 11;  // fixed frame, its labels and the view title, light cyan
+constexpr int kBodyFrameColour = 12;   // body frame axes and origin circle, light red
+constexpr int kBodyLabelColour = 13;   // body frame labels and time label, light magenta
+
+// The edges of the solid placed at origin, one line per link entry, in the colour in force.
+void DrawSolid(ViewMode mode, int scale, const Vec3& origin, Solid solid);
+// The piece of the screw axis at t with a circle at each end; nothing for a translation.
+void DrawScrewAxis(ViewMode mode, int scale, const Vec3& origin, double t, double length,
+                   const Motion& motion, const RateMotion& rates);
+// The same piece of the screw axis as a plain line, whatever translationOnly says.
+void DrawAxisRuling(ViewMode mode, int scale, const Vec3& origin, double t, double length,
+                    const Motion& motion, const RateMotion& rates);
+// The fixed axes x', y', z' with their labels and the title of the view.
+void DrawFixedFrame(ViewMode mode, int scale);
+// The body axes x, y, z at the body origin at time t, and the label "[t=... s]".
+void DrawBodyFrame(const Vec3& origin, ViewMode mode, int scale, const Motion& motion, double t);
+
+// A line between two projected points in the colour in force. A point with no image is
+// not drawn, nor any line that uses it; a line that leaves the 16-bit pixel range is cut
+// to the viewport in real numbers before it is rounded.
+void LineBetween(const ProjectedPoint& a, const ProjectedPoint& b);
+// A circle of the given radius about a projected point, if that point is on the page.
+void CircleAround(const ProjectedPoint& centre, int radius);
+// One pixel at a projected point, if that point is on the page.
+void PixelAt(const ProjectedPoint& p, int colour);
