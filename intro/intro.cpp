@@ -1,0 +1,252 @@
+// The intro program: graphics check, falling title letters, requirement notice, sweep and
+// the loading notice that stays on screen while the main program loads.
+#include "intro/intro.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/heap.h"
+
+namespace {
+
+// Side of the square saved under a falling letter; it holds the largest title glyph.
+constexpr int kLetterSquare = 56;
+
+// Program time one frame of the fall takes, so that the fall can be followed by eye on a
+// machine that draws a frame in no time.
+constexpr unsigned kFrameMs = 12;
+// Program time one stripe of the sweep takes, for the same reason.
+constexpr unsigned kStripeMs = 3;
+
+// The notice window and its two shadows.
+constexpr int kWindowX1 = 100, kWindowY1 = 80, kWindowX2 = 540, kWindowY2 = 270;
+
+// The one scratch image of the program, released right after each use.
+struct ScratchImage {
+  void* data = nullptr;
+  unsigned size = 0;
+
+  void Take(int x1, int y1, int x2, int y2) {
+    size = ImageSize(x1, y1, x2, y2);
+    data = GetMem(size);
+    GetImage(x1, y1, x2, y2, data);
+  }
+  void Release() {
+    FreeMem(data, size);
+    data = nullptr;
+    size = 0;
+  }
+};
+
+// Display detection and start; true when an EGA or VGA screen is running.
+bool StartGraphics(const std::string& driverDirectory) {
+  int driver = DETECT;
+  int mode = 0;
+  DetectGraph(driver, mode);
+  // Without an EGA or VGA there is nothing to start: the program must stay in text mode.
+  if (driver != EGA && driver != VGA) return false;
+  // VGA's 640x350 mode is the one with two pages.
+  if (driver == VGA) mode = VGAMED;
+  InitGraph(driver, mode, driverDirectory);
+  return GraphResult() == grOk;
+}
+
+void DropRow(const TitleRow& row) {
+  SetTextStyle(row.font, HORIZ_DIR, 6);
+  SetColor(row.color);
+  for (const TitleLetter& letter : row.letters)
+    FallingLetter(letter.letter, letter.x, row.startY, row.endY, row.step, row.toneHz);
+}
+
+// The hardware requirement at the bottom of the screen; any key goes on.
+void RequirementNotice() {
+  SetTextStyle(SMALL_FONT, HORIZ_DIR, 5);
+  SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+  OutTextXY(320, 340, "Necessita almeno di 80286 con EGA o VGA");
+  // One key, even when it is an extended one: its scan code must not skip the sweep.
+  if (ReadKey() == 0) ReadKey();
+  SetActivePage(1);
+  ClearDevice();
+  SetActivePage(0);
+}
+
+// A band of colour inversion that runs from left to right, between two white lines.
+void Sweep() {
+  const int maxX = GetMaxX();
+  const int maxY = GetMaxY();
+  const int savedColor = GetColor();
+  ScratchImage stripe;
+
+  // The stripe is built on the hidden page: a dark grey bar inside a white outline, of
+  // which the four inner columns are taken.
+  SetActivePage(1);
+  SetColor(WHITE);
+  Rectangle(0, 0, 5, maxY - 1);
+  SetFillStyle(SOLID_FILL, DARKGRAY);
+  FloodFill(2, maxY / 2, WHITE);
+  stripe.Take(1, 0, 4, maxY - 1);
+  ClearDevice();
+  SetActivePage(0);
+
+  Line(0, 1, 0, maxY);
+  if (!KeyPressed()) {
+    for (int k = 0; k < maxX / 4; ++k) {
+      PutImage(4 * k, 1, stripe.data, XOR_PUT);
+      Delay(kStripeMs);
+    }
+  }
+  stripe.Release();
+  Line(0, 1, 0, maxY);
+  Line(maxX - 3, 1, maxX - 3, maxY);
+  SetColor(savedColor);
+}
+
+// A solid dark grey rectangle built on the hidden page and put on the shown one with XOR.
+void Shadow(int x1, int y1, int x2, int y2) {
+  ScratchImage shadow;
+  SetActivePage(1);
+  SetFillStyle(SOLID_FILL, DARKGRAY);
+  Bar(x1, y1, x2, y2);
+  shadow.Take(x1, y1, x2, y2);
+  ClearDevice();
+  SetActivePage(0);
+  PutImage(x1, y1, shadow.data, XOR_PUT);
+  shadow.Release();
+}
+
+// The framed magenta window with its shadows and the two lines asking to wait.
+void LoadingNotice() {
+  SetWriteMode(COPY_PUT);
+
+  ViewPortType screen;
+  GetViewSettings(screen);
+  const int savedColor = GetColor();
+  FillSettingsType savedFill;
+  GetFillSettings(savedFill);
+
+  SetColor(WHITE);
+  Rectangle(kWindowX1, kWindowY1, kWindowX2, kWindowY2);
+  Rectangle(kWindowX1 + 1, kWindowY1 + 1, kWindowX2 - 1, kWindowY2 - 1);
+  SetViewPort(kWindowX1 + 2, kWindowY1 + 2, kWindowX2 - 2, kWindowY2 - 2, true);
+  ClearViewPort();
+  SetFillStyle(SOLID_FILL, MAGENTA);
+  FloodFill(1, 1, WHITE);
+  SetColor(savedColor);
+  SetFillStyle(savedFill.pattern, savedFill.color);
+
+  // The shadows are drawn in screen coordinates; the window's viewport comes back after.
+  ViewPortType window;
+  GetViewSettings(window);
+  SetViewPort(screen.x1, screen.y1, screen.x2, screen.y2, screen.clip);
+  Shadow(kWindowX2 + 1, kWindowY1 + 10, kWindowX2 + 10, kWindowY2 + 10);
+  Shadow(kWindowX1 + 10, kWindowY2 + 1, kWindowX2, kWindowY2 + 10);
+  SetFillStyle(savedFill.pattern, savedFill.color);
+  SetViewPort(window.x1, window.y1, window.x2, window.y2, window.clip);
+
+  SetColor(GetMaxColor());
+  SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 5);
+  SetTextJustify(CENTER_TEXT, CENTER_TEXT);
+  OutTextXY(220, 60, "Attendere :");
+  OutTextXY(220, 100, "sto caricando.");
+
+  SetViewPort(screen.x1, screen.y1, screen.x2, screen.y2, screen.clip);
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
+}
+
+}  // namespace
+
+const std::vector<TitleRow>& TitleRows() {
+  // Left edges: the author row is spaced evenly, the title words a little closer where a
+  // letter is narrow; words are 90 pixels apart and nothing starts right of x = 580.
+  static const std::vector<TitleRow> rows = {
+      {GOTHIC_FONT,
+       MAGENTA,
+       0,
+       240,
+       15,
+       300,
+       {{'I', 25},
+        {'L', 63},
+        {'V', 101},
+        {'A', 139},
+        {'N', 177},
+        {'O', 215},
+        {'S', 305},
+        {'E', 343},
+        {'R', 381},
+        {'B', 419},
+        {'E', 457},
+        {'L', 495},
+        {'L', 533},
+        {'I', 571}}},
+      {TRIPLEX_FONT, LIGHTGREEN, 0, 120, 8, 400, {{'V', 185}, {'O', 225}, {'L', 265}, {'A', 305}}},
+      {TRIPLEX_FONT, LIGHTGREEN, 0, 40, 4, 600, {{'G', 5}, {'I', 45}, {'R', 85}, {'E', 125}}},
+  };
+  return rows;
+}
+
+unsigned ToneMs(int step) {
+  return static_cast<unsigned>(std::lround(step * 1.5));
+}
+
+void FallingLetter(char letter, int x, int startY, int endY, int step, unsigned toneHz) {
+  if (KeyPressed()) return;
+  const std::string text(1, letter);
+
+  // What lies under the start square is kept to wipe the trail; XOR with itself clears it.
+  ScratchImage square;
+  square.Take(x, startY, x + kLetterSquare - 1, startY + kLetterSquare - 1);
+  PutImage(x, startY, square.data, XOR_PUT);
+
+  int active = 1;
+  int visual = 0;
+  SetActivePage(active);
+  SetVisualPage(visual);
+  int i = 1;
+  do {
+    OutTextXY(x, startY + i, text);
+    active = 1 - active;
+    visual = 1 - visual;
+    SetActivePage(active);
+    SetVisualPage(visual);
+    Delay(kFrameMs);
+    // This page still shows the letter of the frame before last, one step higher.
+    PutImage(x, startY + i - step, square.data, COPY_PUT);
+    i += step;
+  } while (!(i > endY && visual == 0));
+
+  PutImage(x, startY + i - step, square.data, COPY_PUT);
+  OutTextXY(x, startY + i - step, text);
+  SetActivePage(0);
+  SetVisualPage(0);
+  square.Release();
+
+  Sound(toneHz);
+  Delay(ToneMs(step));
+  NoSound();
+}
+
+std::string IntroDriverDirectory() {
+  const std::string installed = KINELAB_DATA_DIR;
+  if (FileExists(installed + "/egavga.bgi")) return installed;
+  return ".";
+}
+
+int KineintroMain(const std::string& driverDirectory) {
+  if (!StartGraphics(driverDirectory)) {
+    ClrScr();
+    WriteLn("Hardware insufficiente, termino");
+    return 0;
+  }
+  ClearDevice();
+  for (const TitleRow& row : TitleRows()) DropRow(row);
+  RequirementNotice();
+  Sweep();
+  LoadingNotice();
+  return 0;
+}
