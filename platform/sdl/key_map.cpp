@@ -1,0 +1,134 @@
+#include "platform/sdl/key_map.h"
+
+#include "platform/console.h"
+
+namespace {
+
+// Scan codes of the PC keyboard's letter rows (set 1), indexed by letter.
+constexpr uint8_t kLetterScan[26] = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // a..m
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // n..z
+};
+
+KeyAction Bytes1(uint8_t code) {
+  KeyAction action;
+  action.kind = KeyAction::kBytes;
+  action.bytes[0] = code;
+  action.count = 1;
+  return action;
+}
+
+KeyAction Extended(uint8_t scan) {
+  KeyAction action;
+  action.kind = KeyAction::kBytes;
+  action.bytes[0] = 0;
+  action.bytes[1] = scan;
+  action.count = 2;
+  return action;
+}
+
+// The scan code of a navigation or function key, or 0.
+uint8_t NavigationScan(SDL_Keycode key, bool numLock) {
+  switch (key) {
+    case SDLK_UP:
+      return kScanUp;
+    case SDLK_DOWN:
+      return kScanDown;
+    case SDLK_LEFT:
+      return kScanLeft;
+    case SDLK_RIGHT:
+      return kScanRight;
+    case SDLK_HOME:
+      return kScanHome;
+    case SDLK_END:
+      return kScanEnd;
+    case SDLK_PAGEUP:
+      return kScanPgUp;
+    case SDLK_PAGEDOWN:
+      return kScanPgDn;
+    case SDLK_INSERT:
+      return kScanIns;
+    case SDLK_DELETE:
+      return kScanDel;
+    default:
+      break;
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F10) return static_cast<uint8_t>(kScanF1 + (key - SDLK_F1));
+  // Without Num Lock the keypad is a second set of cursor keys; with it, its digits
+  // arrive as typed text.
+  if (!numLock) {
+    switch (key) {
+      case SDLK_KP_8:
+        return kScanUp;
+      case SDLK_KP_2:
+        return kScanDown;
+      case SDLK_KP_4:
+        return kScanLeft;
+      case SDLK_KP_6:
+        return kScanRight;
+      case SDLK_KP_7:
+        return kScanHome;
+      case SDLK_KP_1:
+        return kScanEnd;
+      case SDLK_KP_9:
+        return kScanPgUp;
+      case SDLK_KP_3:
+        return kScanPgDn;
+      case SDLK_KP_0:
+        return kScanIns;
+      case SDLK_KP_PERIOD:
+        return kScanDel;
+      default:
+        break;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+uint8_t AltScanCode(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return kLetterScan[key - SDLK_a];
+  // The digit row: Alt-1 .. Alt-9 are 120 .. 128, Alt-0 is 129.
+  if (key >= SDLK_1 && key <= SDLK_9) return static_cast<uint8_t>(120 + (key - SDLK_1));
+  if (key == SDLK_0) return 129;
+  return 0;
+}
+
+KeyAction TranslateKey(SDL_Keycode key, uint16_t modifiers) {
+  // AltGr (reported as Mode on some systems) types characters such as '@' on Italian
+  // keyboards: it is not Alt.
+  const bool alt = (modifiers & KMOD_ALT) != 0 && (modifiers & KMOD_MODE) == 0;
+  const bool ctrl = (modifiers & KMOD_CTRL) != 0 && !alt;
+  const bool shift = (modifiers & KMOD_SHIFT) != 0;
+  const bool numLock = (modifiers & KMOD_NUM) != 0;
+
+  if (key == SDLK_F12) {
+    KeyAction action;
+    action.kind = KeyAction::kScreenshot;
+    return action;
+  }
+  if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+    if (alt) {
+      KeyAction action;
+      action.kind = KeyAction::kToggleFullscreen;
+      return action;
+    }
+    return Bytes1(kKeyEnter);
+  }
+  if (key == SDLK_ESCAPE) return Bytes1(kKeyEsc);
+  if (key == SDLK_BACKSPACE) return Bytes1(kKeyBackspace);
+  if (key == SDLK_TAB) return shift ? Extended(15) : Bytes1(kKeyTab);
+  if (const uint8_t scan = NavigationScan(key, numLock); scan != 0) return Extended(scan);
+  if (alt) {
+    if (const uint8_t scan = AltScanCode(key); scan != 0) return Extended(scan);
+    // Other Alt combinations mean nothing to the program, and their text must not leak.
+    KeyAction swallow;
+    swallow.kind = KeyAction::kBytes;
+    return swallow;
+  }
+  if (ctrl && key >= SDLK_a && key <= SDLK_z) {
+    return Bytes1(static_cast<uint8_t>(key - SDLK_a + 1));
+  }
+  return KeyAction{};
+}

@@ -1,0 +1,25 @@
+// How a key pressed in the window becomes the bytes of ReadKey, with PC conventions.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+struct KeyAction {
+  enum Kind {
+    kNone,              // nothing for the program: the character comes as typed text
+    kBytes,             // queue bytes (count of them), and ignore typed text of this key
+    kToggleFullscreen,  // Alt+Enter
+    kScreenshot,        // F12
+  };
+  Kind kind = kNone;
+  uint8_t bytes[2] = {0, 0};
+  int count = 0;
+};
+
+// The PC scan code of a letter 'a'..'z' or a digit '0'..'9' pressed with Alt (it follows
+// a 0 in ReadKey), or 0 for any other key.
+uint8_t AltScanCode(SDL_Keycode key);
+// What a key press with these modifiers means; characters typed without Alt or Ctrl are
+// left to the text input, which knows the keyboard layout.
+KeyAction TranslateKey(SDL_Keycode key, uint16_t modifiers);

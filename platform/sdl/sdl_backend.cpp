@@ -1,0 +1,403 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/runtime.h"
+#include "platform/sdl/key_map.h"
+#include "platform/sdl/png_writer.h"
+#include "platform/sdl/screen_image.h"
+#include "platform/sdl/screen_layout.h"
+#include "platform/sdl/square_wave.h"
+
+namespace {
+
+// Never present more often than a display refreshes: polling the keyboard in a loop then
+// costs almost nothing, and an animation shows every frame a 60 Hz screen can show.
+constexpr uint64_t kMinPresentIntervalMs = 16;
+// Half period of the console's blinking (cursor and blinking characters), as on the PC.
+constexpr uint64_t kBlinkHalfPeriodMs = 267;
+// How long a blocking read sleeps between looks at the screen when nothing happens.
+constexpr int kIdleWaitMs = 50;
+constexpr int kAudioRate = 48000;
+
+class SdlBackend final : public Backend {
+ public:
+  explicit SdlBackend(std::string title)
+      : title_(std::move(title)), start_(std::chrono::steady_clock::now()) {}
+  ~SdlBackend() override { Shutdown(); }
+
+  bool HasDisplay() override { return InitVideo(); }
+
+  void Present(ScreenMode mode) override {
+    if (closing_) return;
+    if (!EnsureWindow()) {
+      TakeScreenDirty();
+      return;
+    }
+    UpdateScreen(mode);
+  }
+
+  void PumpInput(bool blocking) override {
+    if (closing_) return;
+    if (!InitVideo()) {
+      // Without a display no key can ever come; do not spin.
+      if (blocking) std::this_thread::sleep_for(std::chrono::milliseconds(kIdleWaitMs));
+      return;
+    }
+    if (blocking) EnsureWindow();
+    HandlePendingEvents();
+    if (!blocking) return;
+    while (KeysWaiting() == 0) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, WaitTimeoutMs()) != 0) {
+        HandleEvent(event);
+        HandlePendingEvents();
+      }
+      UpdateScreen(CurrentScreenMode());
+    }
+  }
+
+  uint64_t NowMs() override {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - start_)
+                                     .count());
+  }
+
+  void Delay(unsigned ms) override {
+    const uint64_t deadline = NowMs() + ms;
+    for (;;) {
+      if (window_ != nullptr && !closing_) {
+        HandlePendingEvents();
+        UpdateScreen(CurrentScreenMode());
+      }
+      const uint64_t now = NowMs();
+      if (now >= deadline) break;
+      const uint64_t step = std::min<uint64_t>(deadline - now, window_ ? 4 : deadline - now);
+      std::this_thread::sleep_for(std::chrono::milliseconds(step));
+    }
+  }
+
+  void Tone(unsigned hz) override {
+    if (hz > 0) OpenAudio();
+    if (audioDevice_ == 0) return;
+    SDL_LockAudioDevice(audioDevice_);
+    wave_->SetFrequency(hz);
+    SDL_UnlockAudioDevice(audioDevice_);
+  }
+
+  // The console mirrors its lines to standard output itself.
+  void ConsoleLine(const std::string&) override {}
+
+  void Exit(int) override { Shutdown(); }
+
+ private:
+  bool InitVideo() {
+    if (!videoTried_) {
+      videoTried_ = true;
+      videoOk_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    return videoOk_;
+  }
+
+  bool EnsureWindow() {
+    if (window_ != nullptr) return true;
+    if (windowFailed_ || !InitVideo()) return false;
+    int width = 960, height = 720;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      // The largest of a few comfortable 4:3 sizes that leaves room for the desktop.
+      for (const int w : {1280, 960, 640}) {
+        if (w <= desktop.w * 9 / 10 && w * 3 / 4 <= desktop.h * 9 / 10) {
+          width = w;
+          height = w * 3 / 4;
+          break;
+        }
+      }
+    }
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) {
+      windowFailed_ = true;
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) {
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+      windowFailed_ = true;
+      return false;
+    }
+    SDL_StartTextInput();
+    needsRedraw_ = true;
+    return true;
+  }
+
+  int WaitTimeoutMs() {
+    if (pendingDirty_ || needsRedraw_) return static_cast<int>(kMinPresentIntervalMs);
+    return kIdleWaitMs;
+  }
+
+  void HandlePendingEvents() {
+    SDL_Event event;
+    while (!closing_ && SDL_PollEvent(&event) != 0) HandleEvent(event);
+  }
+
+  void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        CloseRequested();
+        break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            needsRedraw_ = true;
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+        needsRedraw_ = true;
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        DropTextures();
+        needsRedraw_ = true;
+        break;
+      case SDL_KEYDOWN:
+        HandleKey(event.key);
+        break;
+      case SDL_TEXTINPUT:
+        // The key press already delivered what this key means (Alt-X, Enter, ...).
+        if (!swallowText_) PushTypedText(event.text.text);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void HandleKey(const SDL_KeyboardEvent& key) {
+    const KeyAction action = TranslateKey(key.keysym.sym, key.keysym.mod);
+    swallowText_ = action.kind != KeyAction::kNone;
+    switch (action.kind) {
+      case KeyAction::kNone:
+        break;
+      case KeyAction::kBytes:
+        if (action.count == 1) PushKey(action.bytes[0]);
+        if (action.count == 2) PushExtendedKey(action.bytes[1]);
+        break;
+      case KeyAction::kToggleFullscreen:
+        if (key.repeat == 0 && window_ != nullptr) {
+          const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          needsRedraw_ = true;
+        }
+        break;
+      case KeyAction::kScreenshot:
+        if (key.repeat == 0) shotRequested_ = true;
+        break;
+    }
+  }
+
+  // Closing the window ends the program as Alt-X does in the main menu.
+  void CloseRequested() {
+    if (closing_) return;
+    closing_ = true;
+    CloseGraph();
+    ClrScr();
+    WriteLn("      Goodbye....");
+    Halt(0);
+  }
+
+  // Present when something changed and the last present is at least one refresh ago.
+  void UpdateScreen(ScreenMode mode) {
+    if (closing_ || window_ == nullptr) return;
+    if (TakeScreenDirty()) pendingDirty_ = true;
+    if (mode != shownMode_) pendingDirty_ = true;
+    const uint64_t now = NowMs();
+    const bool blinkOn = (now / kBlinkHalfPeriodMs) % 2 == 0;
+    if (mode == ScreenMode::Console && blinkOn != shownBlink_) pendingDirty_ = true;
+    if (!pendingDirty_ && !needsRedraw_ && !shotRequested_) return;
+    if (presentedOnce_ && now - lastPresentMs_ < kMinPresentIntervalMs && !shotRequested_) return;
+    Render(mode, blinkOn);
+    presentedOnce_ = true;
+    lastPresentMs_ = now;
+    pendingDirty_ = needsRedraw_ = false;
+    shownMode_ = mode;
+    shownBlink_ = blinkOn;
+  }
+
+  void Render(ScreenMode mode, bool blinkOn) {
+    int sourceWidth = kScreenWidth, sourceHeight = kScreenHeight;
+    if (mode == ScreenMode::Graphics) {
+      GraphicsPageRgb(PageData(GetVisualPage()), pixels_);
+    } else {
+      ConsoleRgb(ConsoleCells(), ConsoleCursorX(), ConsoleCursorY(), blinkOn, pixels_);
+      sourceWidth = kConsolePixelWidth;
+      sourceHeight = kConsolePixelHeight;
+    }
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    const ScreenLayout layout =
+        ComputeScreenLayout(outputWidth, outputHeight, sourceWidth, sourceHeight);
+
+    if (!EnsureTexture(source_, sourceWidth, sourceHeight, SDL_TEXTUREACCESS_STREAMING,
+                       SDL_ScaleModeNearest)) {
+      return;
+    }
+    SDL_UpdateTexture(source_.texture, nullptr, pixels_.data(),
+                      sourceWidth * static_cast<int>(sizeof(uint32_t)));
+
+    SDL_Texture* shown = source_.texture;
+    const bool prescaled =
+        SDL_RenderTargetSupported(renderer_) &&
+        EnsureTexture(prescaled_, sourceWidth * layout.prescaleX, sourceHeight * layout.prescaleY,
+                      SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear) &&
+        SDL_SetRenderTarget(renderer_, prescaled_.texture) == 0;
+    if (prescaled) {
+      // Nearest-neighbour enlargement by whole factors on the renderer, then one linear
+      // step to the picture size: sharp pixels without uneven widths.
+      SDL_RenderCopy(renderer_, source_.texture, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      shown = prescaled_.texture;
+    } else {
+      SDL_SetTextureScaleMode(source_.texture, SDL_ScaleModeLinear);
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect picture{layout.x, layout.y, layout.width, layout.height};
+    SDL_RenderCopy(renderer_, shown, nullptr, &picture);
+    if (shotRequested_) {
+      shotRequested_ = false;
+      SaveShot(picture);
+    }
+    SDL_RenderPresent(renderer_);
+  }
+
+  struct Texture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+  };
+
+  bool EnsureTexture(Texture& t, int width, int height, int access, SDL_ScaleMode scale) {
+    if (t.texture != nullptr && t.width == width && t.height == height) return true;
+    if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
+    t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, access, width, height);
+    t.width = width;
+    t.height = height;
+    if (t.texture == nullptr) return false;
+    SDL_SetTextureScaleMode(t.texture, scale);
+    return true;
+  }
+
+  void DropTextures() {
+    for (Texture* t : {&source_, &prescaled_}) {
+      if (t->texture != nullptr) SDL_DestroyTexture(t->texture);
+      *t = Texture{};
+    }
+  }
+
+  // The picture as the window shows it, into the first free kinelab-shot-NNN.png of the
+  // working directory.
+  void SaveShot(const SDL_Rect& picture) {
+    std::vector<uint32_t> shot(static_cast<std::size_t>(picture.w) * picture.h);
+    if (SDL_RenderReadPixels(renderer_, &picture, SDL_PIXELFORMAT_RGB888, shot.data(),
+                             picture.w * static_cast<int>(sizeof(uint32_t))) != 0) {
+      return;
+    }
+    for (int n = 0; n < 1000; ++n) {
+      char name[32];
+      std::snprintf(name, sizeof name, "kinelab-shot-%03d.png", n);
+      std::error_code error;
+      if (std::filesystem::exists(name, error) || error) continue;
+      WriteRgbPng(name, picture.w, picture.h, shot);
+      return;
+    }
+  }
+
+  static void AudioCallback(void* user, Uint8* stream, int length) {
+    auto* wave = static_cast<SquareWave*>(user);
+    wave->Render(reinterpret_cast<float*>(stream),
+                 static_cast<std::size_t>(length) / sizeof(float));
+  }
+
+  // Open the sound output on the first tone; without a device the speaker is silent.
+  void OpenAudio() {
+    if (audioTried_) return;
+    audioTried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    wave_ = std::make_unique<SquareWave>(kAudioRate);
+    SDL_AudioSpec want{};
+    want.freq = kAudioRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 512;  // about 10 ms: a 40 ms beep keeps its length
+    want.callback = &AudioCallback;
+    want.userdata = wave_.get();
+    SDL_AudioSpec have{};
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audioDevice_ == 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return;
+    }
+    SDL_PauseAudioDevice(audioDevice_, 0);
+  }
+
+  void Shutdown() {
+    closing_ = true;
+    if (audioDevice_ != 0) {
+      SDL_CloseAudioDevice(audioDevice_);
+      audioDevice_ = 0;
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    DropTextures();
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (videoOk_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoOk_ = false;
+  }
+
+  std::string title_;
+  std::chrono::steady_clock::time_point start_;
+  bool videoTried_ = false, videoOk_ = false, windowFailed_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  Texture source_, prescaled_;
+  std::vector<uint32_t> pixels_;
+  bool closing_ = false;
+  bool pendingDirty_ = false, needsRedraw_ = false, shotRequested_ = false;
+  bool presentedOnce_ = false;
+  uint64_t lastPresentMs_ = 0;
+  ScreenMode shownMode_ = ScreenMode::Console;
+  bool shownBlink_ = true;
+  bool swallowText_ = false;
+  bool audioTried_ = false;
+  SDL_AudioDeviceID audioDevice_ = 0;
+  std::unique_ptr<SquareWave> wave_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend() {
+  return MakeSdlBackend("kinelab");
+}
+
+std::unique_ptr<Backend> MakeSdlBackend(const std::string& windowTitle) {
+  return std::make_unique<SdlBackend>(windowTitle);
+}
