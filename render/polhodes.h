@@ -23,5 +23,5 @@ void DrawOverlayAxes(int scale, const Vec3& centre);
 void ShowHeightLabel(double oldHeight, double newHeight);
 // Set the drawing colour index + 8 for an index of 7 or less, the index itself otherwise.
 void SetBrightColour(int index);
-// The colour of the height band that holds z, for bands step units high (always 8 to 15).
-int HeightBandColour(double z, int step);
+// The band of height z for bands step units high, as a remainder 0 to 15 (negative bands too).
+int HeightBandIndex(double z, int step);

@@ -1,0 +1,62 @@
+#include "render/animation.h"
+
+#include <cctype>
+
+#include "kinematics/kinematics.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "render/detail/pacing.h"
+#include "render/scene.h"
+
+namespace {
+
+constexpr unsigned kFrameMs = 30;
+
+}  // namespace
+
+void AnimateMotion(ViewMode mode, const Motion& motion, Solid solid, int scale) {
+  // Each clone reverses the list order; two of them give the working copy the order of
+  // the session solid, which PlaceBody walks in step with it.
+  Solid reversed = CloneSolid(solid);
+  Solid copy = CloneSolid(reversed);
+  FreeSolid(reversed);
+  const RateMotion rates = DeriveMotion(motion);
+
+  const bool perspective = mode == 'P';
+  const int bodyFrameScale = perspective ? 3 : scale;
+  const double axisLength = perspective ? 90.0 : 100.0;
+
+  double t = 0.0;
+  int active = 1;
+  int visual = 0;
+  SetActivePage(active);
+  SetVisualPage(visual);
+  SetColor(GetMaxColor());
+
+  render_detail::StepPacer pacer(kFrameMs);
+  char key = 0;
+  do {
+    t += kAnimationStep;
+    ClearDevice();
+    Vec3 origin = PlaceBody(motion, t, solid, copy);
+    DrawFixedFrame(mode, scale);
+    DrawBodyFrame(origin, mode, bodyFrameScale, motion, t);
+    DrawSolid(mode, scale, origin, copy);
+    SetColor(kAxisColour);
+    DrawScrewAxis(mode, scale, origin, t, axisLength, motion, rates);
+    SetColor(GetMaxColor());
+
+    // The page just drawn is shown whole; the next frame goes to the other one.
+    active = 1 - active;
+    visual = 1 - visual;
+    SetActivePage(active);
+    SetVisualPage(visual);
+    pacer.WaitForNextSlot();
+    if (KeyPressed()) key = static_cast<char>(std::toupper(static_cast<unsigned char>(ReadKey())));
+  } while (key != kKeyEsc);
+
+  SetVisualPage(0);
+  SetActivePage(0);
+  ClearDevice();
+  FreeSolid(copy);
+}

@@ -1,0 +1,111 @@
+#include "render/axodes.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "kinematics/kinematics.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "render/detail/pacing.h"
+#include "render/projection.h"
+#include "render/scene.h"
+
+namespace {
+
+constexpr unsigned kRulingMs = 20;
+// The rulings sit below the title line.
+constexpr int kPictureTop = 10;
+
+void StartAxodeScreen(const char* title) {
+  ClearDevice();
+  OutTextXY(320, 6, title);
+  SetViewPort(0, kPictureTop, GetMaxX(), GetMaxY(), true);
+}
+
+// Poll the keyboard once; true when the key read is Esc.
+bool EscRead() {
+  if (!KeyPressed()) return false;
+  return std::toupper(static_cast<unsigned char>(ReadKey())) == kKeyEsc;
+}
+
+void EndAxodeScreen() {
+  SetColor(GetMaxColor());
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+}
+
+}  // namespace
+
+int RulingColour(double t) {
+  // One colour per second of motion, rounding to the nearest second; the second that
+  // would give 16 (outside the palette) is drawn white like the one before it.
+  double second = std::round(t);
+  if (!std::isfinite(second) || second < 0.0) return BLUE;
+  int colour = static_cast<int>(std::fmod(second, 16.0)) + 1;
+  return colour > WHITE ? WHITE : colour;
+}
+
+void DrawFixedAxode(ViewMode mode, const Motion& motion, int scale, const Vec3& bodyOrigin) {
+  StartAxodeScreen("Rigata fissa :");
+  const RateMotion rates = DeriveMotion(motion);
+  double t = 0.0;
+  // Each ruling starts on the level of the body origin of the step before.
+  Vec3 origin = bodyOrigin;
+  render_detail::StepPacer pacer(kRulingMs);
+  bool done = false;
+  while (!done) {
+    t += kAxodeStep;
+    SetColor(RulingColour(t));
+    DrawAxisRuling(mode, scale, origin, t, 100.0, motion, rates);
+    origin = EvalOrigin(motion, t);
+    pacer.WaitForNextSlot();
+    done = EscRead();
+  }
+  EndAxodeScreen();
+}
+
+void DrawMovingAxode(ViewMode mode, const Motion& motion, int scale) {
+  StartAxodeScreen("Rigata solidale :");
+  const RateMotion rates = DeriveMotion(motion);
+  const double length = mode == 'P' ? 100.0 : 120.0;
+  double t = 0.0;
+  render_detail::StepPacer pacer(kRulingMs);
+  bool done = false;
+  while (!done) {
+    t += kAxodeStep;
+    SetColor(RulingColour(t));
+    DrawMovingRuling(mode, scale, t, length, motion, rates);
+    pacer.WaitForNextSlot();
+    done = EscRead();
+  }
+  EndAxodeScreen();
+}
+
+void DrawMovingRuling(ViewMode mode, int scale, double t, double length, const Motion& motion,
+                      const RateMotion& rates) {
+  RotationMatrix r = BuildRotation(EvalEulerTrig(motion, t));
+  AxisPiece piece = RelativeAxisSegment(t, length, 0.0, motion, rates);
+  // The same two points seen from the body, so that the rulings of successive instants
+  // build the surface the axis sweeps in the body.
+  Vec3 first = FixedToBody(r, piece.first);
+  Vec3 second = FixedToBody(r, piece.second);
+  ProjectedPoint a, b;
+  switch (mode) {
+    case 'L':
+      a = ExactPlan(scale, first).Lifted(GetMaxY() / 2);
+      b = ExactPlan(scale, second).Lifted(GetMaxY() / 2);
+      break;
+    case 'P': {
+      const Session& s = TheSession();
+      a = ExactPerspective(s.screenDistance, s.observerHeight,
+                           Vec3{first.x, first.y + 20.0, first.z});
+      b = ExactPerspective(s.screenDistance, s.observerHeight,
+                           Vec3{second.x, second.y + 20.0, second.z});
+      break;
+    }
+    default:
+      a = ExactAxonometric(scale, Vec3{first.x + 20.0, first.y + 20.0, first.z});
+      b = ExactAxonometric(scale, Vec3{second.x + 20.0, second.y + 20.0, second.z});
+      break;
+  }
+  LineBetween(a, b);
+}

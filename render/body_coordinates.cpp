@@ -1,0 +1,70 @@
+#include "render/body_coordinates.h"
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "render/detail/saved_state.h"
+#include "render/projection.h"
+#include "render/scene.h"
+
+namespace {
+
+constexpr int kTitleBandBottom = 33;
+constexpr int kFrameColour = YELLOW;
+constexpr int kBackground = BLUE;
+
+std::string Coordinate(double value) {
+  double rounded = RoundHalfEven(value);
+  // A coordinate beyond any integer the label can hold is written at the limit.
+  if (!(rounded > -1e15)) rounded = -1e15;
+  if (rounded > 1e15) rounded = 1e15;
+  return std::to_string(static_cast<long long>(rounded));
+}
+
+}  // namespace
+
+void ShowBodyCoordinates(const Vec3& bodyOrigin, Solid solid, ViewMode mode, int scale) {
+  {
+    render_detail::SavedColour colour;
+    render_detail::SavedBkColour background;
+    render_detail::SavedTextSettings text;
+    SetColor(kFrameColour);
+    SetBkColor(kBackground);
+    const int maxX = GetMaxX();
+    const int maxY = GetMaxY();
+    Rectangle(2, 2, maxX - 2, kTitleBandBottom);
+    Rectangle(1, 1, maxX - 1, maxY - 1);
+    {
+      render_detail::SavedFill fill;
+      SetViewPort(3, 3, maxX - 3, kTitleBandBottom - 1, true);
+      SetFillStyle(INTERLEAVE_FILL, MAGENTA);
+      FloodFill(2, 2, kFrameColour);
+      SetColor(GetMaxColor());
+      SetTextJustify(CENTER_TEXT, CENTER_TEXT);
+      SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 2);
+      OutTextXY(maxX / 2, 12, "Coordinate solidali dell'oggetto.");
+
+      SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
+      SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
+      // Below the title band, clipped, so a tall body loses its top rather than covering it.
+      SetViewPort(0, kTitleBandBottom + 1, maxX, maxY, true);
+      SetColor(kFrameColour);
+      const ViewMode view = mode == 'P' ? 'P' : 'A';
+      const Vec3 raised{bodyOrigin.x, bodyOrigin.y, bodyOrigin.z + 10.0};
+      DrawSolid(view, scale, raised, solid);
+
+      SetColor(GetMaxColor());
+      for (VertexNode* v = solid; v != nullptr; v = v->next) {
+        ProjectedPoint at = ExactInView(view, scale, Sum(raised, v->position));
+        if (!at.defined || !at.Finite()) continue;
+        ScreenPoint s = at.Rounded();
+        OutTextXY(s.x + 5, s.y - 15,
+                  "(" + Coordinate(v->position.x) + "," + Coordinate(v->position.y) + "," +
+                      Coordinate(v->position.z) + ")");
+      }
+      ReadKey();
+    }
+  }
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+}

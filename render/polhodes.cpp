@@ -1,0 +1,258 @@
+#include "render/polhodes.h"
+
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "kinematics/kinematics.h"
+#include "model/numtext.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/heap.h"
+#include "render/detail/pacing.h"
+#include "render/detail/saved_state.h"
+#include "render/projection.h"
+#include "render/scene.h"
+
+namespace {
+
+constexpr unsigned kStepMs = 10;
+constexpr int kPictureTop = 10;
+// The fixed plans are lifted off the bottom edge by this many pixels.
+constexpr int kPlanLift = 50;
+constexpr int kPointColour = YELLOW;
+constexpr int kMovingPolhodeColour = LIGHTCYAN;
+constexpr int kPlaneAxesColour = LIGHTMAGENTA;
+
+bool EscRead() {
+  if (!KeyPressed()) return false;
+  return std::toupper(static_cast<unsigned char>(ReadKey())) == kKeyEsc;
+}
+
+std::string HeightLabel(double z) {
+  return "[z=" + RealText(z) + "]";
+}
+
+void PlaneAxes(int cy, const char* yLabel, const char* xLabel) {
+  render_detail::SavedColour colour;
+  render_detail::SavedTextSettings text;
+  SetColor(kPlaneAxesColour);
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  const int cx = GetMaxX() / 2;
+  Line(cx, 0, cx, GetMaxY());
+  OutTextXY(cx + 20, 20, yLabel);
+  Line(0, cy, GetMaxX(), cy);
+  OutTextXY(GetMaxX() - 20, cy + 20, xLabel);
+}
+
+// The moving polhode's loop, shared by its own screen and the overlay: each point of the
+// section in body coordinates goes through place() to the screen.
+template <typename Place>
+void TraceMovingPolhode(const Motion& motion, const RateMotion& rates, double height, Place place,
+                        bool ownAxes, int scale, const Vec3& overlayCentre) {
+  double t = 0.0;
+  SetColor(kMovingPolhodeColour);
+  Vec3 p = BodyAxisPointAtHeight(0.0, height, motion, rates);
+  if (ownAxes) {
+    DrawBodyPlaneAxes();
+  } else {
+    DrawOverlayAxes(scale, overlayCentre);
+  }
+  render_detail::StepPacer pacer(kStepMs);
+  bool done = false;
+  while (!done) {
+    Vec3 previous = p;
+    t += kPolhodeStep;
+    p = BodyAxisPointAtHeight(t, height, motion, rates);
+    ProjectedPoint a = place(p);
+    ProjectedPoint b = place(previous);
+    PixelAt(a, kPointColour);
+    LineBetween(a, b);
+    pacer.WaitForNextSlot();
+    done = EscRead();
+  }
+}
+
+}  // namespace
+
+void SetBrightColour(int index) {
+  SetColor(index <= 7 ? index + 8 : index);
+}
+
+int HeightBandIndex(double z, int step) {
+  // A band must be at least one unit high; a zero would make every height infinite.
+  if (step < 1) step = 1;
+  double band = RoundHalfEven(z / step);
+  if (!std::isfinite(band)) return 0;
+  double index = std::fmod(band, 16.0);
+  if (index < 0) index += 16.0;
+  return static_cast<int>(index);
+}
+
+void DrawFixedPlaneAxes() {
+  PlaneAxes(GetMaxY() - kPlanLift, "Y'", "X'");
+}
+
+void DrawBodyPlaneAxes() {
+  PlaneAxes(GetMaxY() / 2, "Y", "X");
+}
+
+void DrawOverlayAxes(int scale, const Vec3& centre) {
+  render_detail::SavedTextSettings text;
+  render_detail::SavedColour colour;
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  SetColor(kBodyFrameColour);
+  ProjectedPoint c = ExactPlan(scale, centre).Lifted(kPlanLift);
+  const int hx = 40 * scale;
+  const int hy = static_cast<int>(RoundHalfEven(40 * scale * kVerticalAspect));
+  ProjectedPoint top = c, bottom = c, left = c, right = c;
+  top.baseY -= hy;
+  bottom.baseY += hy;
+  left.baseX -= hx;
+  right.baseX += hx;
+  LineBetween(top, bottom);
+  if (c.Finite() && std::fabs(c.RealX()) < 16000 && std::fabs(c.RealY()) < 16000) {
+    ScreenPoint s = c.Rounded();
+    OutTextXY(s.x + 10, s.y - hy, "Y");
+    OutTextXY(s.x + hx, s.y + 10, "X");
+  }
+  LineBetween(left, right);
+}
+
+void ShowHeightLabel(double oldHeight, double newHeight) {
+  render_detail::SavedColour colour;
+  SetColor(WHITE);
+  const std::string text = HeightLabel(newHeight);
+  // The copied rectangle must be as wide as the longer label, so that nothing of the old
+  // one survives; a minus sign that disappears makes the old one the longer.
+  const bool oldIsLonger =
+      std::fabs(newHeight) < std::fabs(oldHeight) || (oldHeight < 0.0 && newHeight >= 0.0);
+  const int n = static_cast<int>((oldIsLonger ? HeightLabel(oldHeight) : text).size());
+
+  // The label is built on the hidden page and copied in one step over the old one. The
+  // clear of the hidden page resets its viewport; the caller's is put back so that the
+  // label lands in the same place and the drawing goes on where it was.
+  ViewPortType viewport;
+  GetViewSettings(viewport);
+  SetActivePage(1);
+  ClearDevice();
+  SetViewPort(viewport.x1, viewport.y1, viewport.x2, viewport.y2, viewport.clip);
+  OutTextXY(510, 10, text);
+  const int x2 = 510 + 6 * n;
+  const unsigned size = ImageSize(510, 2, x2, 10);
+  void* image = GetMem(size);
+  GetImage(510, 2, x2, 10, image);
+  SetActivePage(0);
+  PutImage(510, 2, image, COPY_PUT);
+  FreeMem(image, size);
+}
+
+void DrawFixedPolhode(const Motion& motion, int scale) {
+  const Session& session = TheSession();
+  const RateMotion rates = DeriveMotion(motion);
+  // The bands only mean something when the cutting plane follows a rising or sinking origin.
+  const bool colourMode = session.fixedHeightChosen != 'S' && session.polhodeMode != 'S' &&
+                          session.heightColours == 'S' && !IsNullLaw(rates.laws[kLawZ]);
+  {
+    render_detail::SavedTextSettings text;
+    ClearDevice();
+    std::string title;
+    if (IsPlaneMotion(motion, rates)) {
+      title = "Polare fissa :";
+    } else if (session.fixedHeightChosen != 'S') {
+      title = "Intersezione di un piano orizz. per l'origine solidale della rigata fissa:";
+    } else {
+      title = "Intersezione della rigata fissa con il piano z=" + RealText(session.sectionHeight);
+    }
+    OutTextXY(320, 6, title);
+    render_detail::SavedColour colour;
+    render_detail::SavedBkColour background;
+    SetViewPort(0, kPictureTop, GetMaxX(), GetMaxY(), true);
+
+    double t = 0.0;
+    SetColor(kAxisColour);
+    Vec3 origin = EvalOrigin(motion, 0.0);
+    Vec3 p = AxisPointAtHeight(0.0, SectionHeight(origin), motion, rates);
+    DrawFixedPlaneAxes();
+    int previousColour = GetColor();
+    Vec3 previousOrigin = origin;
+    if (colourMode) {
+      SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
+      SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
+      ShowHeightLabel(previousOrigin.z, origin.z);
+    }
+    render_detail::StepPacer pacer(kStepMs);
+    bool done = false;
+    while (!done) {
+      Vec3 previous = p;
+      t += kPolhodeStep;
+      // The plane is placed by the origin of the step before.
+      p = AxisPointAtHeight(t, SectionHeight(origin), motion, rates);
+      ProjectedPoint a = ExactPlan(scale, p).Lifted(kPlanLift);
+      ProjectedPoint b = ExactPlan(scale, previous).Lifted(kPlanLift);
+      PixelAt(a, kPointColour);
+      if (colourMode) SetBrightColour(HeightBandIndex(origin.z, session.heightStep));
+      const int currentColour = GetColor();
+      if (colourMode && currentColour != previousColour) {
+        ShowHeightLabel(previousOrigin.z, origin.z);
+      }
+      previousColour = currentColour;
+      previousOrigin = origin;
+      LineBetween(a, b);
+      origin = EvalOrigin(motion, t);
+      pacer.WaitForNextSlot();
+      done = EscRead();
+    }
+  }
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+}
+
+void DrawMovingPolhode(const Motion& motion, int scale) {
+  const Session& session = TheSession();
+  const RateMotion rates = DeriveMotion(motion);
+  ClearDevice();
+  std::string title =
+      IsPlaneMotion(motion, rates)
+          ? std::string("Polare mobile :")
+          : "Intersezione della rigata solidale con il piano z=" + RealText(session.sectionHeight);
+  OutTextXY(320, 6, title);
+  {
+    render_detail::SavedColour colour;
+    render_detail::SavedBkColour background;
+    SetViewPort(0, kPictureTop, GetMaxX(), GetMaxY(), true);
+    const int lift = GetMaxY() / 2;
+    TraceMovingPolhode(
+        motion, rates, session.sectionHeight,
+        [scale, lift](const Vec3& p) { return ExactPlan(scale, p).Lifted(lift); }, true, scale,
+        Vec3{});
+  }
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+}
+
+void DrawOverlaidMovingPolhode(const Motion& motion, int scale) {
+  const Session& session = TheSession();
+  const RateMotion rates = DeriveMotion(motion);
+  const Vec3 centre = EvalOrigin(motion, session.polhodeTimeOrigin);
+  if (IsPlaneMotion(motion, rates)) {
+    render_detail::SavedColour colour;
+    SetColor(kAxisColour);
+    ClearArea(0, 0, GetMaxX(), 9);
+    OutTextXY(320, 6, "Polare mobile sovrapposta:");
+  } else {
+    OutTextXY(
+        320, 6,
+        "Intersezione della rigata solidale con il piano z=" + RealText(session.sectionHeight));
+  }
+  {
+    render_detail::SavedColour colour;
+    render_detail::SavedBkColour background;
+    SetViewPort(0, kPictureTop, GetMaxX(), GetMaxY(), true);
+    TraceMovingPolhode(
+        motion, rates, session.sectionHeight,
+        [scale, centre](const Vec3& p) {
+          return ExactPlan(scale, Vec3{centre.x + p.x, centre.y + p.y, 0.0}).Lifted(kPlanLift);
+        },
+        false, scale, centre);
+  }
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+}

@@ -1,0 +1,207 @@
+#include "render/scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kinematics/kinematics.h"
+#include "model/numtext.h"
+#include "platform/graphics.h"
+#include "render/detail/saved_state.h"
+
+namespace {
+
+// Points this close to the screen are handed to the graphics library as they are: it
+// clips them itself, and its lines then match the rounded end points pixel for pixel.
+constexpr double kDirectRange = 16000.0;
+// Far points are pulled in to this distance before clipping so that the arithmetic stays
+// finite; the direction of a line from the screen to such a point barely changes.
+constexpr double kFarLimit = 1e12;
+
+bool Near(double x, double y) {
+  return std::fabs(x) <= kDirectRange && std::fabs(y) <= kDirectRange;
+}
+
+double PullIn(double v) {
+  return std::clamp(v, -kFarLimit, kFarLimit);
+}
+
+// Cut the segment to the rectangle; false when nothing of it is inside.
+bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double xmin, double ymin,
+                 double xmax, double ymax) {
+  double t0 = 0.0, t1 = 1.0;
+  double dx = x2 - x1, dy = y2 - y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - xmin, xmax - x1, y1 - ymin, ymax - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    double r = q[i] / p[i];
+    if (p[i] < 0.0) {
+      if (r > t1) return false;
+      t0 = std::max(t0, r);
+    } else {
+      if (r < t0) return false;
+      t1 = std::min(t1, r);
+    }
+  }
+  double sx = x1, sy = y1;
+  x1 = sx + t0 * dx;
+  y1 = sy + t0 * dy;
+  x2 = sx + t1 * dx;
+  y2 = sy + t1 * dy;
+  return true;
+}
+
+// The drawable rectangle in viewport-relative coordinates, a pixel wider on every side so
+// that rounding at the edge keeps the edge pixel.
+void DrawableArea(double& xmin, double& ymin, double& xmax, double& ymax) {
+  ViewPortType vp;
+  GetViewSettings(vp);
+  if (vp.clip) {
+    xmin = 0;
+    ymin = 0;
+    xmax = vp.x2 - vp.x1;
+    ymax = vp.y2 - vp.y1;
+  } else {
+    xmin = -vp.x1;
+    ymin = -vp.y1;
+    xmax = GetMaxX() - vp.x1;
+    ymax = GetMaxY() - vp.y1;
+  }
+  xmin -= 1;
+  ymin -= 1;
+  xmax += 1;
+  ymax += 1;
+}
+
+bool Drawable(const ProjectedPoint& p) {
+  return p.defined && p.Finite() && Near(p.RealX(), p.RealY());
+}
+
+void TextNear(const ProjectedPoint& p, int ox, int oy, const std::string& text) {
+  if (!Drawable(p)) return;
+  ScreenPoint s = p.Rounded();
+  OutTextXY(s.x + ox, s.y + oy, text);
+}
+
+void SegmentInView(ViewMode mode, int scale, const AxisPiece& piece, bool endCircles) {
+  ProjectedPoint a = ExactInView(mode, scale, piece.first);
+  ProjectedPoint b = ExactInView(mode, scale, piece.second);
+  if (endCircles) {
+    CircleAround(a, 3);
+    CircleAround(b, 3);
+  }
+  LineBetween(a, b);
+}
+
+}  // namespace
+
+void LineBetween(const ProjectedPoint& a, const ProjectedPoint& b) {
+  if (!a.defined || !b.defined) return;
+  double x1 = a.RealX(), y1 = a.RealY(), x2 = b.RealX(), y2 = b.RealY();
+  if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) return;
+  if (Near(x1, y1) && Near(x2, y2)) {
+    ScreenPoint p = a.Rounded(), q = b.Rounded();
+    Line(p.x, p.y, q.x, q.y);
+    return;
+  }
+  x1 = PullIn(x1);
+  y1 = PullIn(y1);
+  x2 = PullIn(x2);
+  y2 = PullIn(y2);
+  double xmin, ymin, xmax, ymax;
+  DrawableArea(xmin, ymin, xmax, ymax);
+  if (!ClipSegment(x1, y1, x2, y2, xmin, ymin, xmax, ymax)) return;
+  Line(static_cast<int>(RoundHalfEven(x1)), static_cast<int>(RoundHalfEven(y1)),
+       static_cast<int>(RoundHalfEven(x2)), static_cast<int>(RoundHalfEven(y2)));
+}
+
+void CircleAround(const ProjectedPoint& centre, int radius) {
+  if (!Drawable(centre)) return;
+  ScreenPoint c = centre.Rounded();
+  Circle(c.x, c.y, radius);
+}
+
+void PixelAt(const ProjectedPoint& p, int colour) {
+  if (!Drawable(p)) return;
+  ScreenPoint s = p.Rounded();
+  PutPixel(s.x, s.y, colour);
+}
+
+void DrawSolid(ViewMode mode, int scale, const Vec3& origin, Solid solid) {
+  for (VertexNode* v = solid; v != nullptr; v = v->next) {
+    if (v->links == nullptr) continue;
+    ProjectedPoint a = ExactInView(mode, scale, Sum(origin, v->position));
+    for (LinkNode* link = v->links; link != nullptr; link = link->next) {
+      ProjectedPoint b = ExactInView(mode, scale, Sum(origin, link->neighbour->position));
+      LineBetween(a, b);
+    }
+  }
+}
+
+void DrawScrewAxis(ViewMode mode, int scale, const Vec3& origin, double t, double length,
+                   const Motion& motion, const RateMotion& rates) {
+  if (TheSession().translationOnly) return;
+  SegmentInView(mode, scale, AxisSegment(origin, t, length, origin.z, motion, rates), true);
+}
+
+void DrawAxisRuling(ViewMode mode, int scale, const Vec3& origin, double t, double length,
+                    const Motion& motion, const RateMotion& rates) {
+  SegmentInView(mode, scale, AxisSegment(origin, t, length, origin.z, motion, rates), false);
+}
+
+void DrawFixedFrame(ViewMode mode, int scale) {
+  render_detail::SavedColour colour;
+  render_detail::SavedTextSettings text;
+  SetColor(kFixedFrameColour);
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
+
+  const bool perspective = mode == 'P';
+  // In the perspective the frame stands just behind the picture plane.
+  Vec3 o{0.0, perspective ? TheSession().screenDistance + 1.0 : 2.0, 0.0};
+  constexpr double kAxisLength = 100.0;
+  ProjectedPoint p0 = ExactInView(mode, scale, o);
+  ProjectedPoint px = ExactInView(mode, scale, Vec3{o.x + kAxisLength, o.y, o.z});
+  ProjectedPoint py = ExactInView(mode, scale, Vec3{o.x, o.y + kAxisLength, o.z});
+  ProjectedPoint pz = ExactInView(mode, scale, Vec3{o.x, o.y, o.z + kAxisLength});
+
+  CircleAround(p0, perspective ? 2 : 2 * scale);
+  LineBetween(p0, px);
+  LineBetween(p0, py);
+  LineBetween(p0, pz);
+  TextNear(px, 5, -10, "x'");
+  TextNear(py, 5, -10, "y'");
+  TextNear(pz, 8, -5, "z'");
+  OutTextXY(15, 100, ViewTitle(mode));
+}
+
+void DrawBodyFrame(const Vec3& origin, ViewMode mode, int scale, const Motion& motion, double t) {
+  RotationMatrix r = BuildRotation(EvalEulerTrig(motion, t));
+  const double length = 10.0 * scale;
+  Vec3 ex = BodyToFixed(r, Vec3{length, 0.0, 0.0});
+  Vec3 ey = BodyToFixed(r, Vec3{0.0, length, 0.0});
+  Vec3 ez = BodyToFixed(r, Vec3{0.0, 0.0, length});
+
+  render_detail::SavedTextSettings text;
+  // The justification stays the caller's: the views run centred and bottom-aligned.
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  ProjectedPoint q0 = ExactInView(mode, scale, origin);
+  ProjectedPoint qx = ExactInView(mode, scale, Sum(origin, ex));
+  ProjectedPoint qy = ExactInView(mode, scale, Sum(origin, ey));
+  ProjectedPoint qz = ExactInView(mode, scale, Sum(origin, ez));
+
+  render_detail::SavedColour colour;
+  SetColor(kBodyFrameColour);
+  CircleAround(q0, scale);
+  LineBetween(q0, qx);
+  LineBetween(q0, qy);
+  LineBetween(q0, qz);
+  SetColor(kBodyLabelColour);
+  TextNear(qz, 5, 5, "z");
+  TextNear(qx, 5, 5, "x");
+  TextNear(qy, 5, 5, "y");
+  OutTextXY(50, 50, "[t=" + RealText(t) + " s]");
+}
