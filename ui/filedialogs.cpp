@@ -1,0 +1,140 @@
+#include "ui/filedialogs.h"
+
+#include "model/counter.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "ui/detail_settings.h"
+#include "ui/help.h"
+#include "ui/input.h"
+#include "ui/panels.h"
+
+using namespace ui_detail;
+
+namespace {
+
+constexpr int kFieldX = 241;
+constexpr int kFieldY = 69;
+// A miss and an existing file are both answered with this beep.
+constexpr unsigned kFileBeepHz = 600;
+constexpr unsigned kFileBeepMs = 40;
+
+// The listing offered after a miss covers most of the screen.
+constexpr int kListX1 = 55, kListY1 = 50, kListX2 = 575, kListY2 = 220;
+
+// Names on a listing page: 10 rows of 4 names.
+constexpr int kListRows = 10;
+constexpr int kListColumns = 4;
+
+void DrawTitleAndPrompt(const std::string& title, const std::string& prompt, int frameColor) {
+  SetColor(frameColor);
+  SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 4);
+  SetTextJustify(CENTER_TEXT, CENTER_TEXT);
+  OutTextXY(225, 15, title);
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  SetTextJustify(LEFT_TEXT, CENTER_TEXT);
+  OutTextXY(10, 69, prompt);
+}
+
+std::string ReadName() {
+  BlinkCursor(kFieldX, kFieldY);
+  std::string typed;
+  LineEdit(kFieldX, kFieldY, typed, WHITE);
+  return typed;
+}
+
+}  // namespace
+
+std::string UpperCase(const std::string& text) {
+  std::string upper = text;
+  for (char& c : upper) c = UpKey(c);
+  return upper;
+}
+
+void InputPath(const std::string& prompt, std::string& path, int frameColor, int fillColor) {
+  DialogFrame frame = OpenDialog(kInputPathGeometry, frameColor, fillColor);
+  DrawTitleAndPrompt("Input Path", prompt, frameColor);
+  ClearArea(328, 196, 540, 209);
+  CornerMark(587, 135, LIGHTBLUE, LIGHTGRAY);
+  path = ReadName();
+  CloseDialog(frame);
+  ShowFreeMemory();
+}
+
+void FileList(const std::string& mask, int x1, int y1, int x2, int y2) {
+  std::string path;
+  InputPath("Immetti albero di ricerca", path, GREEN, WHITE);
+
+  DialogFrame frame = OpenDialog(FileListGeometry(x1, y1, x2, y2), LIGHTGREEN, BLACK);
+  SetColor(LIGHTCYAN);
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+
+  // The path is taken as typed: without a final "\" its last part is a name prefix.
+  const std::string pattern = path + mask;
+  SearchRec rec;
+  bool ended = FindFirst(pattern, kArchiveAttr, rec) != 0;
+  do {
+    SetTextJustify(CENTER_TEXT, TOP_TEXT);
+    OutTextXY((x2 - x1) / 2, 1, "Directory: " + pattern);
+    SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
+    int row = 1;
+    int column = 0;
+    while (!ended && row <= kListRows) {
+      if (column >= kListColumns) {
+        column = 0;
+        ++row;
+      }
+      if (row > kListRows) {
+        // The page is full and more names follow.
+        ReadNonZeroKey();
+        ClearViewPort();
+      } else {
+        OutTextXY(10 + 130 * column, 15 + 14 * row, rec.name);
+        ++column;
+        ended = FindNext(rec) != 0;
+      }
+    }
+  } while (!ended);
+  ReadNonZeroKey();
+
+  CloseDialog(frame);
+  ShowFreeMemory();
+}
+
+void InputExistingFile(const std::string& prompt, const std::string& title, const std::string& ext,
+                       std::string& name, int frameColor, int fillColor) {
+  DialogFrame frame = OpenDialog(kInputBoxGeometry, frameColor, fillColor);
+  while (true) {
+    DrawTitleAndPrompt(title, prompt, frameColor);
+    ClearArea(320, 182, 532, 195);
+    CornerMark(579, 121, fillColor, frameColor);
+    name = ReadName() + ext;
+    if (FileFound(name)) break;
+    Beep(kFileBeepHz, kFileBeepMs);
+    const char answer = MessageBox("Non trovo " + UpperCase(name) + ", vuoi vedere lista ?(S/N) ");
+    if (answer == 'S') {
+      // The listing and the input box never share the screen.
+      CloseDialog(frame);
+      FileList("*" + ext, kListX1, kListY1, kListX2, kListY2);
+      frame = OpenDialog(kInputBoxGeometry, frameColor, fillColor);
+    }
+  }
+  CloseDialog(frame);
+  ShowFreeMemory();
+}
+
+void InputNewFile(const std::string& prompt, const std::string& title, const std::string& ext,
+                  std::string& name, int frameColor, int fillColor) {
+  DialogFrame frame = OpenDialog(kInputBoxGeometry, frameColor, fillColor);
+  DrawTitleAndPrompt(title, prompt, frameColor);
+  while (true) {
+    CornerMark(579, 121, fillColor, frameColor);
+    ClearArea(320, 182, 532, 195);
+    name = ReadName() + ext;
+    if (!FileFound(name)) break;
+    Beep(kFileBeepHz, kFileBeepMs);
+    if (MessageBox(UpperCase(name) + " gi\x85 presente,sovrascrivo ?(S/N) ") == 'S') break;
+  }
+  CloseDialog(frame);
+  ShowFreeMemory();
+}

@@ -1,0 +1,291 @@
+#include "ui/help.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "model/counter.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/heap.h"
+#include "ui/detail_settings.h"
+#include "ui/panels.h"
+#include "ui/selectionbar.h"
+
+using namespace ui_detail;
+
+namespace {
+
+// Lines of a document on one page of the pager, and the longest line kept.
+constexpr int kPageLines = 11;
+constexpr std::size_t kMaxDocumentLine = 255;
+
+// Code page 437 letters of the Italian texts.
+#define A_GRAVE "\x85"
+#define E_GRAVE "\x8A"
+#define U_GRAVE "\x97"
+
+const std::array<const char*, 6> kMenuLines = {
+    "- Esempi Notevoli",    "- Descrizione casi particolari", "- Generalit" A_GRAVE,
+    "- Registrazione dati", "- Codifiche d'archivio",         "- Manuale semplificato"};
+
+void ShowMissingDocument(const std::string& fileName) {
+  const TextSettingsType text = SaveText();
+  SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 4);
+  ClearViewPort();
+  OutTextXY(220, 90, "Non trovo \"" + fileName + "\"");
+  ReadKey();
+  RestoreText(text);
+}
+
+// One line of a built-in page: its baseline and colour.
+struct PageLine {
+  int y;
+  int color;
+  std::string text;
+};
+
+std::string PadTo50(const std::string& text) {
+  return text + std::string(50 - text.size(), ' ');
+}
+
+// Draw one built-in page and wait for a key; true when that key was Esc.
+bool ShowBuiltInPage(const std::vector<PageLine>& lines) {
+  ClearViewPort();
+  for (const PageLine& line : lines) {
+    SetColor(line.color);
+    OutTextXY(220, line.y, line.text);
+  }
+  return ReadKey() == kKeyEsc;
+}
+
+}  // namespace
+
+char ReadNonZeroKey() {
+  char key;
+  do key = ReadKey();
+  while (key == 0);
+  return key;
+}
+
+void FlushKeyboard() {
+  while (KeyPressed()) ReadKey();
+}
+
+void ShowDocument(const std::string& fileName, const std::string& title) {
+  if (!FileFound(fileName)) {
+    ShowMissingDocument(fileName);
+    return;
+  }
+  TextFile file;
+  if (!file.OpenRead(fileName)) {
+    // Found but unreadable: the same page as a missing one, and the session goes on.
+    ShowMissingDocument(fileName);
+    return;
+  }
+
+  const ViewPortType viewport = SaveViewport();
+  FullScreenViewport();
+  LabelImage label = OverlayLabel(320, 260, " <Esc> = fine, un altro tasto sfoglia il file ");
+  RestoreViewport(viewport);
+
+  const int color = GetColor();
+  const TextSettingsType text = SaveText();
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
+  StatusLine(TRIPLEX_FONT, title, LIGHTGREEN, 4);
+  SetColor(WHITE);
+
+  char key = '#';
+  while (!file.Eof() && key != kKeyEsc) {
+    ClearViewPort();
+    for (int i = 1; i <= kPageLines; ++i) {
+      std::string line;
+      if (!file.Eof() && file.ReadLine(line)) {
+        if (line.size() > kMaxDocumentLine) line.resize(kMaxDocumentLine);
+        OutTextXY(20, 15 * i, line);
+      }
+    }
+    key = UpKey(ReadNonZeroKey());
+  }
+  file.Close();
+
+  SetColor(color);
+  RemoveOverlayLabel(label);
+  RestoreViewport(viewport);
+  RestoreText(text);
+}
+
+void ShowFixedFrameOrientation(char& key) {
+  const int color = GetColor();
+  const TextSettingsType text = SaveText();
+  SetColor(LIGHTGREEN);
+  SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  Line(60, 150, 60, 20);
+  OutTextXY(70, 20, "Z");
+  Line(60, 150, 250, 150);
+  OutTextXY(260, 160, "X");
+  Line(60, 150, 125, 95);
+  OutTextXY(135, 95, "Y");
+  SetColor(WHITE);
+  OutTextXY(170, 50, "Orientamento del");
+  OutTextXY(170, 70, "sistema di riferimento");
+  OutTextXY(170, 90, "fisso.");
+  SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+  StatusLine(TRIPLEX_FONT, "Terna cartesiana", LIGHTMAGENTA, 3);
+  key = ReadKey();
+  SetColor(color);
+  RestoreText(text);
+}
+
+void ShowLegend(char& key) {
+  const int color = GetColor();
+  const TextSettingsType text = SaveText();
+  SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
+  StatusLine(TRIPLEX_FONT, "Legenda", GREEN, 4);
+  ClearViewPort();
+
+  struct Sample {
+    int color;
+    int lineY;
+    std::vector<std::pair<int, const char*>> texts;
+  };
+  const std::array<Sample, 5> samples = {{
+      {WHITE, 14, {{20, "       : Spigoli del solido"}}},
+      {LIGHTRED, 34, {{40, "       : Assi coordinati solidali al moto rigido"}}},
+      {LIGHTGREEN, 54, {{60, "       : Girevola"}, {80, "         e polare fissa"}}},
+      {LIGHTMAGENTA,
+       94,
+       {{100, "       : Proiezione degli assi cartesiani sul piano "},
+        {120, "         orizzontale che individua le polari"}}},
+      {LIGHTCYAN, 134, {{140, "       : Polare solidale ed Assi coordinati fissi"}}},
+  }};
+  for (const Sample& sample : samples) {
+    SetColor(sample.color);
+    Line(10, sample.lineY, 60, sample.lineY);
+    Line(10, sample.lineY + 4, 60, sample.lineY + 4);
+    SetColor(WHITE);
+    for (const auto& [y, line] : sample.texts) OutTextXY(10, y, line);
+  }
+
+  key = ReadKey();
+  ClearViewPort();
+  SetColor(color);
+  RestoreText(text);
+}
+
+void ShowArchiveFormatPages() {
+  const int color = GetColor();
+  const TextSettingsType text = SaveText();
+  SetColor(LIGHTCYAN);
+  StatusLine(TRIPLEX_FONT, "Codifiche per i file di archivio", LIGHTGREEN, 3);
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+
+  const int c = LIGHTCYAN;
+  const int w = WHITE;
+  const std::vector<PageLine> page1 = {
+      {20, c, "Qualora si desideri redarre gli archivi contenenti le"},
+      {40, c, "informazioni relative ai solidi (vertici e spigoli) "},
+      {60, c, "con un editore di testo esterno, come caldamente con-"},
+      {80, c, "siglio, " E_GRAVE " necessario conoscere le regole di codifica"},
+      {100, c, "utilizzate. Il dato fondamentale, il punto 3d, va"},
+      {120, c, "scritto come tre numeri allineati separati da uno"},
+      {140, c, "spazio. Ciascuna riga deve contenere un unico dato."},
+      {160, c, "Segue ora la sequenza corretta dei dati:"}};
+  const std::vector<PageLine> page2 = {
+      {20, w, "Prima riga -->numero dei vertici (intero);"},
+      {40, w, "Linee successive -->elenco dei vertici;   "},
+      {60, c, "Segue quindi il numero dei vertici legati con altri "},
+      {80, c, "per formare gli spigoli. Elenco di questi vertici:  "},
+      {100, w, PadTo50("vertice")},
+      {120, w, PadTo50("coordinate vertice")},
+      {140, w, PadTo50("legame_")},
+      {160, w, "numero vertici collegati e, a capo, il loro elenco"}};
+  const std::vector<PageLine> page3 = {
+      {20, c, "E' possibile utilizzare la medesima tecnica anche per"},
+      {40, c, "scrivere nuovi moti, ma " E_GRAVE " pi" U_GRAVE " conveniente editare un"},
+      {60, c, "file vola (*.fct) solo per corregere le funzioni."},
+      {80, c, "Le regole sono simili a quelle gi" A_GRAVE " viste: nome della"},
+      {100, c, "grandezza da variare,tipo di funzione,valore dei pa-"},
+      {120, c, "rametri. Ricordo che le funzioni devono essere sei."},
+      {140, c, "Per un esame pi" U_GRAVE " approfondito si rimanda al manuale."},
+      {170, w, "P.S. I file dei solidi devono avere estensione .dwg ."}};
+
+  if (!ShowBuiltInPage(page1) && !ShowBuiltInPage(page2)) ShowBuiltInPage(page3);
+
+  SetColor(color);
+  RestoreText(text);
+}
+
+void HelpMenu() {
+  const int color = GetColor();
+  const ViewPortType viewport = SaveViewport();
+  const TextSettingsType text = SaveText();
+  const SavedFill fill = SaveFill();
+
+  FullScreenViewport();
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  SetColor(BLUE);
+  if (fill.settings.pattern == USER_FILL) {
+    SetFillPattern(fill.pattern, WHITE);
+  } else {
+    SetFillStyle(fill.settings.pattern, WHITE);
+  }
+  Bar(130, 80, 510, 180);
+  Rectangle(131, 81, 509, 179);
+  Rectangle(132, 82, 508, 178);
+  // The menu box and its shadows stay until the main window is redrawn, so their blocks
+  // are not kept.
+  ShadowImage right = ShadowOn(511, 90, 520, 190);
+  FreeMem(right.image, right.imageSize);
+  ShadowImage bottom = ShadowOn(140, 181, 510, 190);
+  FreeMem(bottom.image, bottom.imageSize);
+
+  SetViewPort(133, 83, 507, 177, true);
+  OutTextXY(187, 11, "- Help on line -");
+  Line(0, 14, 474, 14);
+  SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
+  for (int i = 0; i < static_cast<int>(kMenuLines.size()); ++i) {
+    OutTextXY(20, 32 + 11 * i, kMenuLines[i]);
+  }
+  StatusLine(TRIPLEX_FONT, "<Esc> per Uscire", YELLOW, 4);
+  ShowFreeMemory();
+
+  char key = 0;
+  SelectionBar(key, 8, 23, 358, 1, 6, 7, RED);
+
+  RestoreViewport(viewport);
+  RestoreText(text);
+  RestoreFill(fill);
+  SetColor(color);
+
+  if (key != kKeyEsc) TitleLabel(320, 25, SMALL_FONT, 4, "      Help      ", YELLOW, BLUE);
+
+  switch (key) {
+    case '1':
+      ShowDocument("Paiuto.doc", "Esempi Notevoli");
+      break;
+    case '2':
+      ShowDocument("Casi.doc", "Percorso guidato");
+      break;
+    case '3':
+      ClearViewPort();
+      ShowFixedFrameOrientation(key);
+      if (key != kKeyEsc) ShowLegend(key);
+      if (key != kKeyEsc) ShowDocument("Hlp.doc", "Generalit" A_GRAVE);
+      break;
+    case '4':
+      ShowDocument("Salva.doc", "Registrazione Dati");
+      break;
+    case '5':
+      ShowArchiveFormatPages();
+      break;
+    case '6':
+      ShowDocument("Manual.doc", "Manuale semplificato");
+      break;
+    default:
+      break;  // Esc, F1 and Alt-X end the help.
+  }
+}

@@ -1,0 +1,97 @@
+#include "ui/selectionbar.h"
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/heap.h"
+#include "ui/detail_settings.h"
+
+using namespace ui_detail;
+
+namespace {
+
+// A solid block in the bar colour, put by XOR over the highlighted row.
+class Highlight {
+ public:
+  Highlight(int x, int y, int width, int spacing, int color) : x_(x), y_(y) {
+    saved_ = SaveFill();
+    SetFillStyle(SOLID_FILL, color);
+    const int th = TextHeight("H");
+    pitch_ = spacing / 2 + th;
+
+    // Built on the scratch page, so only the finished highlight is ever seen.
+    const ViewPortType viewport = SaveViewport();
+    const int activePage = GetActivePage();
+    SetActivePage(1);
+    ClearDevice();
+    FullScreenViewport();
+    ::Bar(0, 0, width, th);
+    size_ = ImageSize(0, 0, width, th);
+    image_ = GetMem(size_);
+    GetImage(0, 0, width, th, image_);
+    ClearDevice();
+    SetActivePage(activePage == 1 ? 0 : activePage);
+    RestoreViewport(viewport);
+  }
+  ~Highlight() {
+    FreeMem(image_, size_);
+    RestoreFill(saved_);
+  }
+  Highlight(const Highlight&) = delete;
+  Highlight& operator=(const Highlight&) = delete;
+
+  // Highlight row r, or remove its highlight when it is on.
+  void Toggle(int row) const { PutImage(x_, y_ + pitch_ * (row - 1), image_, XOR_PUT); }
+
+  // Move the highlight from row to the row above or below after an 'H' or 'P'.
+  void Move(char key, int& row, int firstRow, int lastRow) const {
+    if (key == 'H' && firstRow < row) {
+      Toggle(row);
+      --row;
+      Toggle(row);
+    } else if (key == 'P' && row < lastRow) {
+      Toggle(row);
+      ++row;
+      Toggle(row);
+    }
+  }
+
+ private:
+  int x_, y_;
+  int pitch_ = 0;
+  void* image_ = nullptr;
+  unsigned size_ = 0;
+  SavedFill saved_;
+};
+
+bool IsDigit(char key) {
+  return key >= '0' && key <= '9';
+}
+
+}  // namespace
+
+void SelectionBar(char& key, int x, int y, int width, int firstRow, int lastRow, int spacing,
+                  int color) {
+  const Highlight bar(x, y, width, spacing, color);
+  int row = 1;
+  bar.Toggle(row);
+  do {
+    key = UpKey(ReadKey());
+    bar.Move(key, row, firstRow, lastRow);
+  } while (key != kKeyEnter && key != kKeyEsc && key != kScanAltX && key != kScanF1);
+  if (key == kKeyEnter) key = static_cast<char>('0' + row);
+}
+
+void TourSelectionBar(char& key, int x, int y, int width, int firstRow, int lastRow, int spacing,
+                      int color, const TourRowFlags& enabled) {
+  const Highlight bar(x, y, width, spacing, color);
+  int row = 1;
+  bar.Toggle(row);
+  while (true) {
+    key = UpKey(ReadKey());
+    bar.Move(key, row, firstRow, lastRow);
+    if (key == kKeyEsc) break;
+    const bool available = row >= 1 && row <= 10 && enabled[row - 1] != 0;
+    if ((IsDigit(key) || key == kKeyEnter) && available) break;
+  }
+  if (!IsDigit(key) && key != kKeyEsc) key = row < 10 ? static_cast<char>('0' + row) : '0';
+}
