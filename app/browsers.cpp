@@ -1,0 +1,155 @@
+#include "app/browsers.h"
+
+#include <cctype>
+
+#include "dialogs/previews.h"
+#include "model/counter.h"
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/heap.h"
+#include "ui/help.h"
+#include "ui/panels.h"
+
+void InsertSorted(NameList& list, const std::string& name) {
+  NameNode** place = &list;
+  while (*place != nullptr && (*place)->name <= name) place = &(*place)->next;
+  NameNode* node = HeapNew<NameNode>();
+  node->name = name;
+  node->next = *place;
+  *place = node;
+}
+
+NameList CollectNames(const std::string& mask, bool& found) {
+  NameList list = nullptr;
+  SearchRec rec;
+  int status = FindFirst(mask, kArchiveAttr, rec);
+  found = status == 0;
+  while (status == 0) {
+    InsertSorted(list, rec.name);
+    status = FindNext(rec);
+  }
+  return list;
+}
+
+std::string NameAt(NameList list, int n) {
+  for (int i = 1; list != nullptr; ++i, list = list->next) {
+    if (i == n) return list->name;
+  }
+  return "";
+}
+
+int NameCount(NameList list) {
+  int n = 0;
+  for (; list != nullptr; list = list->next) ++n;
+  return n;
+}
+
+void FreeNameList(NameList& list) {
+  while (list != nullptr) {
+    NameNode* next = list->next;
+    HeapDelete(list);
+    list = next;
+  }
+}
+
+bool IsBrowseKey(char key) {
+  return key == kKeyEnter || key == 'K' || key == 'M';
+}
+
+namespace {
+
+constexpr int kCentreX = 220;
+
+void WaitForAnyKey() {
+  while (!KeyPressed()) {
+  }
+  FlushKeyboard();
+}
+
+void NothingFound(const std::string& secondLine) {
+  ClearViewPort();
+  SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 4);
+  OutTextXY(kCentreX, 70, Utf8ToCp437("Non è stato trovato"));
+  OutTextXY(kCentreX, 130, secondLine);
+  StatusLine(1, "Premere un tasto per continuare", 2, 3);
+  WaitForAnyKey();
+}
+
+using Preview = ArchiveResult (*)(const std::string&, const std::string&);
+
+// The paging loop shared by the two browsers: the arrows move through the sorted names with
+// wrap-around, Enter redraws, Q or Esc ends.
+void PageThrough(NameList list, Preview preview) {
+  const int count = NameCount(list);
+  int index = 1;
+  char key = kKeyEnter;
+  do {
+    if (key == 'M') index = index == count ? 1 : index + 1;
+    if (key == 'K') index = index == 1 ? count : index - 1;
+    const std::string name = NameAt(list, index);
+    if (FileFound(name) && IsBrowseKey(key)) {
+      const ArchiveResult shown = preview(name, name);
+      // A malformed file is reported where the name would stand; browsing goes on.
+      if (!shown.ok) StatusLine(0, shown.message, LIGHTRED, 1);
+    }
+    key = static_cast<char>(std::toupper(static_cast<unsigned char>(ReadNonZeroKey())));
+  } while (key != 'Q' && key != kKeyEsc);
+}
+
+}  // namespace
+
+void BrowseSolids() {
+  ClearViewPort();
+  ShowFreeMemory();
+  TitleLabel(320, 25, 2, 4, " Visione Solidi ", 14, 1);
+  const int savedColor = GetColor();
+  SetColor(LIGHTGREEN);
+  SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 4);
+  NameList list = nullptr;
+  if (!FileFound("centro.fct")) {
+    OutTextXY(kCentreX, 70, "Impossibile operare:");
+    OutTextXY(kCentreX, 130, "manca CENTRO.FCT");
+    StatusLine(1, "Premere un tasto per continuare", 2, 3);
+    WaitForAnyKey();
+  } else {
+    OutTextXY(kCentreX, 70, "Sequenza Solidi");
+    OutTextXY(kCentreX, 130, "<Q> per Interrompere");
+    StatusLine(1, "Premere Invio per continuare", 14, 3);
+    bool found = false;
+    list = CollectNames("*.dwg", found);
+    if (!found) {
+      NothingFound("alcun solido (*.dwg)");
+    } else {
+      PageThrough(list, SolidPreview);
+    }
+  }
+  SetColor(savedColor);
+  FreeNameList(list);
+}
+
+void BrowseMotions() {
+  ClearViewPort();
+  ShowFreeMemory();
+  TitleLabel(320, 25, 2, 4, "Visione Funzioni", 14, 1);
+  const int savedColor = GetColor();
+  SetColor(LIGHTGREEN);
+  SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 4);
+  OutTextXY(kCentreX, 70, "Sequenza Funzioni");
+  OutTextXY(kCentreX, 130, "<Q> per Interrompere");
+  StatusLine(1, "Premere Invio per continuare", 14, 3);
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  // The user confirms the start of the sequence with one key.
+  ReadKey();
+  bool found = false;
+  NameList list = CollectNames("*.fct", found);
+  if (!found) {
+    NothingFound("alcun file vola (*.fct)");
+  } else {
+    PageThrough(list, MotionPreview);
+  }
+  SetColor(savedColor);
+  FreeNameList(list);
+  SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+}

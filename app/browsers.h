@@ -1,0 +1,30 @@
+// Paging through every archived solid and motion of the current directory.
+#pragma once
+
+#include <string>
+
+// One name of a sorted list of file names.
+struct NameNode {
+  std::string name;
+  NameNode* next = nullptr;
+};
+// A list of names in ascending order of character codes; nullptr is the empty list.
+using NameList = NameNode*;
+
+// Insert name after every name less than or equal to it.
+void InsertSorted(NameList& list, const std::string& name);
+// The sorted names of the current directory's files matching mask; found tells whether any matched.
+NameList CollectNames(const std::string& mask, bool& found);
+// The n-th name, counting from 1 ("" beyond the end).
+std::string NameAt(NameList list, int n);
+// Number of names.
+int NameCount(NameList list);
+// Release every node; the list becomes empty.
+void FreeNameList(NameList& list);
+// True for the keys that show a preview: Enter and the left and right arrows.
+bool IsBrowseKey(char key);
+
+// Page through the solids (*.dwg) with the arrows, each drawn in the pose of centro.fct.
+void BrowseSolids();
+// Page through the motions (*.fct) with the arrows, each as its six formulas.
+void BrowseMotions();

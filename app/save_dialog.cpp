@@ -1,0 +1,133 @@
+#include "app/save_dialog.h"
+
+#include <cctype>
+#include <string>
+
+#include "kinematics/kinematics.h"
+#include "model/archive.h"
+#include "model/counter.h"
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "ui/filedialogs.h"
+#include "ui/panels.h"
+
+namespace {
+
+constexpr int kCentreX = 220;
+
+void Say(int y, const std::string& text, int color) {
+  SetColor(color);
+  OutTextXY(kCentreX, y, text);
+  SetColor(WHITE);
+}
+
+// Create the file and write it with write() until that works or the user gives up with Esc.
+// A write that fails after the file was created is treated like a failed creation, so the
+// data stay in memory and can be saved again. True when the file was written.
+template <typename WriteFn>
+bool WriteWithRetry(const std::string& fileName, WriteFn write) {
+  for (;;) {
+    if (!CannotCreate(fileName) && write().ok) return true;
+    Sound(600);
+    Delay(100);
+    NoSound();
+    if (MessageBox("Errore di scrittura; <Esc> Annulla, <Enter> Riprova") == kKeyEsc) return false;
+  }
+}
+
+bool SaysYes(char key) {
+  return key == 'S' || key == kKeyEnter;
+}
+
+char AnswerKey() {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(ReadKey())));
+}
+
+}  // namespace
+
+void SaveDialog(Session& s, bool warn) {
+  if (s.motionChoice != 'N' && s.solidChoice != 'N') return;
+  if (s.motionStored && s.solidStored) return;
+
+  const std::string oldSolidName = s.solidName;
+  const std::string oldMotionName = s.motionName;
+  const int savedColor = GetColor();
+  TextSettingsType savedText;
+  GetTextSettings(savedText);
+  ClearViewPort();
+
+  LabelImage label;
+  if (warn) {
+    SetColor(WHITE);
+    ViewPortType viewport;
+    GetViewSettings(viewport);
+    SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+    label = OverlayLabel(320, 25,
+                         "Attenzione :se non vengono salvati ora, i dati in mem. si perderanno");
+    SetViewPort(viewport.x1, viewport.y1, viewport.x2, viewport.y2, viewport.clip);
+  }
+
+  SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  StatusLine(1, "Registrazione nuovi dati", 14, 3);
+  SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+
+  if (s.motionChoice == 'N' && !s.motionStored) {
+    Say(60, "Vuoi salvare la funzione in memoria? (S/N)", WHITE);
+    if (SaysYes(AnswerKey())) {
+      InputNewFile("Immetti nome funzione :", "Input File", ".fct", s.motionName, 15, 5);
+      const bool written =
+          WriteWithRetry(s.motionName, [&] { return WriteMotion(s.motionName, s.motion); });
+      if (written) {
+        s.motionStored = true;
+        Say(18, "Moto " + UpperCase(s.motionName) + " salvato con successo.", LIGHTGREEN);
+      } else {
+        s.motionName = oldMotionName;
+        if (warn) Say(18, "Moto cancellato dalla memoria", LIGHTGREEN);
+      }
+    } else if (warn) {
+      Say(18, "Moto cancellato dalla memoria", LIGHTGREEN);
+    }
+  }
+
+  if (s.solidChoice == 'N' && !s.solidStored) {
+    Say(80, "Vuoi salvare il solido in memoria? (S/N)", WHITE);
+    if (SaysYes(AnswerKey())) {
+      InputNewFile("Immetti nome solido :", "Input File", ".dwg", s.solidName, 5, 15);
+      const bool written = WriteWithRetry(s.solidName, [&] {
+        // The file receives file coordinates, whatever the cycle has done to the solid.
+        if (!s.verticesAbsolute) {
+          AddToVertices(s.solid, s.bodyOrigin);
+          s.verticesAbsolute = true;
+        }
+        return WriteSolid(s.solid, s.solidName);
+      });
+      if (written) {
+        s.solidStored = true;
+        Say(38, "Solido " + UpperCase(s.solidName) + " salvato con successo", LIGHTCYAN);
+      } else {
+        s.solidName = oldSolidName;
+        if (warn) Say(38, "Solido cancellato dalla memoria", LIGHTCYAN);
+      }
+    } else if (warn) {
+      Say(38, "Solido cancellato dalla memoria", LIGHTCYAN);
+    }
+  }
+
+  if (warn) {
+    ViewPortType viewport;
+    GetViewSettings(viewport);
+    SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+    RemoveOverlayLabel(label);
+    SetViewPort(viewport.x1, viewport.y1, viewport.x2, viewport.y2, viewport.clip);
+  }
+  SetColor(savedColor);
+  SetTextStyle(savedText.font, savedText.direction, savedText.charsize);
+  SetTextJustify(savedText.horiz, savedText.vert);
+}
+
+void SaveDialog(bool warn) {
+  SaveDialog(TheSession(), warn);
+}

@@ -1,0 +1,236 @@
+#include "app/session_loop.h"
+
+#include <cctype>
+#include <cstdint>
+#include <string>
+
+#include "app/main_menu.h"
+#include "app/save_dialog.h"
+#include "app/screens.h"
+#include "app/tour.h"
+#include "dialogs/options.h"
+#include "dialogs/previews.h"
+#include "kinematics/kinematics.h"
+#include "model/archive.h"
+#include "model/counter.h"
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "render/animation.h"
+#include "render/axodes.h"
+#include "render/body_coordinates.h"
+#include "render/polhodes.h"
+#include "ui/help.h"
+#include "ui/panels.h"
+
+namespace {
+
+void WaitForKeyAndFlush() {
+  while (!KeyPressed()) {
+  }
+  FlushKeyboard();
+}
+
+// A solid and a motion read into fresh objects, so that a failed read leaves the session's
+// own untouched.
+struct Loaded {
+  Solid solid = nullptr;
+  int16_t nextVertexId = 0;
+  Motion motion;
+};
+
+void FullScreen() {
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+}
+
+void MovingPolhode(const Session& s, int scale) {
+  if (s.polhodeMode == 'S') {
+    DrawOverlaidMovingPolhode(s.motion, scale);
+  } else {
+    DrawMovingPolhode(s.motion, scale);
+  }
+}
+
+void Report(const ArchiveResult& result) {
+  MessageBox(result.message);
+}
+
+}  // namespace
+
+const char* const* TranslationMessageLines() {
+  static const std::string kLines[4] = {
+      Utf8ToCp437("Il moto è una traslazione, l'asse di istantanea rotazione non è"),
+      Utf8ToCp437("definito. Non ha senso visualizzare tutte le varie entità che"),
+      "sono ad esso correlate, come le superfici rigate e le polari :",
+      "sarebbero mostrati soltanto i sistemi di riferimento.",
+  };
+  static const std::size_t kWidths[4] = {63, 64, 63, 64};
+  static std::string padded[4];
+  static const char* pointers[4];
+  for (int i = 0; i < 4; ++i) {
+    padded[i] = kLines[i];
+    if (padded[i].size() < kWidths[i]) padded[i].append(kWidths[i] - padded[i].size(), ' ');
+    pointers[i] = padded[i].c_str();
+  }
+  return pointers;
+}
+
+CycleOutcome TourCycle(Session& s) {
+  const TourCaseInfo* tourCase = FindTourCase(s.tourCase);
+  SaveDialog(s, true);
+  StatusLine(1, "Prema Invio per continuare", 10, 3);
+  const std::string solidName = tourCase->solidFile;
+  const std::string motionName = tourCase->motionFile;
+
+  if (FileFound("centro.fct")) {
+    const ArchiveResult shown = SolidPreview("Solido utilizzato", solidName);
+    if (!shown.ok) {
+      Report(shown);
+      return CycleOutcome::ReadFailed;
+    }
+    WaitForKeyAndFlush();
+  }
+  ClearViewPort();
+  const ArchiveResult shown = MotionPreview("Moto prescelto", motionName);
+  if (!shown.ok) {
+    Report(shown);
+    return CycleOutcome::ReadFailed;
+  }
+  WaitForKeyAndFlush();
+
+  Loaded loaded;
+  loaded.nextVertexId = s.nextVertexId;
+  loaded.motion = s.motion;
+  ArchiveResult read = ReadSolid(solidName, loaded.solid, loaded.nextVertexId);
+  if (read.ok) read = ReadMotion(motionName, loaded.motion);
+  if (!read.ok) {
+    FreeSolid(loaded.solid);
+    Report(read);
+    return CycleOutcome::ReadFailed;
+  }
+  // The tour replaces what the session held (the save dialog above offered to keep it).
+  FreeSolid(s.solid);
+  s.solid = loaded.solid;
+  s.nextVertexId = loaded.nextVertexId;
+  s.motion = loaded.motion;
+  s.solidChoice = 'S';
+  s.motionChoice = 'S';
+  s.translationOnly = false;
+  s.solidName = solidName;
+  s.motionName = motionName;
+
+  FullScreen();
+  SetBkColor(0);
+  ClearDevice();
+  SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
+  SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+
+  s.bodyOrigin = VertexCentroid(s.solid);
+  s.polhodeTimeOrigin = 3.0;
+  s.polhodeMode = 'S';
+  s.heightColours = 'N';
+  ApplyTourPresets(s.tourCase, s);
+  SubtractFromVertices(s.solid, s.bodyOrigin);
+  s.verticesAbsolute = false;
+  s.rateMotion = DeriveMotion(s.motion);
+  if (!IsPlaneMotion(s.motion, s.rateMotion)) s.polhodeMode = 'D';
+  s.scale = 3;
+
+  ClearDevice();
+  FlushKeyboard();
+  AnimateMotion('L', s.motion, s.solid, s.scale);
+  ClearDevice();
+  AnimateMotion('A', s.motion, s.solid, s.scale);
+  DrawFixedAxode('A', s.motion, s.scale, s.bodyOrigin);
+  ClearDevice();
+  DrawMovingAxode('A', s.motion, s.scale);
+  DrawFixedPolhode(s.motion, s.scale);
+  MovingPolhode(s, s.scale);
+  return CycleOutcome::Shown;
+}
+
+CycleOutcome NormalCycle(Session& s) {
+  // Files are read again in every cycle, so a change of a file between cycles is seen.
+  Loaded loaded;
+  loaded.motion = s.motion;
+  ArchiveResult read;
+  if (s.solidChoice != 'N') read = ReadSolid(s.solidName, loaded.solid, loaded.nextVertexId);
+  if (read.ok && s.motionChoice != 'N') read = ReadMotion(s.motionName, loaded.motion);
+  if (!read.ok) {
+    FreeSolid(loaded.solid);
+    Report(read);
+    return CycleOutcome::ReadFailed;
+  }
+  if (s.solidChoice != 'N') {
+    FreeSolid(s.solid);
+    s.solid = loaded.solid;
+    s.nextVertexId = loaded.nextVertexId;
+  }
+  if (s.motionChoice != 'N') s.motion = loaded.motion;
+
+  s.bodyOrigin = VertexCentroid(s.solid);
+  ReferenceSystemDialog(s.bodyOrigin, s.fixedHeightChosen, s.sectionHeight);
+  OptionsDialog(s.fixedHeightChosen, s.motion, s.polhodeMode, s.heightColours, s.polhodeTimeOrigin,
+                s.heightStep);
+  s.translationOnly = IsTranslation(s.motion);
+  SubtractFromVertices(s.solid, s.bodyOrigin);
+  s.verticesAbsolute = false;
+
+  FullScreen();
+  SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
+  SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+  ClearDevice();
+
+  const ViewMode mode = s.viewMode;
+  if (mode == 'A' || mode == 'P') {
+    ShowBodyCoordinates(s.bodyOrigin, s.solid, mode, s.scale);
+  }
+  ClearDevice();
+  AnimateMotion(mode, s.motion, s.solid, s.scale);
+  if (s.translationOnly) {
+    const char* const* lines = TranslationMessageLines();
+    for (int i = 0; i < 4; ++i) OutTextXY(220, 100 + 20 * i, lines[i]);
+    return CycleOutcome::Shown;
+  }
+  DrawFixedAxode(mode, s.motion, s.scale, s.bodyOrigin);
+  ClearDevice();
+  DrawMovingAxode(mode, s.motion, s.scale);
+  // The perspective polhodes are drawn at the plan scale 3: the perspective has no scale.
+  const int polhodeScale = mode == 'P' ? 3 : s.scale;
+  if (mode == 'P') ClearDevice();
+  DrawFixedPolhode(s.motion, polhodeScale);
+  MovingPolhode(s, polhodeScale);
+  return CycleOutcome::Shown;
+}
+
+void EndOfCycle(Session& s) {
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
+  OutTextXY(50, 300, "Fine lavoro ?(S/N)");
+  s.endAnswer = static_cast<char>(std::toupper(static_cast<unsigned char>(ReadKey())));
+  ClearDevice();
+  SessionFrame();
+  SaveDialog(s, false);
+  // Between cycles the solid in memory is in file coordinates.
+  if (!s.verticesAbsolute) {
+    AddToVertices(s.solid, s.bodyOrigin);
+    s.verticesAbsolute = true;
+  }
+}
+
+void RunSessionLoop(Session& s) {
+  do {
+    if (s.cycleCount < INT32_MAX) ++s.cycleCount;
+    MainMenu(s);
+    const CycleOutcome outcome = s.tourCase != 'N' ? TourCycle(s) : NormalCycle(s);
+    if (outcome == CycleOutcome::ReadFailed) {
+      s.endAnswer = 'N';
+      continue;
+    }
+    EndOfCycle(s);
+  } while (s.endAnswer != 'S');
+  ClearViewPort();
+  ClosingScreen();
+  FreeSolid(s.solid);
+  CloseGraph();
+}

@@ -1,0 +1,123 @@
+#include "dialogs/options.h"
+
+#include <cctype>
+#include <string>
+
+#include "kinematics/kinematics.h"
+#include "model/numtext.h"
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "ui/help.h"
+#include "ui/input.h"
+#include "ui/panels.h"
+
+namespace {
+
+constexpr int kCentreX = 220;
+
+char AnswerKey() {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(ReadKey())));
+}
+
+void Say(int y, const std::string& utf8, int color = WHITE) {
+  SetColor(color);
+  OutTextXY(kCentreX, y, Utf8ToCp437(utf8));
+  SetColor(WHITE);
+}
+
+void Beep() {
+  Sound(600);
+  Delay(100);
+  NoSound();
+}
+
+}  // namespace
+
+void ReferenceSystemDialog(Vec3& bodyOrigin, char& fixedHeightChosen, double& sectionHeight) {
+  ClearViewPort();
+  ShowFreeMemory();
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  SetColor(WHITE);
+  TitleLabel(320, 25, 2, 4, " Sist.  di  rif. ", 14, 1);
+  StatusLine(1, "Modifica delle condizioni di default", 14, 3);
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+
+  Say(40, "Che origine solidale si desidera scegliere ?");
+  Say(60, "Il baricentro è (" + RealText(bodyOrigin.x) + "," + RealText(bodyOrigin.y) + "," +
+              RealText(bodyOrigin.z) + ")");
+  Say(80, "L'attuale origine è il baricentro,");
+  Say(100, "si desidera cambiare ? (S/N)");
+  if (AnswerKey() == 'S') InputPoint3D("Nuova origine :", bodyOrigin, 5, 15);
+  sectionHeight = bodyOrigin.z;
+
+  TitleLabel(320, 25, 2, 4, "Quota del piano ", 14, 1);
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+  Say(120, "Si desidera cambiare la quota di intercettazione del-");
+  Say(140, "l'asse nel sist. di rif. fisso <" + RealText(sectionHeight) + "> (S/N)");
+  fixedHeightChosen = AnswerKey();
+  if (fixedHeightChosen == 'S') InputReal("Nuova quota fissa :", sectionHeight, 15, 3);
+}
+
+void OptionsDialog(char fixedHeightChosen, const Motion& motionIn, char& polhodeMode,
+                   char& heightColours, double& polhodeTimeOrigin, int16_t& heightStep) {
+  const Motion motion = motionIn;
+  FlushKeyboard();
+  const RateMotion rates = DeriveMotion(motion);
+  const bool plane = IsPlaneMotion(motion, rates);
+  if ((fixedHeightChosen == 'S' && !plane) || IsTranslation(motion)) {
+    heightColours = 'N';
+    polhodeMode = 'D';
+    return;
+  }
+  StatusLine(1, "Opzioni", 13, 4);
+  ClearViewPort();
+  ShowFreeMemory();
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+
+  if (plane) {
+    TitleLabel(320, 25, 2, 4, "    Polari      ", 14, 1);
+    SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+    Say(60, "Il moto è piano, sono definite sia la");
+    Say(80, "base che la rulletta.                ");
+    Say(120, "Polari Sovrapposte o Distinte ? (S/D)", LIGHTCYAN);
+    polhodeMode = AnswerKey();
+    if (polhodeMode == 'S') {
+      for (;;) {
+        InputReal("Coord. temporale origine <3>", polhodeTimeOrigin, 15, 3);
+        if (polhodeTimeOrigin >= 0) break;
+        Beep();
+        MessageBox(Utf8ToCp437("Non posso risalire prima dell'origine dei tempi"));
+      }
+    }
+  } else {
+    polhodeMode = 'D';
+  }
+
+  if (fixedHeightChosen == 'S' || plane || IsNullLaw(rates.laws[kLawZ])) {
+    heightColours = 'N';
+  } else {
+    TitleLabel(320, 25, 2, 4, " Quote e colori ", 14, 1);
+    SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+    Say(20, "E' possibile rappresentare la curva intersezione");
+    Say(40, "della rigata fissa con un piano orizzontale ");
+    Say(60, "passante per l'origine solidale associando ad ");
+    Say(80, "intervalli di quota diversi un colore differente.");
+    Say(120, "Colori diversi per quote distinte ? (S/N)", LIGHTGREEN);
+    heightColours = AnswerKey();
+    if (heightColours == 'S') {
+      for (;;) {
+        InputInteger("Passo per la quota <10>:", heightStep, 5, 15);
+        if (heightStep >= 1) break;
+        Beep();
+        MessageBox("Il passo della quota deve essere positivo");
+      }
+    }
+  }
+  if (heightStep == 0) heightStep = 1;
+}

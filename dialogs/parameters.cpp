@@ -1,0 +1,172 @@
+#include "dialogs/parameters.h"
+
+#include <cctype>
+
+#include "dialogs/previews.h"
+#include "model/counter.h"
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "ui/filedialogs.h"
+#include "ui/help.h"
+#include "ui/input.h"
+#include "ui/panels.h"
+
+namespace {
+
+// Dialog texts are centred on this x of the main window.
+constexpr int kCentreX = 220;
+
+char AnswerKey() {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(ReadKey())));
+}
+
+void Say(int y, const std::string& utf8, int color = WHITE) {
+  SetColor(color);
+  OutTextXY(kCentreX, y, Utf8ToCp437(utf8));
+  SetColor(WHITE);
+}
+
+void Beep() {
+  Sound(600);
+  Delay(100);
+  NoSound();
+}
+
+void DataEntryStrip() {
+  StatusLine(1, "Immissione dati", LIGHTCYAN, 3);
+}
+
+// Wait for a key, drop it, and give the main window back to the questions.
+void EndOfPreview() {
+  while (!KeyPressed()) {
+  }
+  FlushKeyboard();
+  ClearViewPort();
+  DataEntryStrip();
+}
+
+// Show a preview's failure in the message box; the dialog goes on.
+void ReportPreviewFailure(const ArchiveResult& result) {
+  if (!result.ok) MessageBox(result.message);
+}
+
+}  // namespace
+
+void SelectParameters(double& screenDistance, double& observerHeight, std::string& solidName,
+                      std::string& motionName, char& solidChoice, ViewMode& viewMode,
+                      char& motionChoice, int16_t& scale, bool& solidStored, bool& motionStored) {
+  FlushKeyboard();
+  ClearViewPort();
+  ShowFreeMemory();
+  TitleLabel(320, 25, 2, 4, " Sel. Parametri ", 14, 1);
+  StatusLine(1, "", 0, 3);
+  DataEntryStrip();
+  ClearViewPort();
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+  SetColor(WHITE);
+
+  char key = 0;
+  if (solidName != "#") {
+    do {
+      Say(20, "Solido corrente : " + UpperCase(solidName) + " .", LIGHTGREEN);
+      Say(40, "Vuole Modificare, Confermare o Visualizzare ? (M/C/V) ");
+      key = AnswerKey();
+      if (key == 'V') {
+        if (FileFound("Centro.fct")) {
+          const ArchiveResult shown = SolidPreview(solidName, solidName);
+          if (shown.ok) {
+            StatusLine(1, solidName, WHITE, 4);
+          } else {
+            ReportPreviewFailure(shown);
+          }
+        } else {
+          ClearViewPort();
+          Say(80, "Centro.fct non è presente, non posso visualizzare");
+          Say(100, "il solido " + UpperCase(solidName));
+        }
+        EndOfPreview();
+      } else if (key == 'M') {
+        ClearArea(101, 61, 539, 110);
+      } else {
+        solidChoice = 'E';
+      }
+    } while (key != 'M' && key != 'C' && key != kKeyEnter);
+  }
+  if (solidName == "#" || key == 'M') {
+    Say(20, "Desidera immettere un nuovo solido od usarne");
+    Say(40, "uno già esistente ? (N/E) ");
+    solidChoice = AnswerKey();
+    // The answer is confirmed with Enter; what is typed up to it is dropped unseen.
+    while (ReadKey() != kKeyEnter) {
+    }
+    if (solidChoice == 'N') {
+      solidStored = false;
+    } else {
+      InputExistingFile("Immetti solido :", "Input File", ".dwg", solidName, 15, 2);
+      solidStored = true;
+    }
+  }
+
+  key = 0;
+  if (motionName != "#") {
+    do {
+      Say(60, "Moto corrente : " + UpperCase(motionName) + " .", LIGHTGREEN);
+      Say(80, "Vuole Modificare, Confermare o Visualizzare? (M/C/V)");
+      key = AnswerKey();
+      if (key == 'V') {
+        const ArchiveResult shown = MotionPreview(motionName, motionName);
+        if (shown.ok) {
+          StatusLine(1, motionName, WHITE, 4);
+        } else {
+          ReportPreviewFailure(shown);
+        }
+        SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+        SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+        EndOfPreview();
+      } else if (key == 'M') {
+        ClearArea(101, 101, 539, 131);
+      } else {
+        motionChoice = 'E';
+      }
+    } while (key != 'M' && key != 'C' && key != kKeyEnter);
+  }
+  if (motionName == "#" || key == 'M') {
+    Say(60, "Desidera immettere una nuova funzione od usarne");
+    Say(80, "una già esistente ? (N/E) ");
+    motionChoice = AnswerKey();
+    if (motionChoice == 'N') {
+      motionStored = false;
+    } else {
+      InputExistingFile("Immetti funzione :", "Input File", ".fct", motionName, 1, 15);
+      motionStored = true;
+    }
+  }
+
+  Say(100, "Prospettiva, Assonometria o Pianta ? (P/A/L) ");
+  viewMode = AnswerKey();
+  if (viewMode != 'P' && viewMode != 'A' && viewMode != 'L') viewMode = 'A';
+
+  if (viewMode == 'P') {
+    for (;;) {
+      InputReal("Distanza dallo schermo <20>:", screenDistance, 15, 3);
+      if (screenDistance > 0) break;
+      Beep();
+      MessageBox("La distanza deve essere positiva");
+    }
+    InputReal(Utf8ToCp437("Quota dell'osservatore <40>:"), observerHeight, 2, 15);
+  } else {
+    for (;;) {
+      InputInteger("Rapporto di scala <3>:", scale, 12, 15);
+      if (scale >= 1 && scale <= 7) break;
+      Beep();
+      MessageBox(scale > 7 ? "Scala troppo grande" : "Scala assurda");
+    }
+  }
+}
+
+void SelectParameters(Session& s) {
+  SelectParameters(s.screenDistance, s.observerHeight, s.solidName, s.motionName, s.solidChoice,
+                   s.viewMode, s.motionChoice, s.scale, s.solidStored, s.motionStored);
+}

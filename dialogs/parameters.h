@@ -1,0 +1,16 @@
+// The dialog that settles the fundamental parameters of a run: the solid, the motion,
+// the projection and the numbers of that projection.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/model.h"
+
+// One pass of the parameter questions. Returns with both choices set ('N': to be typed
+// in), a valid view letter and valid numbers for it; the stored flags follow the choices.
+void SelectParameters(double& screenDistance, double& observerHeight, std::string& solidName,
+                      std::string& motionName, char& solidChoice, ViewMode& viewMode,
+                      char& motionChoice, int16_t& scale, bool& solidStored, bool& motionStored);
+// The same on the fields of a session.
+void SelectParameters(Session& session);

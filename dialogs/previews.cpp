@@ -1,0 +1,81 @@
+#include "dialogs/previews.h"
+
+#include "kinematics/kinematics.h"
+#include "model/numtext.h"
+#include "platform/graphics.h"
+#include "render/scene.h"
+#include "ui/panels.h"
+
+ArchiveResult SolidPreview(const std::string& title, const std::string& fileName) {
+  Session& session = TheSession();
+  const int savedColor = GetColor();
+  SetColor(LIGHTGREEN);
+
+  // The preview reads into its own objects: the session's solid and motion stay as they are.
+  Solid read = nullptr;
+  ArchiveResult result = ReadSolid(fileName, read, session.nextVertexId);
+  if (!result.ok) {
+    SetColor(savedColor);
+    return result;
+  }
+  Motion pose;
+  result = ReadMotion("centro.fct", pose);
+  if (!result.ok) {
+    FreeSolid(read);
+    SetColor(savedColor);
+    return result;
+  }
+
+  // A clone of a clone has the order of the read solid, so the edges are drawn in file order.
+  Solid firstClone = CloneSolid(read);
+  Solid shown = CloneSolid(firstClone);
+  FreeSolid(firstClone);
+
+  const Vec3 centroid = VertexCentroid(read);
+  SubtractFromVertices(read, centroid);
+  const Vec3 place = PlaceBody(pose, 0.03, read, shown);
+
+  ClearViewPort();
+  DrawSolid('A', 2, place, shown);
+  StatusLine(1, title, WHITE, 3);
+  SetColor(savedColor);
+  FreeSolid(shown);
+  FreeSolid(read);
+  return result;
+}
+
+ArchiveResult MotionPreview(const std::string& title, const std::string& fileName) {
+  TextSettingsType savedText;
+  GetTextSettings(savedText);
+  Motion motion;
+  const ArchiveResult result = ReadMotion(fileName, motion);
+  if (!result.ok) return result;
+
+  SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  ClearViewPort();
+
+  SetColor(LIGHTGREEN);
+  OutTextXY(50, 30, "Traslazione");
+  OutTextXY(50, 50, "Origine Solidale");
+  static const char* const kOriginLabels[] = {"X(t) : ", "Y(t) : ", "Z(t) : "};
+  for (int i = 0; i < 3; ++i) {
+    const int y = 90 + 20 * i;
+    OutTextXY(20, y, kOriginLabels[i]);
+    OutTextXY(70, y, LawFormulaText(motion.laws[i]));
+  }
+
+  SetColor(WHITE);
+  OutTextXY(270, 30, "Angoli di Eulero");
+  OutTextXY(270, 50, "Precessione :");
+  OutTextXY(270, 70, LawFormulaText(motion.laws[kLawPrecession]));
+  OutTextXY(270, 90, "Nutazione :");
+  OutTextXY(270, 110, LawFormulaText(motion.laws[kLawNutation]));
+  OutTextXY(270, 130, "Rotazione propria :");
+  OutTextXY(270, 150, LawFormulaText(motion.laws[kLawRotation]));
+
+  SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+  SetTextStyle(savedText.font, savedText.direction, savedText.charsize);
+  StatusLine(1, title, WHITE, 3);
+  return result;
+}

@@ -1,0 +1,15 @@
+// The two previews of an archive file: a solid drawn in a fixed pose, a motion as its
+// six formulas. Used by the browsers, the guided tour and the parameter dialog.
+#pragma once
+
+#include <string>
+
+#include "model/archive.h"
+
+// Draw the solid of fileName in axonometric view, turned into the pose that centro.fct
+// gives at t = 0.03, and write title in the message strip; a failed read draws nothing
+// and returns the reader's message.
+ArchiveResult SolidPreview(const std::string& title, const std::string& fileName);
+// Write the six laws of the motion file as formulas and title in the message strip; a
+// failed read writes nothing and returns the reader's message.
+ArchiveResult MotionPreview(const std::string& title, const std::string& fileName);

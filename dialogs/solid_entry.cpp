@@ -1,0 +1,179 @@
+#include "dialogs/solid_entry.h"
+
+#include <cctype>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+
+namespace {
+
+constexpr int kGrey = 7;
+constexpr int kWhite = 15;
+
+std::string Padded(const std::string& text, std::size_t width) {
+  std::string padded = text;
+  if (padded.size() < width) padded.append(width - padded.size(), ' ');
+  return padded;
+}
+
+// "(x,y,z)" with each coordinate rounded to a whole number in width characters.
+std::string RoundedPoint(const Vec3& p, int width) {
+  return "(" + FixedField(p.x, width, 0) + "," + FixedField(p.y, width, 0) + "," +
+         FixedField(p.z, width, 0) + ")";
+}
+
+bool SamePoint(const Vec3& a, const Vec3& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// Put a short message over the prompt line (the line above the cursor), hold it for a
+// second, and leave the cursor at the start of that line so that the prompt is rewritten there.
+void FlashOverPrompt(const std::string& message) {
+  GotoXY(1, WhereY() - 1);
+  Write("\a" + Padded(message, 50));
+  Delay(1000);
+  GotoXY(1, WhereY());
+}
+
+VertexNode* AskExistingVertex(Solid solid, const std::string& prompt, const std::string& error) {
+  for (;;) {
+    Write(prompt);
+    Vec3 p;
+    ReadPointAt(p.x, p.y, p.z);
+    bool notFound = true;
+    VertexNode* found = FindVertexAt(solid, p, notFound);
+    if (!notFound && found != nullptr) return found;
+    FlashOverPrompt(error);
+  }
+}
+
+}  // namespace
+
+void ReadPointAt(double& x, double& y, double& z) {
+  const int column = WhereX();
+  const int row = WhereY();
+  for (;;) {
+    double a = 0.0, b = 0.0, c = 0.0;
+    const bool ok = ReadReal(a) && ReadReal(b) && ReadReal(c);
+    ReadLn();
+    if (ok) {
+      x = a;
+      y = b;
+      z = c;
+      return;
+    }
+    GotoXY(column, row);
+    Write("\a" + std::string(35, ' '));
+    GotoXY(column, row);
+  }
+}
+
+void ReadIntegerAt(int16_t& n) {
+  const int column = WhereX();
+  const int row = WhereY();
+  for (;;) {
+    int16_t value = 0;
+    const bool ok = ReadInteger(value);
+    ReadLn();
+    if (ok) {
+      n = value;
+      return;
+    }
+    Write("\a");
+    GotoXY(column, row);
+    Write(std::string(50, ' '));
+    GotoXY(column, row);
+  }
+}
+
+void ListOtherVertices(Solid solid, const Vec3& point) {
+  WriteLn("Lista vertici possibili:");
+  TextColor(kWhite);
+  static const int kColumns[] = {1, 19, 37, 55};
+  int slot = 0;
+  for (VertexNode* v = solid; v != nullptr; v = v->next) {
+    if (SamePoint(v->position, point)) continue;
+    if (slot == 4) {
+      WriteLn();
+      slot = 0;
+    }
+    GotoXY(kColumns[slot], WhereY());
+    Write(RoundedPoint(v->position, 3));
+    ++slot;
+  }
+  WriteLn();
+  TextColor(kGrey);
+}
+
+void EnterLinks(VertexNode& vertex, Solid solid, int count) {
+  for (int j = 1; j <= count; ++j) {
+    VertexNode* end = AskExistingVertex(
+        solid, Utf8ToCp437("Immettere coordinate dell'estremo n°") + std::to_string(j) + "--> ",
+        "Estremo errato !");
+    AddLink(vertex.links, end);
+  }
+}
+
+void EnterEdges(Solid& solid) {
+  ClrScr();
+  int k = 1;
+  WriteLn(std::string(20, ' ') + "Creazione degli spigoli");
+  WriteLn();
+  for (;;) {
+    VertexNode* vertex = AskExistingVertex(
+        solid, Utf8ToCp437("Immettere coordinate del vertice n°") + std::to_string(k) + "--> ",
+        "Vertice errato !");
+    GotoXY(1, WhereY() - 1);
+    Write(Utf8ToCp437("Con quanti vertici è unito il vertice ") +
+          RoundedPoint(vertex->position, 4) + " ? ");
+    int16_t m = 0;
+    ReadIntegerAt(m);
+    const int others = VertexCount(solid) - 1;
+    const int count = m > others ? others : m;
+    ListOtherVertices(solid, vertex->position);
+    EnterLinks(*vertex, solid, count);
+    WriteLn();
+    WriteLn("Fine lavoro ?(S/N)");
+    const char answer = static_cast<char>(std::toupper(static_cast<unsigned char>(ReadKey())));
+    ++k;
+    ClrScr();
+    if (answer == 'S') return;
+  }
+}
+
+void EnterSolid(Solid& solid, int16_t& nextVertexId) {
+  ClrScr();
+  solid = nullptr;
+  Write(Utf8ToCp437("Di quanti vertici è formato il solido ? "));
+  // A body needs at least one vertex: the edge part starts from an existing vertex.
+  int16_t n = 0;
+  const int column = WhereX();
+  const int row = WhereY();
+  for (;;) {
+    ReadIntegerAt(n);
+    if (n >= 1) break;
+    Write("\a");
+    GotoXY(column, row);
+    Write(std::string(50, ' '));
+    GotoXY(column, row);
+  }
+  for (int i = 1; i <= n; ++i) {
+    Write(Utf8ToCp437("Immettere vertice n°") + std::to_string(i) + " --->");
+    const int c = WhereX();
+    const int r = WhereY();
+    Vec3 p;
+    for (;;) {
+      ReadPointAt(p.x, p.y, p.z);
+      bool notFound = true;
+      FindVertexAt(solid, p, notFound);
+      if (notFound) break;
+      Write("\a");
+      GotoXY(c, r);
+      Write(std::string(40, ' '));
+      GotoXY(c, r);
+    }
+    AddVertex(solid, p, nextVertexId);
+  }
+  EnterEdges(solid);
+}
