@@ -10,10 +10,10 @@
 #include <vector>
 
 // The path on this machine that a DOS-style name refers to: "\" becomes "/", and
-// each component is matched without regard to case against what exists (the first
-// match in directory order wins). A component that matches nothing is kept as typed,
-// so a name for a file to be created resolves too. Relative names are taken from the
-// current working directory.
+// each component is matched without regard to case against what exists (an exact
+// match first, then the first in alphabetical order). A component that matches nothing is kept as
+// typed, so a name for a file to be created resolves too. Relative names are taken from the current
+// working directory.
 std::string ResolvePath(const std::string& dosName);
 
 // True when a regular file of that name exists (case-insensitive, "\" separators).
@@ -46,7 +46,8 @@ class TextFile {
   bool Close();
   // The line number of the last line read (1-based).
   int LineNumber() const { return lineNumber_; }
-  // 0 after success; a non-zero DOS-style code after the last failure (2 not found, 5 denied, 101 write fault).
+  // 0 after success; a non-zero DOS-style code after the last failure (2 not found, 5 denied, 101
+  // write fault).
   int IoResult() const { return ioResult_; }
 
  private:
