@@ -39,6 +39,7 @@ struct BackendState {
   std::deque<uint8_t> keys;
   ScreenMode mode = ScreenMode::Console;
   bool dirty = true;
+  uint64_t lastKeyTaken = 0;
 };
 
 BackendState& State() {
@@ -81,7 +82,12 @@ bool TakeKey(uint8_t& code) {
   if (state.keys.empty()) return false;
   code = state.keys.front();
   state.keys.pop_front();
+  state.lastKeyTaken = CurrentBackend().NowMs();
   return true;
+}
+
+uint64_t LastKeyTakenMs() {
+  return State().lastKeyTaken;
 }
 
 void ClearKeys() {

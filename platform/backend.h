@@ -38,7 +38,8 @@ void SetBackend(std::unique_ptr<Backend> backend);
 // The installed backend (a headless one that never gets keys if none was installed).
 Backend& CurrentBackend();
 
-// Backend side of the keyboard: queue one byte of ReadKey (a character, or 0 followed by a scan code).
+// Backend side of the keyboard: queue one byte of ReadKey (a character, or 0 followed by a scan
+// code).
 void PushKey(uint8_t code);
 // Queue an extended key: 0, then its scan code.
 void PushExtendedKey(uint8_t scanCode);
@@ -50,6 +51,10 @@ int KeysWaiting();
 bool TakeKey(uint8_t& code);
 // Drop everything waiting in the keyboard queue.
 void ClearKeys();
+// Backend clock time (NowMs) at which the program last took a byte from the queue.
+uint64_t LastKeyTakenMs();
+// The PC scan code of a letter or digit pressed with Alt (Alt-X gives 45); 0 for anything else.
+uint8_t AltScanCode(char letterOrDigit);
 
 // What the screen shows now, and whether it changed since the backend last looked.
 ScreenMode CurrentScreenMode();

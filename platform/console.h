@@ -10,9 +10,26 @@
 
 // Scan codes that follow a 0 from ReadKey.
 enum ScanCodes {
-  kScanF1 = 59, kScanF2, kScanF3, kScanF4, kScanF5, kScanF6, kScanF7, kScanF8, kScanF9, kScanF10,
-  kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanLeft = 75, kScanRight = 77,
-  kScanEnd = 79, kScanDown = 80, kScanPgDn = 81, kScanIns = 82, kScanDel = 83,
+  kScanF1 = 59,
+  kScanF2,
+  kScanF3,
+  kScanF4,
+  kScanF5,
+  kScanF6,
+  kScanF7,
+  kScanF8,
+  kScanF9,
+  kScanF10,
+  kScanHome = 71,
+  kScanUp = 72,
+  kScanPgUp = 73,
+  kScanLeft = 75,
+  kScanRight = 77,
+  kScanEnd = 79,
+  kScanDown = 80,
+  kScanPgDn = 81,
+  kScanIns = 82,
+  kScanDel = 83,
   kScanAltX = 45
 };
 constexpr char kKeyEnter = 13;
@@ -74,6 +91,15 @@ bool ReadInteger(int16_t& value);
 void ReadLn();
 // Read a whole line of text with echo and Backspace editing.
 std::string ReadLine();
+
+// Hand a console line written without its line end to standard output and the backend
+// (done when input is read and when the program ends).
+void FlushConsoleLine();
+// Reset the console (cells, cursor, colours, pending input) for tests.
+void ResetConsoleForTests();
+// The short beep of the console bell (character 7).
+constexpr unsigned kBellHz = 800;
+constexpr unsigned kBellMs = 100;
 
 // The cells of the console, row-major, for backends and tests.
 const ConsoleCell* ConsoleCells();

@@ -1,0 +1,21 @@
+// The speaker and the clock through the installed backend.
+#include "platform/backend.h"
+#include "platform/console.h"
+
+void Sound(unsigned hz) {
+  CurrentBackend().Tone(hz);
+}
+
+void NoSound() {
+  CurrentBackend().Tone(0);
+}
+
+void Delay(unsigned ms) {
+  Backend& backend = CurrentBackend();
+  backend.Present(CurrentScreenMode());
+  backend.Delay(ms);
+}
+
+uint64_t ClockMs() {
+  return CurrentBackend().NowMs();
+}
