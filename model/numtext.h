@@ -9,8 +9,8 @@
 std::string RealText(double x);
 // A whole number without decimals ("2", "-15"), any other real as RealText ("2.5").
 std::string CoefficientText(double x);
-// The law as a compact formula in t ("3sen(2t)+1"); text is left as it was for a kind
-// outside the seven.
+// The law as a compact formula in t ("3sen(2t)+1"; the square is code page 437); text
+// is left as it was for a kind outside the seven.
 void LawFormulaText(const MotionLaw& law, std::string& text);
 // The formula of a law; "" for a kind outside the seven.
 std::string LawFormulaText(const MotionLaw& law);

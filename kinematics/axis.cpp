@@ -1,0 +1,163 @@
+// The instantaneous screw axis and the points where it meets horizontal planes.
+#include <cmath>
+
+#include "kinematics/kinematics.h"
+
+namespace {
+
+// Replaces an exactly zero component of the angular velocity that is divided by.
+constexpr double kZeroComponent = 1e-4;
+// A component at least this large in absolute value may be divided by safely.
+constexpr double kSteepComponent = 0.001;
+
+enum class StartPlane { kHorizontal, kConstantX, kConstantY };
+
+// The quantities every axis operation starts from at one time.
+struct AxisFrame {
+  Vec3 omega;
+  Vec3 c;  // foot of the perpendicular from the origin, relative to it
+  double w2 = 0.0;
+  Vec3 origin;
+};
+
+Vec3 Cross(const Vec3& a, const Vec3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// Omega, W2 and the origin at t; c is left for the caller because case y changes
+// Omega.y after W2 is taken and before c is.
+AxisFrame StartFrame(double t, const Motion& motion, const RateMotion& rates, MotionRates& values) {
+  values = EvalRates(rates, t);
+  AxisFrame f;
+  f.omega = AngularVelocity(EvalEulerTrig(motion, t), values);
+  f.w2 = f.omega.x * f.omega.x + f.omega.y * f.omega.y + f.omega.z * f.omega.z;
+  f.origin = EvalOrigin(motion, t);
+  return f;
+}
+
+Vec3 Scaled(const Vec3& v, double s) {
+  return {v.x * s, v.y * s, v.z * s};
+}
+
+Vec3 Divided(const Vec3& v, double d) {
+  return {v.x / d, v.y / d, v.z / d};
+}
+
+Vec3 Sum(const Vec3& a, const Vec3& b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+
+// The piece from base + lambda*omega, lambda on the start plane, of the given length.
+// target is the plane's value already diminished by the base's coordinate.
+AxisPiece Piece(const AxisFrame& f, const Vec3& base, StartPlane plane, double target,
+                double length) {
+  double lambda = 0.0;
+  switch (plane) {
+    case StartPlane::kHorizontal:
+      lambda = target / f.omega.z;
+      break;
+    case StartPlane::kConstantX:
+      lambda = target / f.omega.x;
+      break;
+    case StartPlane::kConstantY:
+      lambda = target / f.omega.y;
+      break;
+  }
+  const double lambda2 = lambda + length / std::sqrt(f.w2);
+  return {Sum(base, Scaled(f.omega, lambda)), Sum(base, Scaled(f.omega, lambda2))};
+}
+
+// The start plane of the piece; an exact zero Omega.y of case y becomes 1e-4.
+StartPlane ChoosePlane(AxisFrame& f) {
+  if (std::fabs(f.omega.z) >= kSteepComponent) return StartPlane::kHorizontal;
+  if (std::fabs(f.omega.x) >= kSteepComponent) return StartPlane::kConstantX;
+  if (f.omega.y == 0.0) f.omega.y = kZeroComponent;
+  return StartPlane::kConstantY;
+}
+
+}  // namespace
+
+Vec3 AngularVelocity(const EulerTrig& e, const MotionRates& rates) {
+  const double dPsi = rates.values[kLawPrecession];
+  const double dTheta = rates.values[kLawNutation];
+  const double dPhi = rates.values[kLawRotation];
+  const Vec3 body{dPsi * e.sinPhi * e.sinTheta + dTheta * e.cosPhi,
+                  dPsi * e.cosPhi * e.sinTheta - dTheta * e.sinPhi, dPsi * e.cosTheta + dPhi};
+  Vec3 omega = BodyToFixed(BuildRotation(e), body);
+  // Keeps |Omega|^2 positive and gives a horizontal axis a small rise.
+  if (omega.z == 0.0) omega.z = kZeroComponent;
+  return omega;
+}
+
+AxisPiece AxisSegment(const Vec3& reference, double t, double length, double height,
+                      const Motion& motion, const RateMotion& rates) {
+  MotionRates values;
+  AxisFrame f = StartFrame(t, motion, rates, values);
+  const StartPlane plane = ChoosePlane(f);
+  f.c = Divided(Cross(f.omega, values.OriginVelocity()), f.w2);
+  const Vec3 base = Sum(f.origin, f.c);
+  double target = 0.0;
+  switch (plane) {
+    case StartPlane::kHorizontal:
+      target = height - f.origin.z - f.c.z;
+      break;
+    case StartPlane::kConstantX:
+      target = reference.x - f.origin.x - f.c.x;
+      break;
+    case StartPlane::kConstantY:
+      target = reference.y - f.origin.y - f.c.y;
+      break;
+  }
+  return Piece(f, base, plane, target, length);
+}
+
+AxisPiece RelativeAxisSegment(double t, double length, double height, const Motion& motion,
+                              const RateMotion& rates) {
+  MotionRates values;
+  AxisFrame f = StartFrame(t, motion, rates, values);
+  const StartPlane plane = ChoosePlane(f);
+  f.c = Divided(Cross(f.omega, values.OriginVelocity()), f.w2);
+  double target = 0.0;
+  switch (plane) {
+    case StartPlane::kHorizontal:
+      target = height - f.c.z;
+      break;
+    case StartPlane::kConstantX:
+      target = height - f.c.x;
+      break;
+    case StartPlane::kConstantY:
+      target = height - f.c.y;
+      break;
+  }
+  return Piece(f, f.c, plane, target, length);
+}
+
+double SectionHeight(const Vec3& origin, char fixedHeightChosen, double sectionHeight) {
+  return fixedHeightChosen == 'S' ? sectionHeight : origin.z;
+}
+
+double SectionHeight(const Vec3& origin) {
+  const Session& s = TheSession();
+  return SectionHeight(origin, s.fixedHeightChosen, s.sectionHeight);
+}
+
+Vec3 AxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates) {
+  MotionRates values;
+  AxisFrame f = StartFrame(t, motion, rates, values);
+  f.c = Divided(Cross(f.omega, values.OriginVelocity()), f.w2);
+  const double lambda = (h - f.origin.z - f.c.z) / f.omega.z;
+  return Sum(Sum(f.origin, f.c), Scaled(f.omega, lambda));
+}
+
+Vec3 RelativeAxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates) {
+  MotionRates values;
+  AxisFrame f = StartFrame(t, motion, rates, values);
+  f.c = Divided(Cross(f.omega, values.OriginVelocity()), f.w2);
+  const double lambda = (h - f.c.z) / f.omega.z;
+  return Sum(f.c, Scaled(f.omega, lambda));
+}
+
+Vec3 BodyAxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates) {
+  const RotationMatrix r = BuildRotation(EvalEulerTrig(motion, t));
+  return FixedToBody(r, RelativeAxisPointAtHeight(t, h, motion, rates));
+}

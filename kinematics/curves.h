@@ -1,0 +1,65 @@
+// The numbers behind the drawings as tables: placement, screw axis, axodes and polhodes
+// at the instants the drawings use, for plotting elsewhere and for checking.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+
+// Which curve a table holds.
+enum class CurveMode {
+  kPlacement,
+  kAxis,
+  kFixedAxode,
+  kMovingAxode,
+  kFixedPolhode,
+  kMovingPolhode
+};
+
+// The mode of a name ("placement", "axis", "fixed-axode", "moving-axode",
+// "fixed-polhode", "moving-polhode").
+std::optional<CurveMode> CurveModeFromName(const std::string& name);
+
+// What the drawings take from the session besides the motion.
+struct CurveOptions {
+  // The body origin in file coordinates (the vertex centroid unless the user chose one).
+  Vec3 origin;
+  // True when the cutting plane is fixed at height (the answer "S" of the dialog).
+  bool heightFixed = false;
+  double height = 0.0;
+  // Last instant, inclusive.
+  double to = 10.0;
+  // Time increment; the drawing's own when empty (0.03, 0.02 or 0.01).
+  std::optional<double> step;
+  // Length of the axis piece; the drawing's own when empty (100, or 120 for the moving axode).
+  std::optional<double> length;
+};
+
+// A table: the column names and one row of numbers per instant.
+struct CurveTable {
+  std::vector<std::string> columns;
+  std::vector<std::vector<double>> rows;
+};
+
+// Outcome of a curve computation; message says why there is no table.
+struct CurveResult {
+  bool ok = true;
+  std::string message;
+};
+
+// The column names of a mode, t first.
+std::vector<std::string> CurveColumns(CurveMode mode);
+// The time increment the drawing of a mode uses.
+double DefaultCurveStep(CurveMode mode);
+// Hand each row of the curve to sink in time order; fails for a step that is not
+// positive and for a screw-axis curve of a pure translation (which has no axis).
+CurveResult ForEachCurveRow(CurveMode mode, const Motion& motion, const CurveOptions& options,
+                            const std::function<void(const std::vector<double>&)>& sink);
+// The whole table of a curve.
+CurveResult ComputeCurve(CurveMode mode, const Motion& motion, const CurveOptions& options,
+                         CurveTable& table);
+// One CSV line (no line end) of numbers with 17 significant digits.
+std::string CurveCsvRow(const std::vector<double>& row);

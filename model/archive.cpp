@@ -1,0 +1,449 @@
+// The motion (.fct) and solid (.dwg) archive files.
+#include "model/archive.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/files.h"
+#include "platform/heap.h"
+
+namespace {
+
+const char* const kLineEnd = "\r\n";
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// A decimal real as the archive files write it or a person types it: optional sign,
+// digits with an optional point (at least one digit), optional exponent.
+bool IsRealToken(const std::string& s) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t expDigits = 0;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  return i == s.size();
+}
+
+bool IsIntegerToken(const std::string& s) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  if (i == s.size()) return false;
+  for (; i < s.size(); ++i) {
+    if (!IsDigit(s[i])) return false;
+  }
+  return true;
+}
+
+// The text without a leading '+', which from_chars does not take.
+const char* SkipPlus(const std::string& s) {
+  return s.c_str() + (!s.empty() && s[0] == '+');
+}
+
+const char* const kLawKeywords[6] = {"Barx",        "Bary",      "Barz",
+                                     "precessione", "nutazione", "rotazione"};
+
+struct KindEntry {
+  LawKind kind;
+  const char* keyword;
+  int count;
+};
+
+// In the order the reader compares them.
+const KindEntry kKinds[7] = {
+    {'L', "At+B", 2},         {'S', "Asen(wt+f)+B", 4}, {'C', "Acos(wt+f)+B", 4},
+    {'E', "Aesp(wt+f)+B", 4}, {'N', "Aln(wt+f)+B", 4},  {'Q', "At^2+Bt+C", 3},
+    {'F', "A/(wt+f)+B", 4},
+};
+
+ArchiveResult Failure(const std::string& message, int line = 0) {
+  ArchiveResult r;
+  r.ok = false;
+  r.message = message;
+  r.line = line;
+  return r;
+}
+
+// Write the whole text to a new file, reporting a name that cannot be created and a
+// write that does not complete.
+ArchiveResult StoreFile(const std::string& fileName, const std::string& bytes) {
+  TextFile file;
+  if (!file.OpenWrite(fileName)) return Failure(fileName + ": impossibile creare il file");
+  const bool written = file.Write(bytes);
+  const bool closed = file.Close();
+  if (!written || !closed) return Failure(fileName + ": errore di scrittura");
+  return {};
+}
+
+bool ReadPoint(ArchiveText& file, Vec3& p) {
+  return file.ReadReal(p.x) && file.ReadReal(p.y) && file.ReadReal(p.z);
+}
+
+bool IsFinitePoint(const Vec3& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+}  // namespace
+
+// ---- ArchiveText -----------------------------------------------------------------
+
+ArchiveResult ArchiveText::Load(const std::string& fileName) {
+  fileName_ = fileName;
+  lines_.clear();
+  line_ = column_ = failLine_ = 0;
+  TextFile file;
+  if (!file.OpenRead(fileName)) return Failure(fileName + ": file non trovato o illeggibile");
+  std::string line;
+  while (file.ReadLine(line)) lines_.push_back(line);
+  if (file.IoResult() != 0) {
+    return Failure(fileName + ": errore di lettura", static_cast<int>(lines_.size()) + 1);
+  }
+  file.Close();
+  return {};
+}
+
+void ArchiveText::SetText(const std::string& fileName, const std::string& bytes) {
+  fileName_ = fileName;
+  lines_.clear();
+  line_ = column_ = failLine_ = 0;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) {
+      lines_.push_back(bytes.substr(start));
+      break;
+    }
+    std::string line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines_.push_back(line);
+    start = end + 1;
+  }
+}
+
+std::string ArchiveText::ReadKeywordLine(std::size_t maxLength) {
+  failLine_ = line_;
+  if (line_ >= lines_.size()) return "";
+  const std::string& line = lines_[line_];
+  std::string text = column_ < line.size() ? line.substr(column_, maxLength) : std::string();
+  ++line_;
+  column_ = 0;
+  return text;
+}
+
+bool ArchiveText::NextToken(std::string& token) {
+  while (line_ < lines_.size()) {
+    const std::string& line = lines_[line_];
+    while (column_ < line.size() && IsBlank(line[column_])) ++column_;
+    if (column_ < line.size()) break;
+    ++line_;
+    column_ = 0;
+  }
+  failLine_ = line_;
+  if (line_ >= lines_.size()) return false;
+  const std::string& line = lines_[line_];
+  const std::size_t start = column_;
+  while (column_ < line.size() && !IsBlank(line[column_])) ++column_;
+  token = line.substr(start, column_ - start);
+  return true;
+}
+
+bool ArchiveText::ReadReal(double& value) {
+  std::string token;
+  if (!NextToken(token) || !IsRealToken(token)) return false;
+  const char* first = SkipPlus(token);
+  double v = 0.0;
+  auto [end, ec] = std::from_chars(first, token.c_str() + token.size(), v);
+  if (ec != std::errc() || end != token.c_str() + token.size()) return false;
+  value = v;
+  return true;
+}
+
+bool ArchiveText::ReadInteger(int16_t& value) {
+  std::string token;
+  if (!NextToken(token) || !IsIntegerToken(token)) return false;
+  const char* first = SkipPlus(token);
+  int v = 0;
+  auto [end, ec] = std::from_chars(first, token.c_str() + token.size(), v);
+  if (ec != std::errc() || end != token.c_str() + token.size() || v < -32768 || v > 32767) {
+    return false;
+  }
+  value = static_cast<int16_t>(v);
+  return true;
+}
+
+void ArchiveText::NextLine() {
+  if (line_ < lines_.size()) ++line_;
+  column_ = 0;
+}
+
+bool ArchiveText::AtEnd() const {
+  return line_ >= lines_.size();
+}
+
+int ArchiveText::LineNumber() const {
+  return static_cast<int>(failLine_) + 1;
+}
+
+ArchiveResult ArchiveText::Error(const std::string& expected) const {
+  std::string message = fileName_ + ", riga " + std::to_string(LineNumber()) + ": " + expected;
+  if (failLine_ >= lines_.size()) message += " (il file finisce prima)";
+  return Failure(message, LineNumber());
+}
+
+// ---- numbers ---------------------------------------------------------------------
+
+std::string ArchiveNumberText(double value) {
+  if (!std::isfinite(value)) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%23f", value);
+    return buffer;
+  }
+  if (value == 0.0) return " 0.00000000000000E+0000";
+  char buffer[64];
+  // 14 decimals after the first digit: 15 significant digits, rounded.
+  std::snprintf(buffer, sizeof buffer, "%.14E", std::fabs(value));
+  const std::string text = buffer;
+  const std::size_t e = text.find('E');
+  const int exponent = std::atoi(text.c_str() + e + 1);
+  char out[64];
+  std::snprintf(out, sizeof out, "%c%sE%c%04d", value < 0.0 ? '-' : ' ', text.substr(0, e).c_str(),
+                exponent < 0 ? '-' : '+', std::abs(exponent));
+  return out;
+}
+
+std::string ArchiveCoordinatesText(const Vec3& p) {
+  return ArchiveNumberText(p.x) + " " + ArchiveNumberText(p.y) + " " + ArchiveNumberText(p.z);
+}
+
+// ---- motion files ----------------------------------------------------------------
+
+int ParameterCount(LawKind kind) {
+  for (const KindEntry& k : kKinds) {
+    if (k.kind == kind) return k.count;
+  }
+  return 0;
+}
+
+std::string KindText(LawKind kind) {
+  for (const KindEntry& k : kKinds) {
+    if (k.kind == kind) return k.keyword;
+  }
+  return "";
+}
+
+std::string LawKeyword(int index) {
+  return index >= 0 && index < 6 ? kLawKeywords[index] : "";
+}
+
+ArchiveResult ReadLaw(ArchiveText& file, MotionLaw& law) {
+  const std::string kindLine = file.ReadKeywordLine(255);
+  const KindEntry* entry = nullptr;
+  for (const KindEntry& k : kKinds) {
+    if (kindLine == k.keyword) {
+      entry = &k;
+      break;
+    }
+  }
+  if (entry == nullptr) {
+    return file.Error(
+        "atteso il tipo della legge (At+B, At^2+Bt+C, Asen(wt+f)+B, Acos(wt+f)+B, "
+        "Aesp(wt+f)+B, Aln(wt+f)+B o A/(wt+f)+B)");
+  }
+  double p[4] = {0.0, 0.0, 0.0, 0.0};
+  for (int i = 0; i < entry->count; ++i) {
+    if (!file.ReadReal(p[i])) {
+      return file.Error("atteso il parametro " + std::to_string(i + 1) + " di " +
+                        std::to_string(entry->count) + " della legge " + entry->keyword +
+                        " (un numero reale)");
+    }
+    file.NextLine();
+  }
+  law.kind = entry->kind;
+  law.p1 = p[0];
+  law.p2 = p[1];
+  law.p3 = p[2];
+  law.p4 = p[3];
+  return {};
+}
+
+ArchiveResult ReadMotion(const std::string& fileName, Motion& motion) {
+  ArchiveText file;
+  ArchiveResult loaded = file.Load(fileName);
+  if (!loaded.ok) return loaded;
+  // Read into a copy: a file that turns out malformed halfway changes nothing.
+  Motion fresh = motion;
+  for (int turn = 0; turn < 6; ++turn) {
+    const std::string keyword = file.ReadKeywordLine(255);
+    for (int index = 0; index < 6; ++index) {
+      if (keyword != kLawKeywords[index]) continue;
+      ArchiveResult r = ReadLaw(file, fresh.laws[index]);
+      if (!r.ok) return r;
+      break;
+    }
+    // Any other line uses up the turn and nothing more.
+  }
+  motion = fresh;
+  return {};
+}
+
+bool MotionFileText(const Motion& motion, std::string& bytes) {
+  std::string text;
+  for (int index = 0; index < 6; ++index) {
+    const MotionLaw& law = motion.laws[index];
+    const int count = ParameterCount(law.kind);
+    if (count == 0) return false;
+    text += std::string(kLawKeywords[index]) + kLineEnd + KindText(law.kind) + kLineEnd;
+    const double p[4] = {law.p1, law.p2, law.p3, law.p4};
+    for (int i = 0; i < count; ++i) {
+      text += ArchiveNumberText(p[i]);
+      if (!(index == 5 && i == count - 1)) text += kLineEnd;
+    }
+  }
+  bytes = text;
+  return true;
+}
+
+ArchiveResult WriteMotion(const std::string& fileName, const Motion& motion) {
+  for (int index = 0; index < 6; ++index) {
+    const MotionLaw& law = motion.laws[index];
+    if (ParameterCount(law.kind) == 0) {
+      return Failure(fileName + ": la legge " + kLawKeywords[index] + " non ha un tipo valido");
+    }
+    // A value the 23-character form cannot hold would not read back.
+    const double p[4] = {law.p1, law.p2, law.p3, law.p4};
+    for (double v : p) {
+      if (!std::isfinite(v)) {
+        return Failure(fileName + ": la legge " + kLawKeywords[index] +
+                       " ha un parametro non rappresentabile");
+      }
+    }
+  }
+  std::string bytes;
+  MotionFileText(motion, bytes);
+  return StoreFile(fileName, bytes);
+}
+
+// ---- solid files -----------------------------------------------------------------
+
+ArchiveResult ReadLinks(ArchiveText& file, Solid solid, VertexNode* vertex, int16_t k) {
+  if (k < 0) k = 0;
+  if (vertex != nullptr && !HeapCanHold(static_cast<std::size_t>(k) * sizeof(LinkNode))) {
+    return file.Error(std::to_string(k) + " legami non entrano nella memoria libera");
+  }
+  for (int j = 0; j < k; ++j) {
+    Vec3 p;
+    if (!ReadPoint(file, p)) {
+      return file.Error("attese le coordinate del legame " + std::to_string(j + 1) + " di " +
+                        std::to_string(k) + " (tre numeri reali)");
+    }
+    file.NextLine();
+    bool notFound = false;
+    VertexNode* w = FindVertexAt(solid, p, notFound);
+    // A record or a link that names no vertex of the solid attaches nothing.
+    if (vertex != nullptr && w != nullptr) AddLink(vertex->links, w);
+  }
+  return {};
+}
+
+ArchiveResult ReadSolid(const std::string& fileName, Solid& solid, int16_t& nextVertexId) {
+  ArchiveText file;
+  ArchiveResult loaded = file.Load(fileName);
+  if (!loaded.ok) return loaded;
+  // Build a new solid; the caller's solid and counter change only when all of it read.
+  Solid fresh = nullptr;
+  int16_t counter = nextVertexId;
+  auto fail = [&fresh](const ArchiveResult& r) {
+    FreeSolid(fresh);
+    return r;
+  };
+  int16_t n = 0;
+  if (!file.ReadInteger(n)) return fail(file.Error("atteso il numero dei vertici (un intero)"));
+  file.NextLine();
+  if (n < 0) n = 0;
+  if (!HeapCanHold(static_cast<std::size_t>(n) * sizeof(VertexNode))) {
+    return fail(file.Error(std::to_string(n) + " vertici non entrano nella memoria libera"));
+  }
+  for (int i = 0; i < n; ++i) {
+    Vec3 p;
+    if (!ReadPoint(file, p)) {
+      return fail(file.Error("attese le coordinate del vertice " + std::to_string(i + 1) + " di " +
+                             std::to_string(n) + " (tre numeri reali)"));
+    }
+    file.NextLine();
+    AddVertex(fresh, p, counter);
+  }
+  int16_t m = 0;
+  if (!file.ReadInteger(m)) {
+    return fail(file.Error("atteso il numero dei vertici con legami (un intero)"));
+  }
+  file.NextLine();
+  if (m < 0) m = 0;
+  for (int record = 0; record < m; ++record) {
+    if (file.ReadKeywordLine(8) != "vertice") continue;  // the line is the whole record
+    if (file.AtEnd()) continue;
+    Vec3 p;
+    if (!ReadPoint(file, p)) {
+      return fail(file.Error("attese le coordinate del vertice del record " +
+                             std::to_string(record + 1) + " (tre numeri reali)"));
+    }
+    file.NextLine();
+    bool notFound = false;
+    VertexNode* v = FindVertexAt(fresh, p, notFound);
+    if (file.ReadKeywordLine(8) != "legami_" || file.AtEnd()) continue;
+    int16_t k = 0;
+    if (!file.ReadInteger(k)) return fail(file.Error("atteso il numero dei legami (un intero)"));
+    file.NextLine();
+    ArchiveResult r = ReadLinks(file, fresh, v, k);
+    if (!r.ok) return fail(r);
+  }
+  FreeSolid(solid);
+  solid = fresh;
+  nextVertexId = counter;
+  return {};
+}
+
+std::string SolidFileText(Solid solid) {
+  std::string text = std::to_string(VertexCount(solid)) + kLineEnd;
+  for (VertexNode* v = solid; v != nullptr; v = v->next) {
+    text += ArchiveCoordinatesText(v->position) + kLineEnd;
+  }
+  text += std::to_string(LinkedVertexCount(solid)) + kLineEnd;
+  for (VertexNode* v = solid; v != nullptr; v = v->next) {
+    if (v->links == nullptr) continue;
+    text += std::string("vertice") + kLineEnd + ArchiveCoordinatesText(v->position) + kLineEnd +
+            "legami_" + kLineEnd + std::to_string(LinkCount(v)) + kLineEnd;
+    for (LinkNode* l = v->links; l != nullptr; l = l->next) {
+      text += ArchiveCoordinatesText(l->neighbour->position) + kLineEnd;
+    }
+  }
+  return text;
+}
+
+ArchiveResult WriteSolid(Solid solid, const std::string& fileName) {
+  for (VertexNode* v = solid; v != nullptr; v = v->next) {
+    if (!IsFinitePoint(v->position)) {
+      return Failure(fileName + ": un vertice ha coordinate non rappresentabili");
+    }
+    for (LinkNode* l = v->links; l != nullptr; l = l->next) {
+      if (l->neighbour == nullptr) return Failure(fileName + ": un legame non ha vertice");
+    }
+  }
+  return StoreFile(fileName, SolidFileText(solid));
+}

@@ -1,0 +1,96 @@
+// The run counter num.uty and the label switches of cmem.uty.
+#include "model/counter.h"
+
+#include <charconv>
+#include <cstdint>
+
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace {
+
+const char* const kSettingsFile = "cmem.uty";
+const char* const kCounterFile = "num.uty";
+const char* const kSettingsHeading = "File di controllo della finestra di memoria libera";
+// The settings file is read line by line up to this many characters.
+constexpr std::size_t kSettingsLineLength = 80;
+
+std::string NextSettingsLine(TextFile& file) {
+  std::string line;
+  if (!file.ReadLine(line)) return "";
+  return line.substr(0, kSettingsLineLength);
+}
+
+// The number at the start of the counter file (blanks and line ends before it skipped);
+// 1 when the file does not start with a 32-bit integer.
+int32_t ReadRunNumber() {
+  TextFile file;
+  if (!file.OpenRead(kCounterFile)) return 1;
+  std::string line;
+  std::string token;
+  while (file.ReadLine(line)) {
+    std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos) continue;
+    std::size_t end = line.find_first_of(" \t", start);
+    token = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    break;
+  }
+  file.Close();
+  const char* first = token.c_str() + (!token.empty() && token[0] == '+');
+  const char* last = token.c_str() + token.size();
+  int32_t value = 0;
+  auto [end, ec] = std::from_chars(first, last, value);
+  if (token.empty() || ec != std::errc() || end != last) return 1;
+  return value;
+}
+
+}  // namespace
+
+bool FileFound(const std::string& name) {
+  return !FSearch(name, "").empty();
+}
+
+bool CannotCreate(const std::string& fileName) {
+  TextFile file;
+  if (!file.OpenWrite(fileName)) return true;
+  file.Close();
+  return false;
+}
+
+void UpdateSessionCounter(Session& session) {
+  session.memoryWindowOn = false;
+  session.sessionNumberOn = false;
+  // A settings file that exists but cannot be opened counts as absent: the switches
+  // only choose what the screens show, which is no reason to end the run.
+  TextFile settings;
+  if (FileFound(kSettingsFile) && settings.OpenRead(kSettingsFile)) {
+    std::string line = NextSettingsLine(settings);
+    if (line == kSettingsHeading) line = NextSettingsLine(settings);
+    session.memoryWindowOn = line == "Mem-On";
+    session.sessionNumberOn = NextSettingsLine(settings) == "Num-On";
+    settings.Close();
+  }
+
+  session.sessionNumber = FileFound(kCounterFile) ? ReadRunNumber() : 1;
+
+  if (CannotCreate(kCounterFile)) {
+    if (session.sessionNumberOn) {
+      ClrScr();
+      WriteLn("Disco protetto, o errore generale di scrittura:");
+      WriteLn("non \x8A possibile aggiornare il numero della sessione.");
+      WriteLn("Premere un tasto per continuare");
+      ReadKey();
+    }
+    return;
+  }
+  const int32_t next = session.sessionNumber == INT32_MAX ? 1 : session.sessionNumber + 1;
+  TextFile counter;
+  if (counter.OpenWrite(kCounterFile)) {
+    counter.Write(std::to_string(next));
+    counter.Close();
+  }
+}
+
+void UpdateSessionCounter() {
+  UpdateSessionCounter(TheSession());
+}

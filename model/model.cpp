@@ -1,0 +1,113 @@
+// The list operations of a solid. Every node comes from the heap budget so that the
+// free-memory figure the program shows accounts for the body too.
+#include "model/model.h"
+
+#include "platform/heap.h"
+
+Session& TheSession() {
+  static Session session;
+  return session;
+}
+
+VertexNode* AddVertex(Solid& solid, const Vec3& position, int16_t& nextVertexId) {
+  VertexNode* vertex = AddVertexWithId(solid, position, nextVertexId);
+  nextVertexId = static_cast<int16_t>(nextVertexId + 1);
+  return vertex;
+}
+
+VertexNode* AddVertexWithId(Solid& solid, const Vec3& position, int16_t id) {
+  VertexNode* vertex = HeapNew<VertexNode>();
+  vertex->id = id;
+  vertex->position = position;
+  vertex->links = nullptr;
+  vertex->next = solid;
+  solid = vertex;
+  return vertex;
+}
+
+void AddLink(LinkNode*& links, VertexNode* neighbour) {
+  LinkNode* link = HeapNew<LinkNode>();
+  link->neighbour = neighbour;
+  link->next = links;
+  links = link;
+}
+
+VertexNode* FindVertexAt(Solid solid, const Vec3& point, bool& notFound) {
+  for (VertexNode* v = solid; v != nullptr; v = v->next) {
+    // Exact comparison on purpose: the archive text gives every occurrence of a vertex
+    // the same digits, so equal coordinates are equal reals.
+    if (v->position.x == point.x && v->position.y == point.y && v->position.z == point.z) {
+      notFound = false;
+      return v;
+    }
+  }
+  notFound = true;
+  return nullptr;
+}
+
+VertexNode* FindVertexById(Solid solid, int16_t id, bool& notFound) {
+  for (VertexNode* v = solid; v != nullptr; v = v->next) {
+    if (v->id == id) {
+      notFound = false;
+      return v;
+    }
+  }
+  notFound = true;
+  return nullptr;
+}
+
+Solid CloneSolid(Solid source) {
+  Solid copy = nullptr;
+  for (VertexNode* v = source; v != nullptr; v = v->next) {
+    AddVertexWithId(copy, v->position, v->id);
+  }
+  bool notFound = false;
+  for (VertexNode* v = source; v != nullptr; v = v->next) {
+    VertexNode* c = FindVertexById(copy, v->id, notFound);
+    if (c == nullptr) continue;
+    for (LinkNode* l = v->links; l != nullptr; l = l->next) {
+      VertexNode* target =
+          l->neighbour != nullptr ? FindVertexById(copy, l->neighbour->id, notFound) : nullptr;
+      AddLink(c->links, target);
+    }
+  }
+  return copy;
+}
+
+void FreeSolid(Solid& solid) {
+  VertexNode* v = solid;
+  while (v != nullptr) {
+    LinkNode* l = v->links;
+    while (l != nullptr) {
+      LinkNode* nextLink = l->next;
+      HeapDelete(l);
+      l = nextLink;
+    }
+    VertexNode* nextVertex = v->next;
+    HeapDelete(v);
+    v = nextVertex;
+  }
+  solid = nullptr;
+}
+
+int16_t VertexCount(Solid solid) {
+  int16_t n = 0;
+  for (VertexNode* v = solid; v != nullptr; v = v->next) n = static_cast<int16_t>(n + 1);
+  return n;
+}
+
+int16_t LinkCount(const VertexNode* vertex) {
+  int16_t n = 0;
+  if (vertex == nullptr) return 0;
+  for (const LinkNode* l = vertex->links; l != nullptr; l = l->next)
+    n = static_cast<int16_t>(n + 1);
+  return n;
+}
+
+int16_t LinkedVertexCount(Solid solid) {
+  int16_t n = 0;
+  for (VertexNode* v = solid; v != nullptr; v = v->next) {
+    if (v->links != nullptr) n = static_cast<int16_t>(n + 1);
+  }
+  return n;
+}

@@ -1,0 +1,152 @@
+// kinelab-curves: the numbers behind the drawings as CSV on standard output, for
+// plotting them elsewhere and for checking the program against theory.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kinematics/curves.h"
+#include "kinematics/kinematics.h"
+#include "model/archive.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: kinelab-curves MODE --motion FILE.fct [--solid FILE.dwg] [--origin X,Y,Z]\n"
+    "                      [--height H] [--to T] [--step DT] [--length L]\n"
+    "\n"
+    "MODE is one of:\n"
+    "  placement       t,ox,oy,oz,m1..m9: body origin and rotation (columns: body axes)\n"
+    "  axis            t,x1,y1,z1,x2,y2,z2,wx,wy,wz: the screw axis piece of the animation\n"
+    "                  and the angular velocity in the fixed frame\n"
+    "  fixed-axode     t,x1,y1,z1,x2,y2,z2: rulings in the fixed frame\n"
+    "  moving-axode    t,x1,y1,z1,x2,y2,z2: rulings in body coordinates\n"
+    "  fixed-polhode   t,x,y,z: section points in the fixed frame\n"
+    "  moving-polhode  t,x,y,z: section points in the body frame\n"
+    "\n"
+    "--solid F     the body origin is the vertex centroid of F (else 0,0,0)\n"
+    "--origin X,Y,Z  the body origin, replacing the centroid\n"
+    "--height H    fix the cutting plane of the polhodes at H (else it follows the origin)\n"
+    "--to T        last instant, inclusive (default 10)\n"
+    "--step DT     time increment (default 0.03 placement/axis, 0.02 axodes, 0.01 polhodes)\n"
+    "--length L    length of the axis pieces (default 100, moving axode 120)\n"
+    "--help        this text\n";
+
+int UsageError(const std::string& problem) {
+  std::fprintf(stderr, "kinelab-curves: %s\n%s", problem.c_str(), kUsage);
+  return 2;
+}
+
+// A whole text as a finite real.
+bool ParseNumber(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  const char* first = text.c_str() + (text[0] == '+');
+  const char* last = text.c_str() + text.size();
+  double v = 0.0;
+  auto [end, ec] = std::from_chars(first, last, v);
+  if (ec != std::errc() || end != last || !std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
+
+bool ParsePoint(const std::string& text, Vec3& p) {
+  const std::size_t a = text.find(',');
+  if (a == std::string::npos) return false;
+  const std::size_t b = text.find(',', a + 1);
+  if (b == std::string::npos) return false;
+  return ParseNumber(text.substr(0, a), p.x) && ParseNumber(text.substr(a + 1, b - a - 1), p.y) &&
+         ParseNumber(text.substr(b + 1), p.z);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (const std::string& a : args) {
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+  if (args.empty()) return UsageError("no mode given");
+  const std::optional<CurveMode> mode = CurveModeFromName(args[0]);
+  if (!mode) return UsageError("unknown mode '" + args[0] + "'");
+
+  std::string motionFile, solidFile;
+  std::optional<Vec3> origin;
+  CurveOptions options;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& name = args[i];
+    if (i + 1 >= args.size()) return UsageError("option '" + name + "' needs a value");
+    const std::string& value = args[++i];
+    double number = 0.0;
+    if (name == "--motion") {
+      motionFile = value;
+    } else if (name == "--solid") {
+      solidFile = value;
+    } else if (name == "--origin") {
+      Vec3 p;
+      if (!ParsePoint(value, p)) return UsageError("--origin needs X,Y,Z, not '" + value + "'");
+      origin = p;
+    } else if (name == "--height" || name == "--to" || name == "--step" || name == "--length") {
+      if (!ParseNumber(value, number)) {
+        return UsageError(name + " needs a number, not '" + value + "'");
+      }
+      if (name == "--height") {
+        options.heightFixed = true;
+        options.height = number;
+      } else if (name == "--to") {
+        options.to = number;
+      } else if (name == "--step") {
+        if (!(number > 0.0)) return UsageError("--step must be positive");
+        options.step = number;
+      } else {
+        options.length = number;
+      }
+    } else {
+      return UsageError("unknown option '" + name + "'");
+    }
+  }
+  if (motionFile.empty()) return UsageError("--motion FILE.fct is required");
+
+  Motion motion;
+  ArchiveResult read = ReadMotion(motionFile, motion);
+  if (!read.ok) {
+    std::fprintf(stderr, "kinelab-curves: %s\n", read.message.c_str());
+    return 2;
+  }
+  if (!solidFile.empty()) {
+    Solid solid = nullptr;
+    int16_t nextVertexId = 0;
+    read = ReadSolid(solidFile, solid, nextVertexId);
+    if (!read.ok) {
+      std::fprintf(stderr, "kinelab-curves: %s\n", read.message.c_str());
+      return 2;
+    }
+    options.origin = VertexCentroid(solid);
+    FreeSolid(solid);
+  }
+  if (origin) options.origin = *origin;
+
+  std::string header;
+  for (const std::string& column : CurveColumns(*mode)) {
+    header += (header.empty() ? "" : ",") + column;
+  }
+  // The header goes out with the first row, so that a refused curve prints no table.
+  bool headerDone = false;
+  auto printHeader = [&]() {
+    if (!headerDone) std::printf("%s\n", header.c_str());
+    headerDone = true;
+  };
+  CurveResult result = ForEachCurveRow(*mode, motion, options, [&](const std::vector<double>& row) {
+    printHeader();
+    std::printf("%s\n", CurveCsvRow(row).c_str());
+  });
+  if (result.ok) printHeader();
+  if (!result.ok) {
+    std::fprintf(stderr, "kinelab-curves: %s\n", result.message.c_str());
+    return 2;
+  }
+  return 0;
+}
