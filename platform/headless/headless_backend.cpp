@@ -1,0 +1,229 @@
+// The headless backend: memory screen, program clock and scripted keys.
+#include "platform/headless/headless_backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/console.h"
+
+namespace {
+
+std::string Trim(const std::string& text) {
+  size_t start = text.find_first_not_of(" \t\r");
+  if (start == std::string::npos) return "";
+  size_t end = text.find_last_not_of(" \t\r");
+  return text.substr(start, end - start + 1);
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+std::string Extended(uint8_t scan) {
+  return std::string{'\0', static_cast<char>(scan)};
+}
+
+class HeadlessBackend final : public Backend {
+ public:
+  explicit HeadlessBackend(HeadlessOptions options) : options_(std::move(options)) {}
+
+  bool HasDisplay() override { return options_.hasDisplay; }
+  void Present(ScreenMode) override { TakeScreenDirty(); }
+
+  void PumpInput(bool blocking) override {
+    if (!blocking) {
+      // A poll that finds nothing lets a millisecond pass; a scripted key is given
+      // to a poll only once the program had time to react to the last one, so that
+      // flushing the keyboard never swallows the next key of the script.
+      now_ += 1;
+      if (KeysWaiting() > 0) return;
+      if (now_ - LastKeyTakenMs() < kScriptKeyPollGapMs) return;
+    }
+    RunScript(blocking);
+  }
+
+  uint64_t NowMs() override { return now_; }
+  void Delay(unsigned ms) override { now_ += ms; }
+
+  void Tone(unsigned hz) override {
+    if (toneHz_ != 0 && hz != toneHz_)
+      Log("beep " + std::to_string(toneHz_) + " " + std::to_string(now_ - toneStart_));
+    if (hz != 0 && hz != toneHz_) toneStart_ = now_;
+    toneHz_ = hz;
+  }
+
+  void ConsoleLine(const std::string& utf8) override { Log("console " + utf8); }
+
+  void Exit(int code) override {
+    Finish();
+    Log("exit " + std::to_string(code));
+  }
+
+ private:
+  void Log(const std::string& line) {
+    if (options_.log) options_.log(line);
+  }
+
+  // End a tone still sounding and save the final screen.
+  void Finish() {
+    if (toneHz_ != 0) Tone(0);
+    if (!options_.finalShotPath.empty() && !SaveScreenPng(options_.finalShotPath)) {
+      std::fprintf(stderr, "kinelab-run: cannot write %s\n", options_.finalShotPath.c_str());
+    }
+  }
+
+  // Work through the script up to the next key. A wait holds back the keys after it
+  // until its program time has passed; a blocking read lets that time pass at once.
+  void RunScript(bool blocking) {
+    const std::vector<ScriptStep>& script = options_.script;
+    while (next_ < script.size()) {
+      const ScriptStep& step = script[next_];
+      switch (step.kind) {
+        case ScriptStep::kWait:
+          if (!waiting_) {
+            waiting_ = true;
+            waitUntil_ = now_ + step.waitMs;
+          }
+          if (now_ < waitUntil_) {
+            if (!blocking) return;
+            now_ = waitUntil_;
+          }
+          waiting_ = false;
+          ++next_;
+          break;
+        case ScriptStep::kShot:
+          if (!SaveScreenPng(step.path)) {
+            std::fprintf(stderr, "kinelab-run: cannot write %s\n", step.path.c_str());
+          }
+          Log("shot " + step.file);
+          ++next_;
+          break;
+        case ScriptStep::kKey:
+          for (char c : step.codes) PushKey(static_cast<uint8_t>(c));
+          ++next_;
+          return;
+      }
+    }
+    // The program waits for a key that the script does not have.
+    FlushConsoleLine();
+    Finish();
+    Log("script-end");
+    std::fflush(stdout);
+    std::exit(kScriptEndExitCode);
+  }
+
+  HeadlessOptions options_;
+  uint64_t now_ = 0;
+  size_t next_ = 0;
+  bool waiting_ = false;
+  uint64_t waitUntil_ = 0;
+  unsigned toneHz_ = 0;
+  uint64_t toneStart_ = 0;
+};
+
+}  // namespace
+
+std::optional<std::string> KeyCodesForName(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  std::string single = Utf8ToCp437Keys(name);
+  if (single.size() == 1 && Cp437ToUtf8(single) == name) return single;
+  struct Named {
+    const char* name;
+    std::string codes;
+  };
+  static const Named kNames[] = {
+      {"enter", "\r"},
+      {"esc", "\x1b"},
+      {"backspace", "\b"},
+      {"tab", "\t"},
+      {"space", " "},
+      {"up", Extended(kScanUp)},
+      {"down", Extended(kScanDown)},
+      {"left", Extended(kScanLeft)},
+      {"right", Extended(kScanRight)},
+      {"home", Extended(kScanHome)},
+      {"end", Extended(kScanEnd)},
+      {"pgup", Extended(kScanPgUp)},
+      {"pgdn", Extended(kScanPgDn)},
+      {"ins", Extended(kScanIns)},
+      {"del", Extended(kScanDel)},
+  };
+  std::string lower = Lower(name);
+  for (const Named& named : kNames) {
+    if (lower == named.name) return named.codes;
+  }
+  if (lower.size() >= 2 && lower.size() <= 3 && lower[0] == 'f') {
+    int n = std::atoi(lower.c_str() + 1);
+    if (n >= 1 && n <= 10 && lower.substr(1) == std::to_string(n))
+      return Extended(static_cast<uint8_t>(kScanF1 + n - 1));
+  }
+  if (lower.size() == 5 && lower.compare(0, 4, "alt-") == 0) {
+    uint8_t scan = AltScanCode(lower[4]);
+    if (scan != 0) return Extended(scan);
+  }
+  return std::nullopt;
+}
+
+ScriptParse ParseKeyScript(const std::string& text, const std::string& baseDirectory) {
+  ScriptParse result;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNumber = 0;
+  auto fail = [&](const std::string& message) {
+    result.error = "script line " + std::to_string(lineNumber) + ": " + message;
+    result.steps.clear();
+    return result;
+  };
+  while (std::getline(in, raw)) {
+    ++lineNumber;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    size_t space = line.find_first_of(" \t");
+    std::string command = line.substr(0, space);
+    // The argument of type and line keeps its blanks: only the one separator goes.
+    std::string argument;
+    if (space != std::string::npos) {
+      size_t start = raw.find(command) + command.size() + 1;
+      argument = raw.substr(start);
+    }
+    if (command == "key") {
+      std::string name = Trim(argument);
+      std::optional<std::string> codes = KeyCodesForName(name);
+      if (!codes) return fail("unknown key \"" + name + "\"");
+      result.steps.push_back({ScriptStep::kKey, *codes, 0, "", "", lineNumber});
+    } else if (command == "type" || command == "line") {
+      for (char c : Utf8ToCp437(argument)) {
+        result.steps.push_back({ScriptStep::kKey, std::string(1, c), 0, "", "", lineNumber});
+      }
+      if (command == "line")
+        result.steps.push_back({ScriptStep::kKey, "\r", 0, "", "", lineNumber});
+    } else if (command == "wait") {
+      std::string number = Trim(argument);
+      char* end = nullptr;
+      double seconds = std::strtod(number.c_str(), &end);
+      if (number.empty() || end == nullptr || *end != '\0' || !(seconds >= 0) || seconds > 1e9) {
+        return fail("bad wait \"" + number + "\"");
+      }
+      result.steps.push_back(
+          {ScriptStep::kWait, "", static_cast<uint64_t>(seconds * 1000 + 0.5), "", "", lineNumber});
+    } else if (command == "shot") {
+      std::string file = Trim(argument);
+      if (file.empty()) return fail("shot without a file name");
+      std::string path = file;
+      if (file[0] != '/' && !baseDirectory.empty()) path = baseDirectory + "/" + file;
+      result.steps.push_back({ScriptStep::kShot, "", 0, file, path, lineNumber});
+    } else {
+      return fail("unknown command \"" + command + "\"");
+    }
+  }
+  return result;
+}
+
+std::unique_ptr<Backend> MakeHeadlessBackend(HeadlessOptions options) {
+  return std::make_unique<HeadlessBackend>(std::move(options));
+}

@@ -1,0 +1,60 @@
+// A backend without a window: the screen lives in memory, time is a program clock
+// that Delay and keyboard polls advance, and keys come from a script. The scripted
+// runner and the tests use it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+// One step of a key script.
+struct ScriptStep {
+  enum Kind { kKey, kWait, kShot };
+  Kind kind = kKey;
+  std::string codes;    // kKey: the bytes of one key (a character, or 0 and a scan code)
+  uint64_t waitMs = 0;  // kWait: program time that passes before the next key
+  std::string file;     // kShot: the file name as written in the script
+  std::string path;     // kShot: where the file is written
+  int line = 0;         // the script line the step comes from
+};
+
+// The result of reading a key script: the steps, or a message naming the bad line.
+struct ScriptParse {
+  std::vector<ScriptStep> steps;
+  std::string error;  // empty when the script is good
+};
+
+// The bytes of a named key: a single character (UTF-8, given as code page 437), or
+// Enter Esc Backspace Tab Space Up Down Left Right Home End PgUp PgDn Ins Del F1..F10,
+// or Alt-<letter or digit>; nullopt for an unknown name.
+std::optional<std::string> KeyCodesForName(const std::string& name);
+
+// Read a script: one command a line ("key K", "type TEXT", "line TEXT", "wait S",
+// "shot FILE"); blank lines and lines starting with "#" are ignored. Shot files are
+// placed relative to baseDirectory unless absolute.
+ScriptParse ParseKeyScript(const std::string& text, const std::string& baseDirectory);
+
+// What a headless run is told to do and where its events go.
+struct HeadlessOptions {
+  bool hasDisplay = true;
+  std::vector<ScriptStep> script;
+  // One line per event ("console TEXT", "beep HZ MS", "shot FILE", "script-end",
+  // "exit CODE"); nothing is logged when empty.
+  std::function<void(const std::string&)> log;
+  // Saved when the program ends (also at the end of the script); empty for none.
+  std::string finalShotPath;
+};
+
+// Poll pause before a scripted key is handed to a KeyPressed poll: time for the
+// program to have drawn what follows the last key.
+constexpr uint64_t kScriptKeyPollGapMs = 100;
+// Exit code of a run whose script ran out while the program waited for a key.
+constexpr int kScriptEndExitCode = 3;
+
+// The headless backend.
+std::unique_ptr<Backend> MakeHeadlessBackend(HeadlessOptions options);
