@@ -17,9 +17,6 @@ struct KeyAction {
   int count = 0;
 };
 
-// The PC scan code of a letter 'a'..'z' or a digit '0'..'9' pressed with Alt (it follows
-// a 0 in ReadKey), or 0 for any other key.
-uint8_t AltScanCode(SDL_Keycode key);
 // What a key press with these modifiers means; characters typed without Alt or Ctrl are
 // left to the text input, which knows the keyboard layout.
 KeyAction TranslateKey(SDL_Keycode key, uint16_t modifiers);
