@@ -1,0 +1,38 @@
+# Shared by run.sh and test.sh: the Debian packages kinelab needs, and their installation.
+# Sourced, not run.
+
+# What building and running needs.
+KINELAB_PACKAGES=(libsdl2-dev libpng-dev zlib1g-dev hershey-fonts-data console-setup-linux
+  cmake ninja-build g++ libgtest-dev libbenchmark-dev pkg-config)
+# What the tests need besides: a virtual display and its tools for the window tests, and
+# clang for the fuzzing targets.
+KINELAB_TEST_PACKAGES=(xvfb xdotool imagemagick clang)
+
+# kinelab_installed PACKAGE: whether dpkg has it fully installed.
+kinelab_installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+# kinelab_ensure_packages PACKAGE...: install those that are missing, quietly and without
+# questions; the package lists are updated once, and only when something is missing.
+kinelab_ensure_packages() {
+  local missing=() package
+  for package in "$@"; do
+    kinelab_installed "$package" || missing+=("$package")
+  done
+  if [ "${#missing[@]}" -eq 0 ]; then
+    return 0
+  fi
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "kinelab: missing packages ${missing[*]}; install them as root (no sudo here)" >&2
+      return 1
+    fi
+    sudo=(sudo)
+  fi
+  echo "kinelab: installing ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq || return 1
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+    -o Dpkg::Use-Pty=0 --no-install-recommends "${missing[@]}" >/dev/null || return 1
+}

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Build and run every test twice: a normal build (build-test/) and one with
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, without the benchmarks).
+# Ends with the line "N passed, N failed" over both builds, and a non-zero exit code when
+# a build or a test failed.
+set -uo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=scripts/packages.sh
+source "$root/scripts/packages.sh"
+
+if ! kinelab_ensure_packages "${KINELAB_PACKAGES[@]}" "${KINELAB_TEST_PACKAGES[@]}"; then
+  echo "kinelab: could not install the packages the tests need" >&2
+  exit 1
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+total_passed=0
+total_failed=0
+status=0
+
+# run_build NAME FOLDER CMAKE_OPTIONS...: configure, build (going on past errors so that
+# every test that can be built runs) and run the tests of one build.
+run_build() {
+  local name=$1 folder=$2
+  shift 2
+  echo "== $name build in $folder"
+  if ! cmake -S "$root" -B "$folder" -G Ninja "$@"; then
+    echo "== $name: configuring failed"
+    status=1
+    return
+  fi
+  if ! cmake --build "$folder" -- -k 0; then
+    echo "== $name: the build failed; running the tests that were built"
+    status=1
+  fi
+  local log="$folder/ctest.log"
+  ctest --test-dir "$folder" --output-on-failure -j"$jobs" 2>&1 | tee "$log"
+  local ctest_status=${PIPESTATUS[0]}
+  local summary passed=0 failed=0
+  summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -n "$summary" ]; then
+    local count
+    failed=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$summary")
+    count=$(sed -E 's/.*failed out of ([0-9]+).*/\1/' <<<"$summary")
+    passed=$((count - failed))
+  elif grep -q 'No tests were found' "$log"; then
+    echo "== $name: no tests found"
+    status=1
+  fi
+  if [ "$ctest_status" -ne 0 ]; then
+    status=1
+    # ctest also fails when a test program could not even be listed; count that once.
+    if [ "$failed" -eq 0 ]; then failed=1; fi
+  fi
+  echo "== $name: $passed passed, $failed failed"
+  total_passed=$((total_passed + passed))
+  total_failed=$((total_failed + failed))
+}
+
+run_build normal "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Leaks are errors too; halt_on_error keeps a failing test's report short.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+run_build sanitized "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKINELAB_SANITIZE=ON \
+  -DKINELAB_BENCHMARKS=OFF
+
+echo "$total_passed passed, $total_failed failed"
+exit "$status"
