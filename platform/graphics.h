@@ -23,6 +23,9 @@ constexpr int EGA = 3;
 constexpr int VGA = 9;
 constexpr int EGAHI = 1;
 constexpr int VGAMED = 1;
+// The one-page 640x480 VGA mode that DetectGraph reports; the screen offers only VGAMED's
+// geometry, so callers set the mode to VGAMED before InitGraph.
+constexpr int VGAHI = 2;
 
 // GraphResult codes.
 constexpr int grOk = 0;
