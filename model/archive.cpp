@@ -123,14 +123,18 @@ void ArchiveText::SetText(const std::string& fileName, const std::string& bytes)
   fileName_ = fileName;
   lines_.clear();
   line_ = column_ = failLine_ = 0;
+  // A Ctrl-Z ends a DOS text file, as it does for files read from disk.
+  const std::string text = bytes.substr(0, bytes.find('\x1A'));
   std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
     if (end == std::string::npos) {
-      lines_.push_back(bytes.substr(start));
+      std::string line = text.substr(start);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines_.push_back(line);
       break;
     }
-    std::string line = bytes.substr(start, end - start);
+    std::string line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines_.push_back(line);
     start = end + 1;

@@ -1,0 +1,303 @@
+// The screw axis and its sections, against worked cases and against independent
+// properties: Omega from the numerically differentiated rotation, and zero velocity
+// across the axis at its points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kinematics/kinematics.h"
+
+namespace {
+
+MotionLaw L(double a, double b) {
+  return {'L', a, b, 0, 0};
+}
+
+Motion StillMotion() {
+  Motion m;
+  for (MotionLaw& l : m.laws) l = L(0, 0);
+  return m;
+}
+
+Motion Make(std::array<MotionLaw, 6> laws) {
+  Motion m;
+  m.laws = laws;
+  return m;
+}
+
+Vec3 Sub(const Vec3& a, const Vec3& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec3 Cross(const Vec3& a, const Vec3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Norm(const Vec3& a) {
+  return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+}
+
+void ExpectVec(const Vec3& actual, const Vec3& expected, double tolerance) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+Vec3 OmegaAt(const Motion& m, double t) {
+  return AngularVelocity(EvalEulerTrig(m, t), EvalRates(DeriveMotion(m), t));
+}
+
+// Motions that turn about all three Euler angles while the origin moves.
+const Motion kMixed[] = {
+    Make({MotionLaw{'S', 1.3, 0.2, 2, 1}, L(0.5, -1), MotionLaw{'Q', 0.3, -1, 2}, L(0.7, 0.1),
+          MotionLaw{'S', 0.9, 0.4, 0.6, 0.8}, L(-1.2, 0.5)}),
+    Make({L(2, 0), MotionLaw{'C', 0.5, 0, 3, 0}, L(0, 5), MotionLaw{'Q', 0.2, 0.3, 0},
+          MotionLaw{'E', 0.1, -1, 1, 0.3}, MotionLaw{'N', 1, 1, 2, 0}}),
+    Make({MotionLaw{'F', 1, 2, 4, 0}, L(-0.3, 2), MotionLaw{'S', 2, 0, 1, 0}, L(-0.4, 0),
+          L(0.25, 1.0), MotionLaw{'C', 3, 0.1, 1, 0}}),
+};
+
+TEST(ScrewAxis, OmegaMatchesTheDifferentiatedRotation) {
+  const double h = 1e-5;
+  for (const Motion& m : kMixed) {
+    for (double t : {0.1, 0.8, 2.3}) {
+      const RotationMatrix a = BuildRotation(EvalEulerTrig(m, t + h));
+      const RotationMatrix b = BuildRotation(EvalEulerTrig(m, t - h));
+      const RotationMatrix r = BuildRotation(EvalEulerTrig(m, t));
+      // Columns of R are the body axes e_i; dR/dt R^T is the skew matrix of Omega, so
+      // Omega = 1/2 sum_i e_i x de_i/dt.
+      const Vec3 e[3] = {{r.m1, r.m2, r.m3}, {r.m4, r.m5, r.m6}, {r.m7, r.m8, r.m9}};
+      const Vec3 d[3] = {
+          {(a.m1 - b.m1) / (2 * h), (a.m2 - b.m2) / (2 * h), (a.m3 - b.m3) / (2 * h)},
+          {(a.m4 - b.m4) / (2 * h), (a.m5 - b.m5) / (2 * h), (a.m6 - b.m6) / (2 * h)},
+          {(a.m7 - b.m7) / (2 * h), (a.m8 - b.m8) / (2 * h), (a.m9 - b.m9) / (2 * h)}};
+      Vec3 omega;
+      for (int i = 0; i < 3; ++i) {
+        const Vec3 c = Cross(e[i], d[i]);
+        omega = {omega.x + c.x / 2, omega.y + c.y / 2, omega.z + c.z / 2};
+      }
+      ExpectVec(OmegaAt(m, t), omega, 1e-7);
+    }
+  }
+}
+
+// The velocity of the body point at p: v + Omega x (p - O).
+Vec3 PointVelocity(const Motion& m, double t, const Vec3& p) {
+  const MotionRates rates = EvalRates(DeriveMotion(m), t);
+  const Vec3 w = OmegaAt(m, t);
+  const Vec3 spin = Cross(w, Sub(p, EvalOrigin(m, t)));
+  const Vec3 v = rates.OriginVelocity();
+  return {v.x + spin.x, v.y + spin.y, v.z + spin.z};
+}
+
+TEST(ScrewAxis, AxisPointsMoveOnlyAlongTheAxis) {
+  for (const Motion& m : kMixed) {
+    const RateMotion rates = DeriveMotion(m);
+    for (double t : {0.1, 0.8, 2.3}) {
+      const Vec3 o = EvalOrigin(m, t);
+      const Vec3 w = OmegaAt(m, t);
+      const Vec3 unit = {w.x / Norm(w), w.y / Norm(w), w.z / Norm(w)};
+      const AxisPiece piece = AxisSegment(o, t, 100, o.z, m, rates);
+      for (const Vec3& p : {piece.first, piece.second, AxisPointAtHeight(t, o.z + 3, m, rates)}) {
+        const Vec3 across = Cross(PointVelocity(m, t, p), unit);
+        EXPECT_LT(Norm(across), 1e-9 * std::max(1.0, Norm(Sub(p, o)))) << "t=" << t;
+      }
+      // The piece runs along Omega for the length asked.
+      const Vec3 run = Sub(piece.second, piece.first);
+      EXPECT_NEAR(Norm(run), 100, 1e-9);
+      EXPECT_NEAR(Norm(Cross(run, unit)), 0, 1e-9);
+    }
+  }
+}
+
+struct SegmentCase {
+  const char* name;
+  Motion motion;
+  double t;
+  Vec3 reference;
+  double height;
+  double length;
+  Vec3 first;
+  Vec3 second;
+  double tolerance;
+};
+
+class SegmentTable : public ::testing::TestWithParam<SegmentCase> {};
+
+TEST_P(SegmentTable, EndPoints) {
+  const SegmentCase& c = GetParam();
+  const AxisPiece p =
+      AxisSegment(c.reference, c.t, c.length, c.height, c.motion, DeriveMotion(c.motion));
+  ExpectVec(p.first, c.first, c.tolerance);
+  ExpectVec(p.second, c.second, c.tolerance);
+}
+
+Motion Spin() {
+  Motion m = StillMotion();
+  m.laws[kLawPrecession] = L(1, 0);
+  return m;
+}
+Motion SpinAndSlide() {
+  Motion m = Spin();
+  m.laws[kLawX] = L(1, 0);
+  return m;
+}
+Motion Nutation() {
+  Motion m = StillMotion();
+  m.laws[kLawNutation] = L(1, 0);
+  return m;
+}
+// Every angle rate exactly zero at t = 0 while the origin slides along x.
+Motion Resting() {
+  Motion m = StillMotion();
+  m.laws[kLawPrecession] = {'Q', 1, 0, 0, 0};
+  m.laws[kLawX] = L(1, 0);
+  return m;
+}
+// A slow spin about the tilted body z axis: Omega = 5e-4 (0, -sin 0.5, cos 0.5) is nearly
+// vertical, but every component is below 0.001, so the piece starts on y = reference.y.
+Motion SlowTilted() {
+  Motion m = StillMotion();
+  m.laws[kLawRotation] = L(0.0005, 0);
+  m.laws[kLawNutation] = L(0, 0.5);
+  return m;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SegmentTable,
+    ::testing::Values(
+        SegmentCase{"vertical_spin", Spin(), 0.7, {0, 0, 0}, 0, 100, {0, 0, 0}, {0, 0, 100}, 1e-12},
+        SegmentCase{
+            "vertical_spin_height", Spin(), 2, {5, 5, 5}, 5, 10, {0, 0, 5}, {0, 0, 15}, 1e-12},
+        SegmentCase{
+            "spin_and_slide", SpinAndSlide(), 0, {0, 0, 0}, 0, 100, {0, 1, 0}, {0, 1, 100}, 1e-12},
+        // Omega = (1, 0, 0): its z becomes 1e-4 and the piece starts on x = reference.x.
+        SegmentCase{"nutation",
+                    Nutation(),
+                    0,
+                    {0, 0, 0},
+                    0,
+                    100,
+                    {0, 0, 0},
+                    {100 / std::sqrt(1 + 1e-8), 0, 1e-2 / std::sqrt(1 + 1e-8)},
+                    1e-12},
+        SegmentCase{"nutation_offset_reference",
+                    Nutation(),
+                    0,
+                    {3, 7, 9},
+                    9,
+                    50,
+                    {3, 0, 3e-4},
+                    {3 + 50 / std::sqrt(1 + 1e-8), 0, 3e-4 + 5e-3 / std::sqrt(1 + 1e-8)},
+                    1e-12},
+        // Omega = (0, 1e-4, 1e-4) after both replacements, W2 = 1e-8 taken before the
+        // y replacement, c = (0, 1e4, -1e4), lambda = -1e8.
+        SegmentCase{"resting",
+                    Resting(),
+                    0,
+                    {0, 0, 0},
+                    0,
+                    100,
+                    {0, 0, -20000},
+                    {0, 1e2, -20000 + 1e2},
+                    1e-6},
+        SegmentCase{"slow_tilted",
+                    SlowTilted(),
+                    1,
+                    {0, 0.25, 0},
+                    0,
+                    1,
+                    {0, 0.25, -0.25 / std::tan(0.5)},
+                    {0, 0.25 - std::sin(0.5), -0.25 / std::tan(0.5) + std::cos(0.5)},
+                    1e-9}),
+    [](const ::testing::TestParamInfo<SegmentCase>& info) { return std::string(info.param.name); });
+
+TEST(ScrewAxis, OmegaReplacesOnlyAnExactZeroHeight) {
+  ExpectVec(OmegaAt(Nutation(), 0), {1, 0, 1e-4}, 1e-15);
+  ExpectVec(OmegaAt(Spin(), 0), {0, 0, 1}, 1e-15);
+  // A tiny non-zero z stays as it is.
+  Motion nearlyFlat = Nutation();
+  nearlyFlat.laws[kLawPrecession] = L(1e-12, 0);
+  EXPECT_NEAR(OmegaAt(nearlyFlat, 0).z, 1e-12, 1e-24);
+}
+
+TEST(ScrewAxis, RelativePieceIsThePieceThroughTheOriginMinusTheOrigin) {
+  Motion cases[] = {kMixed[0], kMixed[1], kMixed[2], Nutation(), Resting(), SlowTilted()};
+  for (Motion m : cases) {
+    m.laws[kLawY] = L(0.5, 2);  // an origin away from 0 makes O visible
+    const RateMotion rates = DeriveMotion(m);
+    for (double t : {0.0, 0.9}) {
+      const Vec3 o = EvalOrigin(m, t);
+      const AxisPiece a = AxisSegment(o, t, 80, o.z, m, rates);
+      const AxisPiece r = RelativeAxisSegment(t, 80, 0, m, rates);
+      const double tol = 1e-9 * std::max(1.0, Norm(r.first));
+      ExpectVec(Sub(a.first, o), r.first, tol);
+      ExpectVec(Sub(a.second, o), r.second, tol);
+    }
+  }
+}
+
+TEST(Sections, DiscRollingOnTheLineYEqualsOne) {
+  const Motion m = SpinAndSlide();
+  const RateMotion rates = DeriveMotion(m);
+  for (double t : {0.0, 0.5, 1.7, 4.0}) {
+    for (double h : {0.0, 2.5, -3.0}) {
+      ExpectVec(AxisPointAtHeight(t, h, m, rates), {t, 1, h}, 1e-12);
+      ExpectVec(RelativeAxisPointAtHeight(t, h, m, rates), {0, 1, h}, 1e-12);
+      ExpectVec(BodyAxisPointAtHeight(t, h, m, rates), {std::sin(t), std::cos(t), h}, 1e-12);
+    }
+  }
+}
+
+TEST(Sections, PlaneMotionSectionsDoNotDependOnHeight) {
+  Motion m = StillMotion();
+  m.laws[kLawX] = {'S', 1, 0, 2, 0};
+  m.laws[kLawY] = L(0.5, 1);
+  m.laws[kLawZ] = L(0, 3);
+  m.laws[kLawPrecession] = {'Q', 0.2, 1, 0};
+  m.laws[kLawRotation] = L(0.3, 0);
+  const RateMotion rates = DeriveMotion(m);
+  ASSERT_TRUE(IsPlaneMotion(m, rates));
+  for (double t : {0.2, 1.3}) {
+    const Vec3 a0 = AxisPointAtHeight(t, 0, m, rates), a1 = AxisPointAtHeight(t, 40, m, rates);
+    const Vec3 b0 = BodyAxisPointAtHeight(t, 0, m, rates),
+               b1 = BodyAxisPointAtHeight(t, 40, m, rates);
+    EXPECT_NEAR(a0.x, a1.x, 1e-12);
+    EXPECT_NEAR(a0.y, a1.y, 1e-12);
+    EXPECT_NEAR(b0.x, b1.x, 1e-12);
+    EXPECT_NEAR(b0.y, b1.y, 1e-12);
+    EXPECT_NEAR(a1.z, 40, 1e-12);
+  }
+}
+
+TEST(Sections, NearlyHorizontalAxisMeetsThePlaneFarAway) {
+  const Vec3 p = AxisPointAtHeight(0, 1, Nutation(), DeriveMotion(Nutation()));
+  ExpectVec(p, {10000, 0, 1}, 1e-9);
+}
+
+TEST(Sections, BodyPointIsTheRelativePointTurnedIntoTheBody) {
+  for (const Motion& m : kMixed) {
+    const RateMotion rates = DeriveMotion(m);
+    const RotationMatrix r = BuildRotation(EvalEulerTrig(m, 1.1));
+    const Vec3 rel = RelativeAxisPointAtHeight(1.1, 2, m, rates);
+    ExpectVec(BodyToFixed(r, BodyAxisPointAtHeight(1.1, 2, m, rates)), rel, 1e-9);
+    ExpectVec(Sub(AxisPointAtHeight(1.1, EvalOrigin(m, 1.1).z + 2, m, rates), EvalOrigin(m, 1.1)),
+              rel, 1e-9);
+    EXPECT_NEAR(rel.z, 2, 1e-12);
+  }
+}
+
+TEST(Sections, SectionHeightFollowsTheOriginUnlessFixed) {
+  const Vec3 origin{3, 4, 5};
+  EXPECT_EQ(SectionHeight(origin, 'S', 70), 70);
+  EXPECT_EQ(SectionHeight(origin, 'N', 70), 5);
+  EXPECT_EQ(SectionHeight(origin, 's', 70), 5);  // only the upper-case answer fixes it
+  Session& s = TheSession();
+  const Session saved = s;
+  s.fixedHeightChosen = 'S';
+  s.sectionHeight = -2;
+  EXPECT_EQ(SectionHeight(origin), -2);
+  s.fixedHeightChosen = 'N';
+  EXPECT_EQ(SectionHeight(origin), 5);
+  s = saved;
+}
+
+}  // namespace
