@@ -93,3 +93,10 @@ Motion LinearMotion(double vx, double vy, double vz, double precession, double n
                     double rotation);
 
 }  // namespace render_test
+
+namespace render_test {
+
+// A cube of the given edge centred on the body origin: 8 vertices, 12 edges each listed once.
+Solid MakeCube(double edge);
+
+}  // namespace render_test

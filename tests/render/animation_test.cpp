@@ -1,0 +1,165 @@
+#include "render/animation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kinematics/kinematics.h"
+#include "platform/backend.h"
+#include "platform/heap.h"
+#include "render/detail/pacing.h"
+#include "render_support.h"
+
+namespace {
+
+using render_test::CountColour;
+using render_test::CountInk;
+using render_test::FirstDifference;
+using render_test::LinearMotion;
+using render_test::MakeCube;
+using render_test::RenderTest;
+using render_test::TextAlone;
+
+class AnimationTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
+    SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+  }
+  void TearDown() override { FreeSolid(solid); }
+  Solid solid = nullptr;
+};
+
+TEST_F(AnimationTest, ReturnsOnPageZeroBlankWithTheCopyReleased) {
+  solid = MakeCube(10);
+  const long heapBefore = MemAvail();
+  backend->escAtMs = 300;
+  AnimateMotion('A', LinearMotion(1, 0, 0, 1, 0.5, 0), solid, 3);
+  EXPECT_EQ(GetActivePage(), 0);
+  EXPECT_EQ(GetVisualPage(), 0);
+  EXPECT_EQ(CountInk(0, 0, 0, 639, 349), 0);
+  EXPECT_EQ(MemAvail(), heapBefore);
+  // The session's solid is untouched: still the cube about its origin.
+  double farthest = 0;
+  for (VertexNode* v = solid; v; v = v->next) {
+    farthest = std::max(
+        {farthest, std::fabs(v->position.x), std::fabs(v->position.y), std::fabs(v->position.z)});
+  }
+  EXPECT_EQ(farthest, 5.0);
+}
+
+TEST_F(AnimationTest, EscBeforeTheFirstFrameStillShowsThatFrame) {
+  solid = MakeCube(10);
+  PushKey(27);
+  AnimateMotion('L', LinearMotion(0, 0, 0, 1, 0, 0), solid, 3);
+  EXPECT_EQ(backend->now, 30u) << "one frame slot";
+  // The frame drawn on page 1 is the one of t = 0.03.
+  const Page label =
+      TextAlone(DEFAULT_FONT, 1, CENTER_TEXT, BOTTOM_TEXT, LIGHTMAGENTA, 0, 50, 50, "[t=0.0 s]");
+  EXPECT_EQ(FirstDifference(PageData(1), label, 0, 35, 110, 55), "");
+  EXPECT_GT(CountColour(1, 0, 0, 639, 349, WHITE), 0) << "the body";
+  EXPECT_GT(CountColour(1, 0, 0, 639, 349, LIGHTGREEN), 0) << "the screw axis";
+}
+
+TEST_F(AnimationTest, OtherKeysAreReadOneAFrameAndIgnored) {
+  solid = MakeCube(10);
+  // A letter, an extended key's two codes, then Esc: four frames.
+  for (uint8_t code : {uint8_t('a'), uint8_t(0), uint8_t(72), uint8_t(27)}) PushKey(code);
+  AnimateMotion('A', LinearMotion(0, 0, 0, 1, 0, 0), solid, 3);
+  EXPECT_EQ(backend->now, 120u);
+  EXPECT_EQ(KeysWaiting(), 0);
+}
+
+TEST_F(AnimationTest, OnlyWholeFramesAreEverShown) {
+  solid = MakeCube(10);
+  int checked = 0, partial = 0;
+  backend->onPresent = [&] {
+    if (GetVisualPage() == GetActivePage()) {
+      ++partial;
+      return;
+    }
+    const int shown = GetVisualPage();
+    ++checked;
+    // Every frame has the fixed frame, the body frame, the body and the axis.
+    for (int colour : {LIGHTCYAN, LIGHTRED, WHITE, LIGHTGREEN}) {
+      if (CountColour(shown, 0, 0, 639, 349, colour) == 0) ++partial;
+    }
+  };
+  backend->escAtMs = 200;
+  AnimateMotion('A', LinearMotion(0, 0, 0, 1, 0.3, 0), solid, 3);
+  backend->onPresent = nullptr;
+  EXPECT_GE(checked, 6);
+  EXPECT_EQ(partial, 0);
+}
+
+TEST_F(AnimationTest, TheWorkingCopyKeepsTheOrderOfTheSolid) {
+  // Three vertices in list order A, B, C, with the one edge A-B; C lies far to the left.
+  VertexNode* c = AddVertex(solid, {-60, 0, 0}, session().nextVertexId);
+  VertexNode* b = AddVertex(solid, {20, 0, 0}, session().nextVertexId);
+  VertexNode* a = AddVertex(solid, {0, 0, 0}, session().nextVertexId);
+  AddLink(a->links, b);
+  (void)c;
+  PushKey(27);
+  session().translationOnly = true;
+  AnimateMotion('L', LinearMotion(0, 0, 0, 0, 0, 0), solid, 2);
+  // In plan at scale 2 the edge runs from (319, 349) to (359, 349), and nothing reaches C.
+  EXPECT_EQ(CountColour(1, 330, 349, 359, 349, WHITE), 30);
+  EXPECT_EQ(CountColour(1, 0, 300, 300, 349, WHITE), 0);
+}
+
+TEST_F(AnimationTest, TranslationShowsNoScrewAxis) {
+  solid = MakeCube(10);
+  session().translationOnly = true;
+  PushKey(27);
+  AnimateMotion('A', LinearMotion(1, 1, 0, 0, 0, 0), solid, 3);
+  EXPECT_EQ(CountColour(1, 0, 0, 639, 349, LIGHTGREEN), 0);
+  EXPECT_GT(CountColour(1, 0, 0, 639, 349, WHITE), 0);
+  EXPECT_GT(CountColour(1, 0, 0, 639, 349, LIGHTCYAN), 0);
+  EXPECT_GT(CountColour(1, 0, 0, 639, 349, LIGHTRED), 0);
+}
+
+TEST_F(AnimationTest, AnHourOfAnExponentialMotionEndsCleanly) {
+  // The origin and the precession grow without bound: after some minutes every position
+  // is infinite or not a number, and the drawing must still neither crash nor hang.
+  solid = MakeCube(10);
+  Motion motion = LinearMotion(0, 0, 0, 0, 0.2, 0);
+  motion.laws[kLawX] = MotionLaw{'E', 1.0, 0.0, 1.0, 0.0};
+  motion.laws[kLawPrecession] = MotionLaw{'E', 0.5, 0.0, 1.0, 0.0};
+  const long heapBefore = MemAvail();
+  backend->escAtMs = 3600u * 1000u;
+  AnimateMotion('P', motion, solid, 3);
+  EXPECT_GE(backend->now, 3600u * 1000u);
+  EXPECT_EQ(MemAvail(), heapBefore);
+}
+
+// The pacer, driven by a clock that moves only when it is told to.
+class PacerTest : public RenderTest {};
+
+TEST_F(PacerTest, StepsStayOnTheGridAndAnOverrunIsNotMadeUp) {
+  render_detail::StepPacer pacer(30);
+  struct Step {
+    unsigned work;    // program time the step itself takes
+    uint64_t endsAt;  // when the pacer lets the next step begin
+  };
+  const Step steps[] = {
+      {5, 30},     // waits out the slot
+      {100, 130},  // overran by more than a slot: the next one starts now, no waiting
+      {5, 160},    // and gets its whole slot rather than a hurried one
+      {40, 200},   // a little late: no wait
+      {5, 220},    // back on the grid of 30 ms
+  };
+  for (const Step& s : steps) {
+    backend->now += s.work;
+    pacer.WaitForNextSlot();
+    EXPECT_EQ(backend->now, s.endsAt) << "work " << s.work;
+  }
+  // Light steps over a long run do not drift.
+  for (int i = 0; i < 1000; ++i) {
+    backend->now += 1;
+    pacer.WaitForNextSlot();
+  }
+  EXPECT_EQ(backend->now, 220u + 30u * 1000u);
+}
+
+}  // namespace
