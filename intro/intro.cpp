@@ -16,9 +16,9 @@ namespace {
 // Side of the square saved under a falling letter; it holds the largest title glyph.
 constexpr int kLetterSquare = 56;
 
-// Program time one frame of the fall takes, so that the fall can be followed by eye on a
-// machine that draws a frame in no time.
-constexpr unsigned kFrameMs = 12;
+// Time one frame of the fall is shown: one refresh of the display, so that the fall can be
+// followed by eye on a machine that draws a frame in no time.
+constexpr unsigned kFrameMs = 16;
 // Program time one stripe of the sweep takes, for the same reason.
 constexpr unsigned kStripeMs = 3;
 
@@ -67,8 +67,9 @@ void RequirementNotice() {
   SetTextStyle(SMALL_FONT, HORIZ_DIR, 5);
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
   OutTextXY(320, 340, "Necessita almeno di 80286 con EGA o VGA");
-  // One key, even when it is an extended one: its scan code must not skip the sweep.
-  if (ReadKey() == 0) ReadKey();
+  // One byte only: a key held down (or the scan code of an extended key) is still waiting
+  // when the sweep starts, and skips its stripes.
+  ReadKey();
   SetActivePage(1);
   ClearDevice();
   SetActivePage(0);
@@ -161,8 +162,9 @@ void LoadingNotice() {
 }  // namespace
 
 const std::vector<TitleRow>& TitleRows() {
-  // Left edges: the author row is spaced evenly, the title words a little closer where a
-  // letter is narrow; words are 90 pixels apart and nothing starts right of x = 580.
+  // Left edges: within a word each letter starts 35 to 45 pixels after the one before, so
+  // that the space between two glyphs looks the same whatever their widths; words start 90
+  // pixels apart, and the last letter starts at x = 578, inside the screen's right margin.
   static const std::vector<TitleRow> rows = {
       {GOTHIC_FONT,
        MAGENTA,
@@ -171,21 +173,21 @@ const std::vector<TitleRow>& TitleRows() {
        15,
        300,
        {{'I', 25},
-        {'L', 63},
-        {'V', 101},
-        {'A', 139},
-        {'N', 177},
-        {'O', 215},
-        {'S', 305},
-        {'E', 343},
-        {'R', 381},
-        {'B', 419},
-        {'E', 457},
-        {'L', 495},
-        {'L', 533},
-        {'I', 571}}},
-      {TRIPLEX_FONT, LIGHTGREEN, 0, 120, 8, 400, {{'V', 185}, {'O', 225}, {'L', 265}, {'A', 305}}},
-      {TRIPLEX_FONT, LIGHTGREEN, 0, 40, 4, 600, {{'G', 5}, {'I', 45}, {'R', 85}, {'E', 125}}},
+        {'L', 60},
+        {'V', 97},
+        {'A', 136},
+        {'N', 179},
+        {'O', 222},
+        {'S', 312},
+        {'E', 351},
+        {'R', 388},
+        {'B', 428},
+        {'E', 467},
+        {'L', 504},
+        {'L', 541},
+        {'I', 578}}},
+      {TRIPLEX_FONT, LIGHTGREEN, 0, 120, 8, 400, {{'V', 185}, {'O', 230}, {'L', 272}, {'A', 313}}},
+      {TRIPLEX_FONT, LIGHTGREEN, 0, 40, 4, 600, {{'G', 5}, {'I', 50}, {'R', 85}, {'E', 130}}},
   };
   return rows;
 }

@@ -1,0 +1,324 @@
+// The intro run in-process on a recording backend: the title, the requirement notice, the
+// sweep, the loading notice and the keys that cut them short, checked on the pixels a person
+// would see and on the tones heard.
+#include "intro/intro.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "intro_screen_checks.h"
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/heap.h"
+
+namespace {
+
+const std::string kResources = KINELAB_BINARY_DIR "/resources";
+
+using introcheck::CountColour;
+using introcheck::ExpectLoadingNotice;
+using introcheck::ExpectRequirement;
+using introcheck::kRequirementTop;
+using introcheck::kRestY;
+using introcheck::Screen;
+
+Screen Copy(const Page& page) {
+  return Screen(page.begin(), page.end());
+}
+
+struct Beep {
+  unsigned hz;
+  uint64_t ms;
+  bool operator==(const Beep&) const = default;
+};
+
+// Memory only, with a program clock; records tones, console lines and what was shown at
+// each wait for a key, and gives keys when told to.
+class RecordingBackend final : public Backend {
+ public:
+  bool display = true;
+  // Keys given one by one when the program waits for a key.
+  std::vector<uint8_t> keysOnWait = {'x'};
+  // When this many tones have ended, a key arrives (0: never).
+  size_t keyAfterTones = 0;
+
+  std::vector<Beep> beeps;
+  std::vector<std::string> lines;
+  std::vector<Screen> shownAtWait;
+  bool graphicsShown = false;
+  bool ranOutOfKeys = false;
+
+  bool HasDisplay() override { return display; }
+  void Present(ScreenMode mode) override {
+    if (mode == ScreenMode::Graphics) graphicsShown = true;
+  }
+  void PumpInput(bool blocking) override {
+    if (!blocking) {
+      now_ += 1;
+      return;
+    }
+    shownAtWait.push_back(Copy(PageData(GetVisualPage())));
+    if (nextKey_ < keysOnWait.size()) {
+      PushKey(keysOnWait[nextKey_++]);
+    } else {
+      ranOutOfKeys = true;
+      PushKey(kKeyEsc);
+    }
+  }
+  uint64_t NowMs() override { return now_; }
+  void Delay(unsigned ms) override { now_ += ms; }
+  void Tone(unsigned hz) override {
+    if (hz == 0) {
+      if (toneHz_ != 0) beeps.push_back({toneHz_, now_ - toneStart_});
+      toneHz_ = 0;
+      if (keyAfterTones != 0 && beeps.size() == keyAfterTones) PushKey('k');
+      return;
+    }
+    toneHz_ = hz;
+    toneStart_ = now_;
+  }
+  void ConsoleLine(const std::string& utf8) override { lines.push_back(utf8); }
+  void Exit(int) override {}
+
+ private:
+  uint64_t now_ = 0;
+  unsigned toneHz_ = 0;
+  uint64_t toneStart_ = 0;
+  size_t nextKey_ = 0;
+};
+
+using introcheck::CountColour;
+using introcheck::ExpectLoadingNotice;
+class IntroTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto backend = std::make_unique<RecordingBackend>();
+    backend_ = backend.get();
+    SetBackend(std::move(backend));
+    if (GraphicsActive()) CloseGraph();
+    ResetGraphicsForTests();
+    while (KeysWaiting() > 0) ReadKey();
+    SetHeapBudget(kDefaultHeapBudget);
+  }
+
+  int Run(const std::string& driverDirectory = kResources) {
+    const long freeBefore = MemAvail();
+    const int code = KineintroMain(driverDirectory);
+    EXPECT_EQ(MemAvail(), freeBefore) << "an image of the intro was not released";
+    return code;
+  }
+
+  // The letters of the title exactly as they should stand, drawn on page 0 of a fresh screen.
+  static Screen ReferenceTitle(size_t rows) {
+    ResetGraphicsForTests();
+    int driver = DETECT, mode = 0;
+    DetectGraph(driver, mode);
+    InitGraph(driver, mode, kResources);
+    EXPECT_EQ(GraphResult(), grOk);
+    ClearDevice();
+    for (size_t r = 0; r < rows; ++r) {
+      const TitleRow& row = TitleRows()[r];
+      SetTextStyle(row.font, HORIZ_DIR, 6);
+      SetColor(row.color);
+      for (const TitleLetter& letter : row.letters)
+        OutTextXY(letter.x, kRestY[r], std::string(1, letter.letter));
+    }
+    return Copy(PageData(0));
+  }
+
+  RecordingBackend* backend_ = nullptr;
+};
+
+std::vector<Beep> ExpectedTones(size_t letters) {
+  std::vector<Beep> tones;
+  for (const TitleRow& row : TitleRows())
+    for (size_t i = 0; i < row.letters.size(); ++i) tones.push_back({row.toneHz, ToneMs(row.step)});
+  tones.resize(std::min(letters, tones.size()));
+  return tones;
+}
+
+TEST(IntroTitle, RowsFollowTheLayoutOfTheTitle) {
+  struct Expected {
+    std::string text;
+    int font, color, firstX;
+    unsigned toneHz, toneMs;
+  };
+  const Expected expected[] = {
+      {"ILVANO SERBELLI", GOTHIC_FONT, MAGENTA, 25, 300, 23},
+      {"VOLA", TRIPLEX_FONT, LIGHTGREEN, 185, 400, 12},
+      {"GIRE", TRIPLEX_FONT, LIGHTGREEN, 5, 600, 6},
+  };
+  ASSERT_EQ(TitleRows().size(), 3u);
+  for (size_t r = 0; r < 3; ++r) {
+    SCOPED_TRACE(expected[r].text);
+    const TitleRow& row = TitleRows()[r];
+    EXPECT_EQ(row.font, expected[r].font);
+    EXPECT_EQ(row.color, expected[r].color);
+    EXPECT_EQ(row.toneHz, expected[r].toneHz);
+    EXPECT_EQ(ToneMs(row.step), expected[r].toneMs);
+
+    // Walk the text: blanks are not letters but open a word gap.
+    size_t next = 0;
+    int previousX = -1;
+    bool gap = false;
+    for (char c : expected[r].text) {
+      if (c == ' ') {
+        gap = true;
+        continue;
+      }
+      ASSERT_LT(next, row.letters.size());
+      const TitleLetter& letter = row.letters[next++];
+      EXPECT_EQ(letter.letter, c);
+      EXPECT_LE(letter.x, 580);
+      if (previousX < 0) {
+        EXPECT_EQ(letter.x, expected[r].firstX);
+      } else if (gap) {
+        EXPECT_GE(letter.x - previousX, 90) << c;
+        EXPECT_LE(letter.x - previousX, 100) << c;
+      } else {
+        EXPECT_GE(letter.x - previousX, 35) << c;
+        EXPECT_LE(letter.x - previousX, 45) << c;
+      }
+      previousX = letter.x;
+      gap = false;
+    }
+    EXPECT_EQ(next, row.letters.size());
+  }
+}
+
+TEST_F(IntroTest, TitleFallsIntoPlaceWithOneToneALetter) {
+  EXPECT_EQ(Run(), 0);
+  ASSERT_FALSE(backend_->shownAtWait.empty());
+  EXPECT_FALSE(backend_->ranOutOfKeys);
+  EXPECT_EQ(backend_->beeps, ExpectedTones(SIZE_MAX));
+
+  // The first wait is for the key after the requirement: the three rows stand in place with
+  // no trail of their fall, and the requirement is at the bottom.
+  const Screen shown = backend_->shownAtWait.front();
+  const Screen reference = ReferenceTitle(3);
+  for (int y = 0; y < kRequirementTop; ++y)
+    for (int x = 0; x < kScreenWidth; ++x)
+      ASSERT_EQ(introcheck::Pixel(shown, x, y), introcheck::Pixel(reference, x, y))
+          << "at (" << x << ", " << y << ")";
+  ExpectRequirement(shown, LIGHTGREEN);
+}
+
+TEST_F(IntroTest, EndsWithTheLoadingNoticeAndTheGraphicsScreenLeftOn) {
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(GraphicsActive());
+  EXPECT_EQ(CurrentScreenMode(), ScreenMode::Graphics);
+  EXPECT_EQ(GetVisualPage(), 0);
+  EXPECT_EQ(GetActivePage(), 0);
+  const Screen page = Copy(PageData(0));
+  ExpectLoadingNotice(page, true, true);
+  // The sweep inverted the title: the first word stands in green above the window.
+  EXPECT_GT(CountColour(page, GREEN, 5, 37, 180, 79), 100);
+  EXPECT_TRUE(backend_->lines.empty());
+
+  // The drawing state is back to the screen's defaults for whoever draws next.
+  ViewPortType viewport;
+  GetViewSettings(viewport);
+  EXPECT_EQ(viewport.x1, 0);
+  EXPECT_EQ(viewport.y1, 0);
+  EXPECT_EQ(viewport.x2, 639);
+  EXPECT_EQ(viewport.y2, 349);
+  TextSettingsType text;
+  GetTextSettings(text);
+  EXPECT_EQ(text.font, DEFAULT_FONT);
+  EXPECT_EQ(text.charsize, 1);
+  EXPECT_EQ(text.horiz, LEFT_TEXT);
+  EXPECT_EQ(text.vert, BOTTOM_TEXT);
+}
+
+// A key waiting from the start: the letters never fall and the key answers the requirement;
+// a second one (a key held down) is still waiting at the sweep and skips its stripes.
+struct KeysAtStart {
+  int keys;
+  bool swept;
+};
+
+class IntroKeysAtStart : public IntroTest, public ::testing::WithParamInterface<KeysAtStart> {};
+
+TEST_P(IntroKeysAtStart, SkipTheLettersAndThenTheSweep) {
+  for (int i = 0; i < GetParam().keys; ++i) PushKey('a');
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(backend_->beeps.empty());
+  EXPECT_TRUE(backend_->shownAtWait.empty()) << "the key at the start answers the requirement";
+  EXPECT_EQ(KeysWaiting(), GetParam().keys - 1);
+
+  const Screen page = Copy(PageData(0));
+  ExpectLoadingNotice(page, GetParam().swept, false);
+  const int green = GetParam().swept ? GREEN : LIGHTGREEN;
+  const int magenta = GetParam().swept ? LIGHTMAGENTA : MAGENTA;
+  // No letter anywhere outside the window, and the requirement still at the bottom.
+  EXPECT_EQ(CountColour(page, green, 0, 0, 639, kRequirementTop - 1), 0);
+  EXPECT_EQ(CountColour(page, magenta, 0, 0, 99, kRequirementTop - 1), 0);
+  EXPECT_EQ(CountColour(page, magenta, 541, 0, 639, kRequirementTop - 1), 0);
+  ExpectRequirement(page, green);
+}
+
+INSTANTIATE_TEST_SUITE_P(Intro, IntroKeysAtStart,
+                         ::testing::Values(KeysAtStart{1, true}, KeysAtStart{2, false}),
+                         [](const auto& info) { return std::to_string(info.param.keys) + "Keys"; });
+
+TEST_F(IntroTest, KeyDuringTheLettersLeavesTheRestUnfallen) {
+  // The key arrives as the fifth letter of the author lands.
+  backend_->keyAfterTones = 5;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(backend_->beeps, ExpectedTones(5));
+  // That key answered the requirement: nothing more was waited for.
+  EXPECT_TRUE(backend_->shownAtWait.empty());
+
+  // What the window leaves visible, inverted by the sweep.
+  const Screen page = Copy(PageData(0));
+  const TitleRow& author = TitleRows()[0];
+  for (size_t i = 0; i < author.letters.size(); ++i) {
+    const int x = author.letters[i].x;
+    if (x >= 100) break;  // hidden by the window
+    EXPECT_GT(CountColour(page, LIGHTMAGENTA, x, kRestY[0], x + 30, kRestY[0] + 50), 0) << i;
+  }
+  EXPECT_EQ(CountColour(page, GREEN, 0, 0, 639, 79), 0) << "the title words fell";
+  // The sixth letter and the following ones of the author never fell: the band right of the
+  // window at the author's height holds only the swept background and the shadow.
+  EXPECT_EQ(CountColour(page, LIGHTMAGENTA, 551, kRestY[0], 635, kRestY[0] + 50), 0);
+}
+
+struct NoGraphicsCase {
+  const char* name;
+  bool display;
+  bool driverPresent;
+};
+
+class IntroWithoutGraphics : public IntroTest,
+                             public ::testing::WithParamInterface<NoGraphicsCase> {};
+
+TEST_P(IntroWithoutGraphics, WritesOneConsoleLineAndEndsWithZero) {
+  backend_->display = GetParam().display;
+  const std::filesystem::path empty =
+      std::filesystem::temp_directory_path() / ("kineintro-nodriver-" + std::to_string(getpid()));
+  std::filesystem::create_directories(empty);
+
+  EXPECT_EQ(Run(GetParam().driverPresent ? kResources : empty.string()), 0);
+  std::filesystem::remove_all(empty);
+
+  EXPECT_EQ(backend_->lines, std::vector<std::string>{"Hardware insufficiente, termino"});
+  EXPECT_FALSE(GraphicsActive());
+  EXPECT_FALSE(backend_->graphicsShown) << "the graphics screen was shown";
+  EXPECT_EQ(CurrentScreenMode(), ScreenMode::Console);
+  EXPECT_TRUE(backend_->beeps.empty());
+  EXPECT_TRUE(backend_->shownAtWait.empty()) << "a key was awaited";
+}
+
+INSTANTIATE_TEST_SUITE_P(Intro, IntroWithoutGraphics,
+                         ::testing::Values(NoGraphicsCase{"NoDisplay", false, true},
+                                           NoGraphicsCase{"NoDriverFile", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
