@@ -1,5 +1,6 @@
 #include "platform/sdl/key_map.h"
 
+#include "platform/backend.h"
 #include "platform/console.h"
 
 namespace {
@@ -85,15 +86,6 @@ uint8_t NavigationScan(SDL_Keycode key, bool numLock) {
   return 0;
 }
 
-// The scan code that follows the 0 of Alt with a letter or digit, or 0 for other keys.
-uint8_t AltScan(SDL_Keycode key) {
-  if (key >= SDLK_a && key <= SDLK_z) return kLetterScan[key - SDLK_a];
-  // The digit row: Alt-1 .. Alt-9 are 120 .. 128, Alt-0 is 129.
-  if (key >= SDLK_1 && key <= SDLK_9) return static_cast<uint8_t>(120 + (key - SDLK_1));
-  if (key == SDLK_0) return 129;
-  return 0;
-}
-
 }  // namespace
 
 KeyAction TranslateKey(SDL_Keycode key, uint16_t modifiers) {
@@ -122,7 +114,8 @@ KeyAction TranslateKey(SDL_Keycode key, uint16_t modifiers) {
   if (key == SDLK_TAB) return shift ? Extended(15) : Bytes1(kKeyTab);
   if (const uint8_t scan = NavigationScan(key, numLock); scan != 0) return Extended(scan);
   if (alt) {
-    if (const uint8_t scan = AltScan(key); scan != 0) return Extended(scan);
+    const bool letterOrDigit = (key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9);
+    if (letterOrDigit) return Extended(AltScanCode(static_cast<char>(key)));
     // Other Alt combinations mean nothing to the program, and their text must not leak.
     KeyAction swallow;
     swallow.kind = KeyAction::kBytes;

@@ -75,13 +75,13 @@ class SdlBackend final : public Backend {
   void Delay(unsigned ms) override {
     const uint64_t deadline = NowMs() + ms;
     for (;;) {
-      if (window_ != nullptr && !closing_) {
+      if (videoOk_ && !closing_) {
         HandlePendingEvents();
         UpdateScreen(CurrentScreenMode());
       }
       const uint64_t now = NowMs();
       if (now >= deadline) break;
-      const uint64_t step = std::min<uint64_t>(deadline - now, window_ ? 4 : deadline - now);
+      const uint64_t step = std::min<uint64_t>(deadline - now, videoOk_ ? 4 : deadline - now);
       std::this_thread::sleep_for(std::chrono::milliseconds(step));
     }
   }

@@ -1,0 +1,252 @@
+// The window backend on SDL's dummy video driver: what the window shows (read back
+// through F12 screenshots), keys from window events, the delay and closing the window.
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;  // 0xRRGGBB
+  uint32_t At(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+};
+
+bool ReadPng(const fs::path& path, Picture& picture) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return false;
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height);
+  for (std::size_t i = 0; i < picture.rgb.size(); ++i) {
+    picture.rgb[i] = (bytes[3 * i] << 16) | (bytes[3 * i + 1] << 8) | bytes[3 * i + 2];
+  }
+  return true;
+}
+
+uint32_t Rgb(int colour) {
+  return PaletteRgb(colour) & 0xFFFFFF;
+}
+
+class SdlBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // No display is needed: the dummy drivers keep the window and the sound in memory.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    oldDirectory_ = fs::current_path();
+    directory_ = fs::temp_directory_path() /
+                 ("kinelab-sdl-test-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(directory_);
+    fs::create_directories(directory_);
+    fs::current_path(directory_);
+    ResetGraphicsForTests();
+    ResetConsoleForTests();
+    ClearKeys();
+    SetBackend(MakeSdlBackend());
+    ASSERT_TRUE(CurrentBackend().HasDisplay()) << SDL_GetError();
+  }
+
+  void TearDown() override {
+    SetBackend(nullptr);
+    ClearKeys();
+    fs::current_path(oldDirectory_);
+    fs::remove_all(directory_);
+  }
+
+  static Backend& B() { return CurrentBackend(); }
+
+  static SDL_Window* Window() {
+    for (Uint32 id = 1; id < 100; ++id) {
+      if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+    }
+    return nullptr;
+  }
+
+  static void PushKeyDown(SDL_Keycode key, uint16_t mods = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mods;
+    SDL_PushEvent(&event);
+  }
+
+  static void PushText(const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+    SDL_PushEvent(&event);
+  }
+
+  // Press F12 and let the next present save the window's picture; read it back.
+  Picture Shot(ScreenMode mode, const std::string& name) {
+    PushKeyDown(SDLK_F12);
+    B().PumpInput(false);
+    B().Present(mode);
+    Picture picture;
+    EXPECT_TRUE(ReadPng(directory_ / name, picture)) << name;
+    return picture;
+  }
+
+  static std::vector<int> TakeAllKeys() {
+    std::vector<int> keys;
+    uint8_t code = 0;
+    while (TakeKey(code)) keys.push_back(code);
+    return keys;
+  }
+
+  fs::path oldDirectory_, directory_;
+};
+
+}  // namespace
+
+TEST_F(SdlBackendTest, ShowsTheVisualPageLetterboxedAt4To3AndFollowsPageFlips) {
+  SetFillStyle(SOLID_FILL, RED);
+  Bar(0, 0, 319, 349);
+  SetFillStyle(SOLID_FILL, BLUE);
+  Bar(320, 0, 639, 349);
+  SetActivePage(1);
+  SetFillStyle(SOLID_FILL, YELLOW);
+  Bar(0, 0, 639, 349);
+  SetActivePage(0);
+  SetScreenMode(ScreenMode::Graphics);
+
+  B().Present(ScreenMode::Graphics);
+  SDL_Window* window = Window();
+  ASSERT_NE(window, nullptr) << "the first present opens the window";
+  // A wide window: the picture is 800x600 between black bars.
+  SDL_SetWindowSize(window, 1000, 600);
+  B().PumpInput(false);
+
+  const Picture shot = Shot(ScreenMode::Graphics, "kinelab-shot-000.png");
+  ASSERT_EQ(shot.width, 800);
+  ASSERT_EQ(shot.height, 600);
+  EXPECT_EQ(shot.At(5, 5), Rgb(RED));
+  EXPECT_EQ(shot.At(390, 300), Rgb(RED));
+  EXPECT_EQ(shot.At(410, 300), Rgb(BLUE));
+  EXPECT_EQ(shot.At(795, 595), Rgb(BLUE));
+
+  // The hidden page shows once it is made visual, with no other call than the present
+  // that every poll makes.
+  SetVisualPage(1);
+  const Picture flipped = Shot(ScreenMode::Graphics, "kinelab-shot-001.png");
+  ASSERT_EQ(flipped.width, 800);
+  EXPECT_EQ(flipped.At(100, 100), Rgb(YELLOW));
+  EXPECT_EQ(flipped.At(700, 500), Rgb(YELLOW));
+  EXPECT_TRUE(fs::exists(directory_ / "kinelab-shot-000.png")) << "the first shot is kept";
+}
+
+TEST_F(SdlBackendTest, ShowsTheConsoleWithItsText) {
+  TextColor(YELLOW);
+  TextBackground(BLUE);
+  GotoXY(1, 1);
+  Write("\xDB\xDB\xDB\xDB");  // full blocks: solid yellow cells
+  B().Present(ScreenMode::Console);
+  SDL_Window* window = Window();
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 640, 480);
+  B().PumpInput(false);
+
+  const Picture shot = Shot(ScreenMode::Console, "kinelab-shot-000.png");
+  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.height, 480);
+  // Four cells of 8x16 at the top left: 32 pixels wide, 16 * 480/400 high.
+  EXPECT_EQ(shot.At(4, 4), Rgb(YELLOW));
+  EXPECT_EQ(shot.At(28, 14), Rgb(YELLOW));
+  EXPECT_EQ(shot.At(320, 240), Rgb(BLACK));
+}
+
+struct KeyEventsCase {
+  const char* name;
+  std::vector<std::pair<SDL_Keycode, uint16_t>> presses;  // each followed by its text, if any
+  std::vector<const char*> texts;
+  std::vector<int> expected;
+};
+
+// A key press and the text it types come as two events: each key is queued once.
+TEST_F(SdlBackendTest, QueuesEachKeyOnceFromItsPressAndItsText) {
+  const KeyEventsCase cases[] = {
+      {"letter", {{SDLK_a, KMOD_NONE}}, {"a"}, {'a'}},
+      {"accented letter", {{0xE8, KMOD_NONE}}, {"\xC3\xA8"}, {0x8A}},
+      {"Alt-X", {{SDLK_x, KMOD_LALT}}, {"x"}, {0, 45}},
+      {"Enter", {{SDLK_RETURN, KMOD_NONE}}, {""}, {13}},
+      {"left arrow", {{SDLK_LEFT, KMOD_NONE}}, {""}, {0, 75}},
+      {"F12 queues nothing", {{SDLK_F12, KMOD_NONE}}, {""}, {}},
+  };
+  for (const KeyEventsCase& c : cases) {
+    for (std::size_t i = 0; i < c.presses.size(); ++i) {
+      PushKeyDown(c.presses[i].first, c.presses[i].second);
+      if (c.texts[i][0] != 0) PushText(c.texts[i]);
+    }
+    B().PumpInput(false);
+    EXPECT_EQ(TakeAllKeys(), c.expected) << c.name;
+  }
+  // Typed text after an Alt combination is not swallowed.
+  PushKeyDown(SDLK_x, KMOD_LALT);
+  PushKeyDown(SDLK_b, KMOD_NONE);
+  PushText("b");
+  B().PumpInput(false);
+  EXPECT_EQ(TakeAllKeys(), (std::vector<int>{0, 45, 'b'}));
+}
+
+TEST_F(SdlBackendTest, ReadKeyWaitsForAWindowKey) {
+  PushKeyDown(SDLK_ESCAPE);
+  EXPECT_EQ(ReadKey(), 27);
+  PushKeyDown(SDLK_DOWN);
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_EQ(ReadKey(), 80);
+}
+
+TEST_F(SdlBackendTest, DelayLetsTheTimePassAndKeepsKeysTypedMeanwhile) {
+  const uint64_t before = B().NowMs();
+  PushKeyDown(SDLK_F1);
+  B().Delay(30);
+  EXPECT_GE(B().NowMs() - before, 30u);
+  EXPECT_EQ(TakeAllKeys(), (std::vector<int>{0, 59}));
+}
+
+TEST_F(SdlBackendTest, ClosingTheWindowSaysGoodbyeAndEndsWithCodeZero) {
+  // The child is forked right here, so that it writes where this test reads.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  const fs::path out = directory_ / "stdout.txt";
+  EXPECT_EXIT(
+      {
+        if (std::freopen(out.c_str(), "w", stdout) == nullptr) std::_Exit(9);
+        SetScreenMode(ScreenMode::Graphics);
+        B().Present(ScreenMode::Graphics);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        B().PumpInput(false);
+        std::_Exit(8);  // not reached: closing ends the program
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::ifstream file(out);
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_NE(text.str().find("      Goodbye....\n"), std::string::npos) << text.str();
+}
