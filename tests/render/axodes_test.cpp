@@ -1,0 +1,114 @@
+#include "render/axodes.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/backend.h"
+#include "render_support.h"
+
+namespace {
+
+using render_test::CountColour;
+using render_test::CountInk;
+using render_test::FirstDifference;
+using render_test::LinearMotion;
+using render_test::RenderTest;
+using render_test::TextAlone;
+
+class AxodeTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    // The session loop's style for the pictures' titles.
+    SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
+    SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+  }
+};
+
+// Turning about a vertical axis that slides 50 units a second along x: in the oblique view
+// at scale 1 the ruling at t = 0.02 n is the column 231 + n, rows 273 to 346.
+Motion SlidingSpin() {
+  return LinearMotion(50, 0, 0, 1, 0, 0);
+}
+int RulingColumn(int n) {
+  return 231 + n;
+}
+
+TEST_F(AxodeTest, RulingColourChangesEverySecond) {
+  struct Case {
+    double t;
+    int colour;
+  };
+  const Case cases[] = {{0.02, BLUE},   {0.48, BLUE},   {0.52, GREEN},  {1.48, GREEN},
+                        {1.52, CYAN},   {13.52, WHITE}, {14.48, WHITE}, {14.52, WHITE},
+                        {15.48, WHITE}, {15.52, BLUE},  {16.6, GREEN},  {31.0, WHITE},
+                        {1e300, BLUE}};
+  for (const Case& c : cases) EXPECT_EQ(RulingColour(c.t), c.colour) << "t = " << c.t;
+}
+
+TEST_F(AxodeTest, FixedAxodeRulingsAreBlueThenGreen) {
+  backend->escAtMs = 75 * 20;  // read after the 75th ruling
+  DrawFixedAxode('A', SlidingSpin(), 1, {0, 0, 0});
+  for (int n = 1; n <= 75; ++n) {
+    if (n == 25 || n == 75) continue;  // t = 0.5 and 1.5 sit on the boundaries
+    const int expected = n < 25 ? BLUE : GREEN;
+    EXPECT_EQ(CountColour(0, RulingColumn(n), 273, RulingColumn(n), 346, expected), 74)
+        << "ruling " << n;
+  }
+  EXPECT_EQ(CountInk(0, RulingColumn(76), 10, 639, 349), 0) << "no ruling after Esc";
+  EXPECT_EQ(CountInk(0, 0, 10, RulingColumn(0), 349), 0);
+}
+
+TEST_F(AxodeTest, EscAfterTheFirstRulingLeavesExactlyOne) {
+  PutPixel(600, 300, RED);  // the screen is cleared first
+  PushKey(27);
+  DrawFixedAxode('A', SlidingSpin(), 1, {0, 0, 0});
+  EXPECT_EQ(CountColour(0, RulingColumn(1), 273, RulingColumn(1), 346, BLUE), 74);
+  EXPECT_EQ(CountInk(0, 0, 10, 639, 349), 74);
+  EXPECT_EQ(backend->now, 20u);
+  EXPECT_EQ(GetColor(), WHITE);
+  ViewPortType viewport;
+  GetViewSettings(viewport);
+  EXPECT_EQ(viewport.y1, 0);
+  EXPECT_EQ(viewport.y2, 349);
+}
+
+TEST_F(AxodeTest, TitleLineIsKeptClearOfTheRulings) {
+  PushKey(27);
+  // At scale 7 the ruling reaches far above the top of the screen.
+  DrawFixedAxode('A', SlidingSpin(), 7, {0, 0, 0});
+  const Page title =
+      TextAlone(SMALL_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, WHITE, 0, 320, 6, "Rigata fissa :");
+  EXPECT_EQ(FirstDifference(PageData(0), title, 0, 0, 639, 9), "");
+  EXPECT_GT(CountColour(0, 0, 10, 639, 10, BLUE), 0) << "the ruling runs up to the title line";
+}
+
+TEST_F(AxodeTest, MovingAxodeInPlanIsLiftedHalfTheScreen) {
+  // The disc rolling on y = 1: in the body the axis stays at (sin t, cos t), a point in plan.
+  PushKey(27);
+  DrawMovingAxode('L', LinearMotion(1, 0, 0, 1, 0, 0), 7);
+  // Unlifted the point would be at row 344 of the picture; lifted by 174 it is at 170,
+  // that is 180 on the screen.
+  EXPECT_EQ(GetPixel(319, 180), BLUE);
+  EXPECT_EQ(CountInk(0, 0, 10, 639, 349), 1);
+  const Page title =
+      TextAlone(SMALL_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, WHITE, 0, 320, 6, "Rigata solidale :");
+  EXPECT_EQ(FirstDifference(PageData(0), title, 0, 0, 639, 9), "");
+}
+
+TEST_F(AxodeTest, FarRulingsOfANearlyStillMotionDoNotStopTheDrawing) {
+  // The rotation rates pass through zero: the axis flies off to enormous distances.
+  Motion motion = LinearMotion(1, 0, 0, 0, 0, 0);
+  motion.laws[kLawPrecession] = MotionLaw{'Q', 1, -1, 0, 0};
+  backend->escAtMs = 200 * 20;
+  for (ViewMode mode : {'A', 'L', 'P'}) {
+    backend->escQueued = false;
+    backend->now = 0;
+    DrawFixedAxode(mode, motion, 3, {0, 0, 0});
+    backend->escQueued = false;
+    backend->now = 0;
+    DrawMovingAxode(mode, motion, 3);
+  }
+  EXPECT_EQ(backend->now, 200u * 20u);
+}
+
+}  // namespace
