@@ -52,6 +52,8 @@ BackendState& State() {
 void SetBackend(std::unique_ptr<Backend> backend) {
   State().backend = std::move(backend);
   State().dirty = true;
+  // A new backend brings a new clock.
+  State().lastKeyTaken = 0;
 }
 
 Backend& CurrentBackend() {

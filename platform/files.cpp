@@ -264,6 +264,8 @@ bool TextFile::Close() {
   }
   bool ok = true;
   if (writing_ && std::fflush(file_) != 0) ok = false;
+  // A write that failed earlier leaves the stream's error flag set.
+  if (std::ferror(file_)) ok = false;
   if (std::fclose(file_) != 0) ok = false;
   file_ = nullptr;
   ioResult_ = ok ? 0 : (writing_ ? kIoDiskWrite : kIoDiskRead);

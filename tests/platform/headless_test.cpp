@@ -1,0 +1,175 @@
+// The headless backend: scripts, the program clock, when a scripted key is handed
+// over, and the log.
+#include <gtest/gtest.h>
+
+#include "platform_fixture.h"
+
+namespace {
+
+using HeadlessTest = PlatformTest;
+
+std::vector<ScriptStep> Script(const std::string& text) {
+  ScriptParse parse = ParseKeyScript(text, "/tmp");
+  EXPECT_EQ(parse.error, "");
+  return parse.steps;
+}
+
+TEST(KeyScriptTest, CommandsBecomeSteps) {
+  ScriptParse parse = ParseKeyScript(
+      "# commento\n"
+      "\n"
+      "key Alt-X\r\n"
+      "type è a\n"
+      "line 1 2\n"
+      "wait 1.5\n"
+      "shot primo.png\n"
+      "shot /abs/secondo.png\n",
+      "/base");
+  ASSERT_EQ(parse.error, "");
+  const std::vector<ScriptStep>& s = parse.steps;
+  ASSERT_EQ(s.size(), 11u);
+  EXPECT_EQ(s[0].codes, std::string("\0\x2d", 2));
+  EXPECT_EQ(s[0].line, 3);
+  EXPECT_EQ(s[1].codes, "\x8a");
+  EXPECT_EQ(s[2].codes, " ");
+  EXPECT_EQ(s[3].codes, "a");
+  EXPECT_EQ(s[4].codes, "1");
+  EXPECT_EQ(s[6].codes, "2");
+  EXPECT_EQ(s[7].codes, "\r");
+  EXPECT_EQ(s[8].kind, ScriptStep::kWait);
+  EXPECT_EQ(s[8].waitMs, 1500u);
+  EXPECT_EQ(s[9].kind, ScriptStep::kShot);
+  EXPECT_EQ(s[9].file, "primo.png");
+  EXPECT_EQ(s[9].path, "/base/primo.png");
+  EXPECT_EQ(s[10].path, "/abs/secondo.png");
+}
+
+TEST(KeyScriptTest, TypeKeepsInnerAndTrailingBlanks) {
+  ScriptParse parse = ParseKeyScript("type  a  \n", "");
+  ASSERT_EQ(parse.error, "");
+  std::string typed;
+  for (const ScriptStep& step : parse.steps) typed += step.codes;
+  EXPECT_EQ(typed, " a  ");
+}
+
+TEST(KeyScriptTest, BadLinesAreNamed) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"key Enter\nkey Fx\n", "script line 2: unknown key \"Fx\""},
+      {"wait due\n", "script line 1: bad wait \"due\""},
+      {"wait -1\n", "script line 1: bad wait \"-1\""},
+      {"shot\n", "script line 1: shot without a file name"},
+      {"press a\n", "script line 1: unknown command \"press\""},
+  };
+  for (const Case& c : cases) {
+    ScriptParse parse = ParseKeyScript(c.text, "");
+    EXPECT_EQ(parse.error, c.error) << c.text;
+    EXPECT_TRUE(parse.steps.empty());
+  }
+}
+
+TEST_F(HeadlessTest, ReadKeyTakesScriptedKeysInOrder) {
+  Install(Script("key Up\ntype ok\n"));
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_EQ(ReadKey(), kScanUp);
+  EXPECT_EQ(ReadKey(), 'o');
+  EXPECT_EQ(ReadKey(), 'k');
+}
+
+TEST_F(HeadlessTest, PollsGetAKeyOnlyAfterTheProgramHadTimeToReact) {
+  Install(Script("key a\nkey b\n"));
+  uint64_t start = ClockMs();
+  int polls = 1;
+  while (!KeyPressed()) ++polls;
+  EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_GE(ClockMs() - start, kScriptKeyPollGapMs);
+  EXPECT_EQ(polls, static_cast<int>(kScriptKeyPollGapMs)) << "a poll lets 1 ms pass";
+  // Flushing the keyboard right after the key must not eat the next scripted key.
+  while (KeyPressed()) ReadKey();
+  EXPECT_EQ(ReadKey(), 'b');
+}
+
+TEST_F(HeadlessTest, DelayAdvancesProgramTime) {
+  Install(Script("key a\n"));
+  uint64_t start = ClockMs();
+  Delay(250);
+  EXPECT_EQ(ClockMs() - start, 250u);
+  EXPECT_TRUE(KeyPressed()) << "250 ms have passed since the start";
+}
+
+TEST_F(HeadlessTest, WaitHoldsBackTheNextKey) {
+  Install(Script("wait 60\nkey x\n"));
+  uint64_t start = ClockMs();
+  // An animation polling every 30 ms sees the key only after a minute of program time.
+  int frames = 0;
+  while (!KeyPressed()) {
+    Delay(30);
+    ++frames;
+  }
+  EXPECT_GE(ClockMs() - start, 60000u);
+  EXPECT_LT(ClockMs() - start, 60200u);
+  EXPECT_GT(frames, 1900);
+  EXPECT_EQ(ReadKey(), 'x');
+}
+
+TEST_F(HeadlessTest, BlockingReadLetsTheWaitPassAtOnce) {
+  Install(Script("wait 2\nkey x\n"));
+  uint64_t start = ClockMs();
+  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_EQ(ClockMs() - start, 2000u);
+}
+
+TEST_F(HeadlessTest, BeepsAreLoggedWithTheirLength) {
+  Sound(600);
+  Delay(40);
+  NoSound();
+  NoSound();  // nothing sounds: nothing to log
+  Sound(400);
+  Delay(10);
+  Sound(500);  // a new tone ends the old one
+  Delay(5);
+  NoSound();
+  std::vector<std::string> expected = {"beep 600 40", "beep 400 10", "beep 500 5"};
+  EXPECT_EQ(log_, expected);
+}
+
+TEST_F(HeadlessTest, DisplayCanBeWithheld) {
+  HeadlessOptions options;
+  options.hasDisplay = false;
+  SetBackend(MakeHeadlessBackend(options));
+  EXPECT_FALSE(CurrentBackend().HasDisplay());
+}
+
+TEST_F(HeadlessTest, ScriptEndWhileTheProgramWaitsEndsTheRun) {
+  Install(Script("key a\n"));
+  EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_EXIT(
+      {
+        Write("Fine lavoro ?(S/N)");
+        ReadKey();
+      },
+      ::testing::ExitedWithCode(kScriptEndExitCode), "");
+}
+
+TEST_F(HeadlessTest, ScriptEndAlsoEndsAPollingLoop) {
+  EXPECT_EXIT(
+      {
+        for (;;) KeyPressed();
+      },
+      ::testing::ExitedWithCode(kScriptEndExitCode), "");
+}
+
+TEST(DefaultBackendTest, WaitingForAKeyWithoutInputEndsInsteadOfHanging) {
+  EXPECT_EXIT(
+      {
+        SetBackend(nullptr);
+        ClearKeys();
+        ReadKey();
+      },
+      ::testing::ExitedWithCode(3), "no input backend");
+}
+
+}  // namespace
