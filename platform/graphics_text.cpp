@@ -1,0 +1,214 @@
+// Text on the graphics screen: the 8x8 bitmap font and the four stroke fonts, with
+// justification, text sizes and the current position.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/detail/graphics_state.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
+
+namespace gfx {
+namespace {
+
+// Magnification of a stroke font for each text size 1-10, relative to the font's own
+// pixel scale at size 4. The figures make the screens fit: Triplex size 3 (0.75) keeps
+// ascenders and descenders of menu rows 30 pixels apart clear of each other, Gothic
+// size 5 (1.25) stands 26 pixels tall so the two title words at y = 70 and 130 stay
+// apart and inside the main window, and Gothic size 7 (1.75) keeps "Fine Sessione"
+// inside the 439-pixel window.
+constexpr double kStrokeSizeScale[11] = {0, 0.5, 0.625, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
+constexpr int kBitmapCell = 8;
+
+int ClampSize(int size) {
+  return std::clamp(size, 1, 10);
+}
+
+// The stroke font of the current text settings, or nullptr for the bitmap font.
+const StrokeFont* CurrentStrokeFont(GraphicsContext& g) {
+  if (g.text.font == DEFAULT_FONT) return nullptr;
+  const StrokeFont* font = EnsureStrokeFont(g, g.text.font);
+  return (font != nullptr && font->loaded) ? font : nullptr;
+}
+
+struct StrokeMetrics {
+  double sx;
+  double sy;
+};
+
+StrokeMetrics Metrics(const StrokeFont& font, int size) {
+  const double m = kStrokeSizeScale[ClampSize(size)];
+  return {font.data.scaleX * m, font.data.scaleY * m};
+}
+
+// Width of a text in font units from the first ink to the last ink (blanks at either
+// end count fully, as they widen a label).
+double StrokeUnits(const StrokeFontData& data, const std::string& text, bool& hasInk) {
+  double total = 0;
+  hasInk = false;
+  for (unsigned char c : text) {
+    const StrokeGlyph& glyph = data.glyphs[c];
+    total += glyph.right - glyph.left;
+    hasInk = hasInk || glyph.hasInk;
+  }
+  if (!text.empty()) {
+    const StrokeGlyph& first = data.glyphs[static_cast<unsigned char>(text.front())];
+    const StrokeGlyph& last = data.glyphs[static_cast<unsigned char>(text.back())];
+    if (first.hasInk) total -= first.inkMinX - first.left;
+    if (last.hasInk) total -= last.right - last.inkMaxX;
+  }
+  return total;
+}
+
+int StrokeWidth(const StrokeFont& font, int size, const std::string& text) {
+  bool hasInk = false;
+  const double units = StrokeUnits(font.data, text, hasInk);
+  // Ink from column 0 to column round(units * sx) covers one column more than the
+  // distance, so that the width counts the columns the text really covers.
+  return static_cast<int>(std::lround(units * Metrics(font, size).sx)) + (hasInk ? 1 : 0);
+}
+
+int StrokeHeight(const StrokeFont& font, int size) {
+  return static_cast<int>(std::lround(font.data.capHeight * Metrics(font, size).sy)) + 1;
+}
+
+void DrawBitmapText(GraphicsContext& g, int left, int top, const std::string& text) {
+  const int n = ClampSize(g.text.charsize);
+  int64_t cellX = int64_t{left} + g.viewport.x1;
+  const int64_t cellY = int64_t{top} + g.viewport.y1;
+  for (unsigned char c : text) {
+    const uint8_t* rows = BitmapGlyph8x8(c);
+    for (int r = 0; r < kBitmapCell; ++r) {
+      for (int col = 0; col < kBitmapCell; ++col) {
+        if (((rows[r] >> (7 - col)) & 1) == 0) continue;
+        for (int dy = 0; dy < n; ++dy) {
+          for (int dx = 0; dx < n; ++dx) {
+            const int64_t ax = cellX + col * n + dx;
+            const int64_t ay = cellY + r * n + dy;
+            if (ax < 0 || ax >= kScreenWidth || ay < 0 || ay >= kScreenHeight) continue;
+            PlotAbsolute(g, static_cast<int>(ax), static_cast<int>(ay), g.color, false);
+          }
+        }
+      }
+    }
+    cellX += kBitmapCell * n;
+  }
+}
+
+void DrawStrokeText(GraphicsContext& g, const StrokeFont& font, int left, int baseline,
+                    const std::string& text) {
+  const StrokeMetrics m = Metrics(font, g.text.charsize);
+  const StrokeFontData& data = font.data;
+  double pen = 0;
+  if (!text.empty()) {
+    const StrokeGlyph& first = data.glyphs[static_cast<unsigned char>(text.front())];
+    if (first.hasInk) pen = -(first.inkMinX - first.left);
+  }
+  for (unsigned char c : text) {
+    const StrokeGlyph& glyph = data.glyphs[c];
+    bool penDown = false;
+    int lastX = 0;
+    int lastY = 0;
+    for (const StrokePoint& p : glyph.points) {
+      if (p.PenUp()) {
+        penDown = false;
+        continue;
+      }
+      const int x = left + static_cast<int>(std::lround((pen + p.x - glyph.left) * m.sx));
+      const int y = baseline + static_cast<int>(std::lround(p.y * m.sy));
+      if (penDown) {
+        DrawLine(g, lastX, lastY, x, y, g.color, false);
+      } else if (glyph.points.size() == 1) {
+        DrawLine(g, x, y, x, y, g.color, false);
+      }
+      lastX = x;
+      lastY = y;
+      penDown = true;
+    }
+    pen += glyph.right - glyph.left;
+  }
+}
+
+// The offset from the reference point to the start of a run of `extent` pixels.
+int JustifyOffset(int justify, int extent) {
+  if (justify == CENTER_TEXT) return -(extent / 2);
+  if (justify == RIGHT_TEXT) return -(extent - 1);
+  return 0;
+}
+
+}  // namespace
+}  // namespace gfx
+
+using gfx::Context;
+using gfx::GraphicsContext;
+
+void SetTextStyle(int font, int direction, int charsize) {
+  GraphicsContext& g = Context();
+  g.text.direction = direction == VERT_DIR ? VERT_DIR : HORIZ_DIR;
+  g.text.charsize = gfx::ClampSize(charsize);
+  if (font < DEFAULT_FONT || font > GOTHIC_FONT) {
+    g.result = grInvalidFont;
+    g.text.font = DEFAULT_FONT;
+    return;
+  }
+  if (font != DEFAULT_FONT && gfx::EnsureStrokeFont(g, font) == nullptr) {
+    // As the classic library did, a font that cannot be loaded leaves the default font.
+    g.result = grFontNotFound;
+    g.text.font = DEFAULT_FONT;
+    return;
+  }
+  g.text.font = font;
+}
+
+void SetTextJustify(int horiz, int vert) {
+  GraphicsContext& g = Context();
+  if (horiz < LEFT_TEXT || horiz > RIGHT_TEXT || vert < BOTTOM_TEXT || vert > TOP_TEXT) {
+    g.result = grError;
+    return;
+  }
+  g.text.horiz = horiz;
+  g.text.vert = vert;
+}
+
+void GetTextSettings(TextSettingsType& settings) {
+  settings = Context().text;
+}
+
+int TextWidth(const std::string& text) {
+  GraphicsContext& g = Context();
+  if (const gfx::StrokeFont* font = gfx::CurrentStrokeFont(g)) {
+    return gfx::StrokeWidth(*font, g.text.charsize, text);
+  }
+  return static_cast<int>(text.size()) * gfx::kBitmapCell * gfx::ClampSize(g.text.charsize);
+}
+
+int TextHeight(const std::string& /*text*/) {
+  GraphicsContext& g = Context();
+  if (const gfx::StrokeFont* font = gfx::CurrentStrokeFont(g)) {
+    return gfx::StrokeHeight(*font, g.text.charsize);
+  }
+  return gfx::kBitmapCell * gfx::ClampSize(g.text.charsize);
+}
+
+void OutTextXY(int x, int y, const std::string& text) {
+  GraphicsContext& g = Context();
+  const int width = TextWidth(text);
+  const int height = TextHeight(text);
+  const int left = x + gfx::JustifyOffset(g.text.horiz, width);
+  // Vertically, TOP_TEXT puts the top at y, BOTTOM_TEXT the bottom (the baseline of a
+  // stroke font, below which descenders hang).
+  const int top = g.text.vert == TOP_TEXT      ? y
+                  : g.text.vert == CENTER_TEXT ? y - height / 2
+                                               : y - (height - 1);
+  if (const gfx::StrokeFont* font = gfx::CurrentStrokeFont(g)) {
+    gfx::DrawStrokeText(g, *font, left, top + height - 1, text);
+  } else {
+    gfx::DrawBitmapText(g, left, top, text);
+  }
+  gfx::NoteDrawn(g);
+}
+
+void OutText(const std::string& text) {
+  GraphicsContext& g = Context();
+  OutTextXY(g.cpX, g.cpY, text);
+  if (g.text.horiz == LEFT_TEXT) g.cpX += TextWidth(text);
+}
