@@ -1,0 +1,84 @@
+// Numbers with one decimal and the compact formulas of the laws.
+#include "model/numtext.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct NumberCase {
+  double x;
+  const char* real;
+  const char* coefficient;
+};
+
+TEST(NumberText, OneDecimalAndWholeNumbers) {
+  const NumberCase cases[] = {
+      {2, "2.0", "2"},
+      {-12.345, "-12.3", "-12.3"},
+      {0, "0.0", "0"},
+      {2.5, "2.5", "2.5"},
+      {-0.3, "-0.3", "-0.3"},
+      {-15, "-15.0", "-15"},
+      {2.0000001, "2.0", "2.0"},  // a fractional part, however small
+      {100000, "100000.0", "100000"},
+      {1e20, "100000000000000000000.0", "100000000000000000000"},
+      {0.96, "1.0", "1.0"},
+  };
+  for (const NumberCase& c : cases) {
+    EXPECT_EQ(RealText(c.x), c.real) << c.x;
+    EXPECT_EQ(CoefficientText(c.x), c.coefficient) << c.x;
+  }
+}
+
+struct FormulaCase {
+  MotionLaw law;
+  const char* text;
+};
+
+TEST(FormulaText, WorkedExamples) {
+  const FormulaCase cases[] = {
+      {{'L', 2, 3, 0, 0}, "2t+3"},
+      {{'L', 1, -1, 0, 0}, "t-1"},
+      {{'L', -1, 0, 0, 0}, "-t"},
+      {{'L', 0, 0, 0, 0}, "0"},
+      {{'L', 0.5, 2, 0, 0}, "0.5t+2"},
+      {{'Q', 1, -2, 1, 0}, "t\xFD-2t+1"},
+      {{'Q', 3, 0, 5, 0}, "3t\xFD+5"},
+      {{'Q', 0, 0, -4, 0}, "-4"},
+      {{'S', 2, 0, 3, 1}, "3sen(2t)+1"},
+      {{'S', 1, 1.5, 1, 0}, "sen(t+1.5)"},
+      {{'S', 0, 0, 2, 0}, "2sen(0)"},
+      {{'S', 5, 1, 0, 2}, "2"},
+      {{'C', 1, -1, -1, 0}, "-cos(t-1)"},
+      {{'E', -0.5, 0, 1, 0}, "esp(-0.5t)"},
+      {{'N', 1, 0, 2, -1}, "2ln(t)-1"},
+      {{'F', 1, 1, 1, 0}, "1/(t+1)"},
+      {{'F', 1, 1, -1, 0}, "-1/(t+1)"},
+      {{'F', 2, 0, 2.5, 3}, "2.5/(2t)+3"},
+      // Further cases: zero tests over all stored reals, joins inside and after groups.
+      {{'L', 0, 0, 7, 0}, ""},
+      {{'Q', 0, 0, 0, 1}, ""},
+      {{'Q', 0, 2, 0, 0}, "2t"},
+      {{'Q', -1, 0, 0, 0}, "-t\xFD"},
+      {{'S', 0, 0, 0, 0}, "0"},
+      {{'C', 0, 3, 1, -2}, "cos(3)-2"},
+      {{'F', 0, 0, 0, 0}, "0"},
+      {{'F', 0, 0, 0, 4}, "4"},
+      {{'F', -1, 0, 2.0000001, 0}, "2.0/(-t)"},
+      {{'N', 1, 2, 100000, 0.5}, "100000ln(t+2)+0.5"},
+  };
+  for (const FormulaCase& c : cases) {
+    EXPECT_EQ(LawFormulaText(c.law), c.text)
+        << c.law.kind << " " << c.law.p1 << " " << c.law.p2 << " " << c.law.p3 << " " << c.law.p4;
+  }
+}
+
+TEST(FormulaText, UnknownKindLeavesTheTextAsItWas) {
+  std::string text = "previous";
+  LawFormulaText(MotionLaw{'X', 1, 2, 3, 4}, text);
+  EXPECT_EQ(text, "previous");
+  LawFormulaText(MotionLaw{'L', 1, 2, 0, 0}, text);
+  EXPECT_EQ(text, "t+2");
+}
+
+}  // namespace
