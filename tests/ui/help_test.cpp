@@ -1,0 +1,220 @@
+#include "ui/help.h"
+
+#include <sys/stat.h>
+
+#include "platform/heap.h"
+#include "widget_test_support.h"
+
+namespace {
+
+using namespace widget_test;
+
+class HelpTest : public FolderTest {
+ protected:
+  void SetUp() override {
+    FolderTest::SetUp();
+    MainWindow();
+  }
+  static void MainWindow() {
+    SetViewPort(101, 51, 539, 229, true);
+    SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+    SetColor(LIGHTCYAN);
+  }
+  // Pages the pager shows for the document, each shot at its key wait, answering with keys.
+  std::vector<Page> Pages(const std::string& name, const std::vector<std::string>& keys) {
+    std::vector<Page> pages(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) ShotThenType(pages[i], keys[i]);
+    ShowDocument(name, "Esempi Notevoli");
+    EXPECT_TRUE(rec.onWait.empty()) << "fewer pages than keys";
+    return pages;
+  }
+  static std::string Lines(int from, int to) {
+    std::string text;
+    for (int i = from; i <= to; ++i) text += "riga " + std::to_string(i) + "\r\n";
+    return text;
+  }
+};
+
+const TextLook kDocumentLine{DEFAULT_FONT, 1, LEFT_TEXT, BOTTOM_TEXT, WHITE, BLACK};
+
+// The place of line i (1-11) of a page in the main window.
+ScreenRect LineCell(int i) {
+  return {101, 51 + 15 * i - 10, 539, 51 + 15 * i + 1};
+}
+
+TEST(KeyboardHelpers, NonZeroKeyAndFlush) {
+  PushExtendedKey(kScanF1);
+  EXPECT_EQ(ReadNonZeroKey(), kScanF1);
+  PushKey('a');
+  EXPECT_EQ(ReadNonZeroKey(), 'a');
+  PushKey('a');
+  PushExtendedKey(kScanUp);
+  FlushKeyboard();
+  EXPECT_EQ(KeysWaiting(), 0);
+}
+
+TEST_F(HelpTest, PagerShowsElevenLinesAPage) {
+  const struct {
+    const char* name;
+    int lines;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"11 lines: one page", 11, {" "}},
+      {"12 lines: two pages", 12, {" ", " "}},
+      {"22 lines: two pages", 22, {" ", std::string("\0P", 2)}},
+      {"Esc on the first page ends it", 30, {"\x1b"}},
+      {"an arrow turns the page", 12, {std::string("\0H", 2), " "}},
+      {"empty document: nothing to show", 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeFile("Paiuto.doc", Lines(1, c.lines));
+    MainWindow();
+    const Page before = Shot();
+    const std::vector<Page> pages = Pages("Paiuto.doc", c.keys);
+    // The label's background comes back.
+    EXPECT_EQ(FirstDifference(before, Shot(), {240, 248, 400, 272}), "");
+    EXPECT_EQ(HeapInUse(), heapBefore);
+    ViewPortType viewport;
+    GetViewSettings(viewport);
+    EXPECT_EQ(viewport.x1, 101);
+    EXPECT_EQ(GetColor(), LIGHTCYAN);
+    for (size_t p = 0; p < pages.size(); ++p) {
+      const int first = static_cast<int>(p) * 11 + 1;
+      EXPECT_GT(CountColour(pages[p], {240, 250, 400, 270}, YELLOW), 20) << "the key label";
+      EXPECT_EQ(RegionShowsText(pages[p], LineCell(1), 121, 66, "riga " + std::to_string(first),
+                                kDocumentLine),
+                "")
+          << "page " << p + 1;
+    }
+  }
+}
+
+TEST_F(HelpTest, LastPageHoldsTheRemainingLines) {
+  MakeFile("Paiuto.doc", Lines(1, 12));
+  const std::vector<Page> pages = Pages("Paiuto.doc", {" ", " "});
+  EXPECT_EQ(RegionShowsText(pages[0], LineCell(11), 121, 51 + 165, "riga 11", kDocumentLine), "");
+  EXPECT_EQ(RegionShowsText(pages[1], LineCell(1), 121, 66, "riga 12", kDocumentLine), "");
+  EXPECT_EQ(CountColour(pages[1], LineCell(2), WHITE), 0);
+}
+
+TEST_F(HelpTest, DocumentIsFoundWhateverTheCaseOfItsName) {
+  MakeFile("PAIUTO.DOC", "Generalit\x85\r\n");
+  const std::vector<Page> pages = Pages("Paiuto.doc", {" "});
+  EXPECT_EQ(RegionShowsText(pages[0], LineCell(1), 121, 66, "Generalit\x85", kDocumentLine), "");
+}
+
+TEST_F(HelpTest, LongLinesAreCutAtTheWindowEdge) {
+  MakeFile("Paiuto.doc", std::string(300, 'M') + "\r\n");
+  const std::vector<Page> pages = Pages("Paiuto.doc", {" "});
+  EXPECT_GT(CountColour(pages[0], {530, 56, 539, 66}, WHITE), 0);
+  EXPECT_EQ(CountColour(pages[0], {540, 56, 549, 66}, WHITE), 0);
+}
+
+TEST_F(HelpTest, MissingDocumentShowsNonTrovoWithTheQuotedName) {
+  const std::vector<Page> pages = Pages("Paiuto.doc", {" "});
+  EXPECT_EQ(RegionShowsText(pages[0], {101, 51, 539, 229}, 321, 141, "Non trovo \"Paiuto.doc\"",
+                            {TRIPLEX_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, LIGHTCYAN, BLACK}),
+            "");
+  EXPECT_EQ(HeapInUse(), heapBefore);
+}
+
+TEST_F(HelpTest, UnreadableDocumentShowsTheSamePageAndTheSessionGoesOn) {
+  if (geteuid() == 0) GTEST_SKIP() << "a file cannot be made unreadable for root";
+  MakeFile("Casi.doc", Lines(1, 3));
+  chmod((dir_ / "Casi.doc").c_str(), 0);
+  const std::vector<Page> pages = Pages("Casi.doc", {" "});
+  EXPECT_EQ(RegionShowsText(pages[0], {101, 51, 539, 229}, 321, 141, "Non trovo \"Casi.doc\"",
+                            {TRIPLEX_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, LIGHTCYAN, BLACK}),
+            "");
+}
+
+// The help menu is entered over the main screen; each case answers every key wait in turn.
+TEST_F(HelpTest, TopicsRunTheirPagesAndEscEndsThemEarly) {
+  const std::string down("\0P", 2);
+  MakeFile("Hlp.doc", Lines(1, 3));
+  MakeFile("Salva.doc", Lines(1, 3));
+  const struct {
+    const char* name;
+    std::vector<std::string> keys;  // one entry per wait
+  } cases[] = {
+      {"Esc in the menu", {"\x1b"}},
+      {"F1 in the menu", {std::string("\0;", 2)}},
+      {"topic 1 without its document", {"\r", " "}},
+      {"topic 3 with Esc on the orientation page", {down + down + "\r", "\x1b"}},
+      {"topic 3 with Esc on the legend", {down + down + "\r", " ", "\x1b"}},
+      {"topic 3 through to its document", {down + down + "\r", " ", " ", " "}},
+      {"topic 4", {down + down + down + "\r", " "}},
+      {"topic 5, all three pages", {down + down + down + down + "\r", " ", " ", " "}},
+      {"topic 5, Esc on page 1", {down + down + down + down + "\r", "\x1b"}},
+      {"topic 5, Esc on page 2", {down + down + down + down + "\r", " ", "\x1b"}},
+      {"topic 6 without its document", {down + down + down + down + down + "\r", " "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& keys : c.keys) OnWait([keys] { Type(keys); });
+    rec.waits = 0;
+    MainWindow();
+    HelpMenu();
+    EXPECT_EQ(rec.waits, static_cast<int>(c.keys.size()));
+    EXPECT_TRUE(rec.onWait.empty());
+    rec.onWait.clear();
+    EXPECT_EQ(HeapInUse(), heapBefore);
+    ViewPortType viewport;
+    GetViewSettings(viewport);
+    EXPECT_EQ(viewport.x1, 101);
+    EXPECT_EQ(GetColor(), LIGHTCYAN);
+  }
+}
+
+TEST_F(HelpTest, EscInTheMenuLeavesTheWindowTitleAlone) {
+  SetViewPort(0, 0, 639, 349, true);
+  TitleLabel(320, 25, SMALL_FONT, 4, "Men\x97  Principale", YELLOW, BLUE);
+  MainWindow();
+  const Page before = Shot();
+  Page menu{};
+  ShotThenType(menu, "\x1b");
+  HelpMenu();
+  EXPECT_EQ(FirstDifference(before, Shot(), {200, 5, 440, 45}), "");
+  // The menu box is white with a blue double frame and stays on screen.
+  EXPECT_EQ(PixelOf(menu, 131, 81), BLUE);
+  EXPECT_EQ(PixelOf(menu, 130, 80), WHITE);
+  EXPECT_EQ(PixelOf(menu, 515, 150), PixelOf(before, 515, 150) ^ DARKGRAY);
+  EXPECT_EQ(CountColour(menu, {141, 106, 499, 114}, BLACK), 0) << "row 1 highlighted";
+
+  OnWait([] { Type(std::string("\0P\0P\0P\r", 7)); });
+  OnWait([] { Type(" "); });
+  HelpMenu();
+  EXPECT_GT(CountColour(Shot(), {200, 5, 440, 45}, YELLOW), 0);
+  EXPECT_NE(FirstDifference(before, Shot(), {200, 5, 440, 45}), "") << "Help title drawn";
+}
+
+TEST_F(HelpTest, LegendShowsTheFiveLineColours) {
+  char key = 0;
+  Page legend{};
+  ShotThenType(legend, "x");
+  ShowLegend(key);
+  EXPECT_EQ(key, 'x');
+  const struct {
+    int colour, y;
+  } samples[] = {
+      {WHITE, 14}, {LIGHTRED, 34}, {LIGHTGREEN, 54}, {LIGHTMAGENTA, 94}, {LIGHTCYAN, 134}};
+  for (const auto& s : samples) {
+    EXPECT_EQ(CountColour(legend, {111, 51 + s.y, 161, 51 + s.y}, s.colour), 51) << s.y;
+    EXPECT_EQ(CountColour(legend, {111, 51 + s.y + 4, 161, 51 + s.y + 4}, s.colour), 51);
+  }
+  EXPECT_EQ(CountColour(Shot(), {101, 51, 539, 229}, BLACK), 439 * 179) << "window cleared";
+}
+
+TEST_F(HelpTest, OrientationPageReturnsItsKey) {
+  char key = 0;
+  Page page{};
+  ShotThenType(page, "\x1b");
+  ShowFixedFrameOrientation(key);
+  EXPECT_EQ(key, kKeyEsc);
+  EXPECT_EQ(PixelOf(page, 101 + 60, 51 + 100), LIGHTGREEN) << "the Z axis";
+  EXPECT_EQ(PixelOf(page, 101 + 200, 51 + 150), LIGHTGREEN) << "the X axis";
+  EXPECT_EQ(GetColor(), LIGHTCYAN);
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+#include "ui/panels.h"
+
+#include "platform/heap.h"
+#include "widget_test_support.h"
+
+namespace {
+
+using namespace widget_test;
+
+class PanelsTest : public WidgetTest {};
+
+struct DialogCase {
+  const char* name;
+  DialogGeometry geometry;
+  int frame, fill;
+};
+
+// Every dialog frame of the program, over a screen where every pixel counts.
+TEST_F(PanelsTest, EveryDialogFrameGivesTheScreenAndTheHeapBack) {
+  const DialogCase cases[] = {
+      {"message box", kMessageBoxGeometry, WHITE, LIGHTRED},
+      {"input box", kInputBoxGeometry, WHITE, CYAN},
+      {"path box", kInputPathGeometry, GREEN, WHITE},
+      {"file list", FileListGeometry(55, 50, 575, 220), LIGHTGREEN, BLACK},
+  };
+  for (const DialogCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BusyScreen();
+    SetViewPort(101, 51, 539, 229, true);
+    SetColor(LIGHTMAGENTA);
+    SetTextStyle(GOTHIC_FONT, HORIZ_DIR, 3);
+    SetTextJustify(RIGHT_TEXT, TOP_TEXT);
+    const Page before = Shot();
+    const long heap = HeapInUse();
+
+    DialogFrame frame = OpenDialog(c.geometry, c.frame, c.fill);
+    const Page open = Shot();
+    const ScreenRect& b = c.geometry.box;
+    // Double frame, filled inside, shadows darkened by XOR with dark grey.
+    EXPECT_EQ(PixelOf(open, b.x1, b.y1), c.frame);
+    EXPECT_EQ(PixelOf(open, b.x1 + 1, b.y1 + 1), c.frame);
+    EXPECT_EQ(PixelOf(open, (b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2), c.fill);
+    for (const ScreenRect& s : {c.geometry.rightShadow, c.geometry.bottomShadow}) {
+      for (int y = s.y1; y <= s.y2; y += 3) {
+        for (int x = s.x1; x <= s.x2; x += 3) {
+          ASSERT_EQ(PixelOf(open, x, y), PixelOf(before, x, y) ^ DARKGRAY) << x << "," << y;
+        }
+      }
+    }
+    ViewPortType inside;
+    GetViewSettings(inside);
+    EXPECT_EQ(inside.x1, b.x1 + 2);
+    EXPECT_EQ(inside.y2, b.y2 - 2);
+
+    // Whatever is drawn inside is thrown away with the box.
+    SetColor(YELLOW);
+    Line(0, 0, 1000, 1000);
+    OutTextXY(5, 5, "contenuto");
+
+    CloseDialog(frame);
+    EXPECT_EQ(FirstDifference(before, Shot()), "");
+    EXPECT_EQ(HeapInUse(), heap);
+    ViewPortType viewport;
+    GetViewSettings(viewport);
+    EXPECT_EQ(viewport.x1, 101);
+    EXPECT_EQ(viewport.y2, 229);
+    EXPECT_EQ(GetColor(), LIGHTMAGENTA);
+    TextSettingsType text;
+    GetTextSettings(text);
+    EXPECT_EQ(text.font, GOTHIC_FONT);
+    EXPECT_EQ(text.charsize, 3);
+    EXPECT_EQ(text.horiz, RIGHT_TEXT);
+    EXPECT_EQ(text.vert, TOP_TEXT);
+  }
+}
+
+TEST_F(PanelsTest, NestedBoxesClosedInReverseOrderRestoreTheScreen) {
+  BusyScreen();
+  const Page before = Shot();
+  DialogFrame outer = OpenDialog(kInputBoxGeometry, WHITE, BLUE);
+  const Page outerOpen = Shot();
+  DialogFrame inner = OpenDialog(kMessageBoxGeometry, WHITE, LIGHTRED);
+  CloseDialog(inner);
+  EXPECT_EQ(FirstDifference(outerOpen, Shot()), "");
+  CloseDialog(outer);
+  EXPECT_EQ(FirstDifference(before, Shot()), "");
+  EXPECT_EQ(HeapInUse(), heapBefore);
+}
+
+TEST_F(PanelsTest, ShadowIsUndoneByTheSameBlockAndLeavesTheScratchPageClear) {
+  BusyScreen();
+  const Page before = Shot();
+  SetColor(GREEN);
+  ShadowImage shadow = ShadowOn(200, 100, 260, 140);
+  EXPECT_EQ(GetActivePage(), 0);
+  EXPECT_EQ(GetColor(), GREEN);
+  const Page shaded = Shot();
+  EXPECT_EQ(PixelOf(shaded, 200, 100), PixelOf(before, 200, 100) ^ 8);
+  EXPECT_EQ(PixelOf(shaded, 260, 140), PixelOf(before, 260, 140) ^ 8);
+  EXPECT_EQ(FirstDifference(before, shaded, {0, 0, 639, 99}), "");
+  EXPECT_EQ(FirstDifference(before, shaded, {261, 100, 639, 140}), "");
+  EXPECT_EQ(CountColour(PageData(1), {0, 0, 639, 349}, BLACK), 640 * 350);
+  EXPECT_GT(HeapInUse(), heapBefore);
+
+  ShadowOff(shadow.left, shadow.top, shadow);
+  EXPECT_EQ(FirstDifference(before, Shot()), "");
+  EXPECT_EQ(HeapInUse(), heapBefore);
+}
+
+TEST(FreeMemoryText, NumberRightAlignedInFiveWithAtLeastOneBlank) {
+  const struct {
+    long bytes;
+    const char* text;
+  } cases[] = {
+      {126976, "Mem:   124Kb"},
+      {7168, "Mem:     7Kb"},
+      {12288L * 1024, "Mem:  12288Kb"},
+      {1023, "Mem:     0Kb"},
+      {99999L * 1024 + 1023, "Mem:  99999Kb"},
+      {123456L * 1024, "Mem:  123456Kb"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FreeMemoryText(c.bytes), c.text) << c.bytes;
+}
+
+TEST_F(PanelsTest, FreeMemoryLabelShowsTheHeapOnlyWhenSwitchedOn) {
+  BusyScreen();
+  const Page before = Shot();
+  SetHeapBudget(126976 + HeapInUse());
+  ShowFreeMemory();
+  EXPECT_EQ(FirstDifference(before, Shot()), "") << "switch off: nothing drawn";
+
+  TheSession().memoryWindowOn = true;
+  SetViewPort(101, 51, 539, 229, true);
+  ShowFreeMemory();
+  const Page shown = Shot();
+  ViewPortType viewport;
+  GetViewSettings(viewport);
+  EXPECT_EQ(viewport.x1, 101);
+
+  BusyScreen();
+  TitleLabel(595, 15, SMALL_FONT, 4, "Mem:   124Kb", YELLOW, BLUE);
+  EXPECT_EQ(FirstDifference(Shot(), shown), "");
+  EXPECT_GT(CountColour(shown, {560, 5, 635, 25}, YELLOW), 10);
+}
+
+TEST_F(PanelsTest, EmptyTitleLabelIsABarFourWideInARedFrame) {
+  SetColor(GREEN);
+  SetViewPort(10, 10, 100, 100, true);
+  TitleLabel(320, 100, SMALL_FONT, 4, "", YELLOW, BLUE);
+  const Page shot = Shot();
+  for (int x = 318; x <= 322; ++x) EXPECT_EQ(PixelOf(shot, x, 100), BLUE) << x;
+  EXPECT_EQ(PixelOf(shot, 317, 100), RED);
+  EXPECT_EQ(PixelOf(shot, 323, 100), RED);
+  EXPECT_EQ(PixelOf(shot, 316, 100), BLACK);
+  EXPECT_EQ(PixelOf(shot, 324, 100), BLACK);
+  EXPECT_EQ(GetColor(), GREEN);
+  ViewPortType viewport;
+  GetViewSettings(viewport);
+  EXPECT_EQ(viewport.x2, 100);
+}
+
+TEST_F(PanelsTest, OverlayLabelSavesWhatItCoversAndGivesItBack) {
+  BusyScreen();
+  const Page before = Shot();
+  LabelImage label = OverlayLabel(320, 260, " <Esc> = fine ");
+  const Page shown = Shot();
+  EXPECT_GT(CountColour(shown, {250, 250, 390, 270}, BLUE), 100);
+  RemoveOverlayLabel(label);
+  EXPECT_EQ(FirstDifference(before, Shot()), "");
+  EXPECT_EQ(HeapInUse(), heapBefore);
+}
+
+TEST_F(PanelsTest, StatusLineClearsTheStripAndClipsAWideText) {
+  BusyScreen();
+  const Page before = Shot();
+  SetColor(GREEN);
+  StatusLine(TRIPLEX_FONT, std::string(80, 'W'), WHITE, 4);
+  const Page shot = Shot();
+  // Outside the strip nothing moved; inside there are only the text and the background.
+  EXPECT_EQ(FirstDifference(before, shot, {0, 0, 639, 280}), "");
+  EXPECT_EQ(FirstDifference(before, shot, {0, 281, 80, 349}), "");
+  EXPECT_EQ(FirstDifference(before, shot, {560, 281, 639, 349}), "");
+  EXPECT_EQ(FirstDifference(before, shot, {0, 330, 639, 349}), "");
+  const ScreenRect strip{81, 281, 559, 329};
+  const int area = 479 * 49;
+  EXPECT_EQ(CountColour(shot, strip, WHITE) + CountColour(shot, strip, BLACK), area);
+  EXPECT_GT(CountColour(shot, {81, 281, 90, 329}, WHITE), 0) << "text reaches the left edge";
+  EXPECT_EQ(GetColor(), GREEN);
+
+  StatusLine(TRIPLEX_FONT, "", BLACK, 3);
+  EXPECT_EQ(CountColour(Shot(), strip, BLACK), area);
+}
+
+TEST_F(PanelsTest, CornerMarkIsAFilledArrowInASquare) {
+  BusyScreen();
+  SetViewPort(5, 5, 50, 50, false);
+  CornerMark(579, 121, BLUE, WHITE);
+  const Page shot = Shot();
+  const int left = 579 - 22, top = 121;
+  EXPECT_EQ(PixelOf(shot, left + 1, top + 1), BLUE);   // square
+  EXPECT_EQ(PixelOf(shot, left + 3, top + 3), WHITE);  // background
+  EXPECT_EQ(PixelOf(shot, left + 7, top + 7), BLUE);   // filled arrow head
+  EXPECT_EQ(PixelOf(shot, left + 12, top + 10), BLUE);
+  EXPECT_EQ(PixelOf(shot, left + 18, top + 10), WHITE);
+  ViewPortType viewport;
+  GetViewSettings(viewport);
+  EXPECT_EQ(viewport.x2, 50);
+  EXPECT_FALSE(viewport.clip);
+}
+
+TEST_F(PanelsTest, MessageBoxReturnsTheKeyUpperCasedAndRestoresTheScreen) {
+  const struct {
+    const char* name;
+    std::vector<uint8_t> keys;
+    char expected;
+    int keysLeft;
+  } cases[] = {
+      {"s", {'s'}, 'S', 0},
+      {"N", {'N'}, 'N', 0},
+      {"accented letters stay", {0x85}, static_cast<char>(0x85), 0},
+      {"extended key", {0, kScanUp}, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BusyScreen();
+    const Page before = Shot();
+    for (uint8_t k : c.keys) PushKey(k);
+    EXPECT_EQ(MessageBox("Scala assurda"), c.expected);
+    EXPECT_EQ(KeysWaiting(), c.keysLeft);
+    if (c.keysLeft == 1) {
+      EXPECT_EQ(ReadKey(), kScanUp);
+    }
+    EXPECT_EQ(FirstDifference(before, Shot()), "");
+    EXPECT_EQ(HeapInUse(), heapBefore);
+  }
+}
+
+TEST_F(PanelsTest, MessageBoxLooksTheSameWhateverColourWasCurrent) {
+  Page withGreen{}, withYellow{};
+  for (auto [colour, shot] : {std::pair{GREEN, &withGreen}, std::pair{YELLOW, &withYellow}}) {
+    BusyScreen();
+    SetColor(colour);
+    ShotThenType(*shot, "n");
+    MessageBox("Non trovo CUBO.DWG");
+    EXPECT_EQ(GetColor(), colour);
+  }
+  EXPECT_EQ(FirstDifference(withGreen, withYellow), "");
+  // The sign is blue and white only.
+  const ScreenRect sign{102 + 16, 202, 102 + 84, 202 + 48};
+  EXPECT_EQ(CountColour(withGreen, sign, GREEN), 0);
+  EXPECT_GT(CountColour(withGreen, sign, BLUE), 100);
+  EXPECT_GT(CountColour(withGreen, sign, WHITE), 100);
+  // The one line of text, in the 8x8 font, centred in the box.
+  EXPECT_EQ(RegionShowsText(withGreen, {160, 262, 480, 271}, 322, 267, "Non trovo CUBO.DWG",
+                            {DEFAULT_FONT, 1, CENTER_TEXT, CENTER_TEXT, WHITE, LIGHTRED}),
+            "");
+}
+
+TEST_F(PanelsTest, WaitOrKeyWaitsTwoMillisecondsAStepOrNotAtAll) {
+  const uint64_t start = ClockMs();
+  WaitOrKey(50);
+  EXPECT_EQ(ClockMs() - start, 100u);
+  PushKey('x');
+  WaitOrKey(50);
+  EXPECT_EQ(ClockMs() - start, 100u);
+  EXPECT_EQ(KeysWaiting(), 1) << "the key stays for the next read";
+}
+
+}  // namespace
