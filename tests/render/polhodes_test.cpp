@@ -1,0 +1,219 @@
+#include "render/polhodes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/backend.h"
+#include "platform/heap.h"
+#include "render_support.h"
+
+namespace {
+
+using render_test::CountColour;
+using render_test::CountInk;
+using render_test::FirstDifference;
+using render_test::LinearMotion;
+using render_test::RenderTest;
+using render_test::Snapshot;
+using render_test::TextAlone;
+
+class PolhodeTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
+    SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+  }
+  // Let the drawing run for the given number of 0.01 s steps before Esc is read.
+  void RunSteps(int steps) { backend->escAtMs = 10u * steps; }
+  void ExpectTitle(const char* title, int colour = WHITE) {
+    const Page alone = TextAlone(SMALL_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, colour, 0, 320, 6, title);
+    EXPECT_EQ(FirstDifference(PageData(0), alone, 0, 0, 639, 9), "") << title;
+  }
+};
+
+// The disc of unit radius rolling on the line y = 1.
+Motion RollingDisc() {
+  return LinearMotion(1, 0, 0, 1, 0, 0);
+}
+
+TEST_F(PolhodeTest, RollingDiscFixedPolhodeIsTheLineOneUnitUp) {
+  RunSteps(1000);
+  DrawFixedPolhode(RollingDisc(), 7);
+  // At scale 7, y = 1 is 5 pixels above the X' axis (row 309 of the screen); x runs 0 to 10.
+  EXPECT_EQ(CountColour(0, 319, 304, 389, 304, LIGHTGREEN), 71);
+  EXPECT_EQ(CountColour(0, 0, 10, 639, 349, LIGHTGREEN), 71);
+  EXPECT_EQ(GetPixel(100, 309), LIGHTMAGENTA) << "X' axis";
+  EXPECT_EQ(GetPixel(319, 100), LIGHTMAGENTA) << "Y' axis";
+  ExpectTitle("Polare fissa :");
+}
+
+TEST_F(PolhodeTest, RollingDiscMovingPolhodeIsTheUnitCircle) {
+  RunSteps(700);  // a little more than one turn
+  DrawMovingPolhode(RollingDisc(), 7);
+  int cyan = 0, off = 0, top = 349, bottom = 0, left = 639, right = 0;
+  for (int y = 10; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      if (GetPixel(x, y) != LIGHTCYAN) continue;
+      ++cyan;
+      const double u = (x - 319) / 7.0, v = (y - 185) / (7 * 0.7292);
+      const double r = std::sqrt(u * u + v * v);
+      if (r < 0.7 || r > 1.3) ++off;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  EXPECT_GT(cyan, 20);
+  EXPECT_EQ(off, 0);
+  // Centred on the plan of the body origin, row 185, one below the X axis at 184.
+  EXPECT_EQ(top + bottom, 2 * 185);
+  EXPECT_EQ(left + right, 2 * 319);
+  EXPECT_EQ(GetPixel(100, 184), LIGHTMAGENTA) << "X axis";
+  ExpectTitle("Polare mobile :");
+}
+
+TEST_F(PolhodeTest, EscAfterTheFirstStepLeavesOneSegment) {
+  // Rolling on y = 100 at 100 units a second: one step is 3 pixels at scale 3.
+  PushKey(27);
+  DrawFixedPolhode(LinearMotion(100, 0, 0, 1, 0, 0), 3);
+  EXPECT_EQ(CountColour(0, 319, 90, 322, 90, LIGHTGREEN), 4);
+  const int ink = CountInk(0, 0, 10, 639, 349) - CountColour(0, 0, 10, 639, 349, LIGHTMAGENTA);
+  EXPECT_EQ(ink, 4);
+}
+
+TEST_F(PolhodeTest, RisingCuttingPlaneColoursTheBands) {
+  session().heightColours = 'S';
+  session().polhodeMode = 'D';
+  session().fixedHeightChosen = 'N';
+  session().heightStep = 10;
+  RunSteps(3000);
+  // The origin climbs one unit a second while the body turns about a vertical axis.
+  DrawFixedPolhode(LinearMotion(1, 0, 1, 1, 0, 0), 7);
+  struct Case {
+    double t;
+    int colour;
+  };
+  const Case cases[] = {{2, DARKGRAY}, {10, LIGHTBLUE}, {20, LIGHTGREEN}, {28, LIGHTCYAN}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetPixel(319 + static_cast<int>(7 * c.t), 304), c.colour) << "t = " << c.t;
+  }
+  // The label shows the height where the last band began.
+  const Page label =
+      TextAlone(SMALL_FONT, 4, LEFT_TEXT, BOTTOM_TEXT, WHITE, 10, 510, 10, "[z=25.0]");
+  EXPECT_EQ(FirstDifference(PageData(0), label, 510, 12, 558, 20), "");
+  ExpectTitle("Intersezione di un piano orizz. per l'origine solidale della rigata fissa:");
+  EXPECT_EQ(GetActivePage(), 0);
+}
+
+TEST_F(PolhodeTest, FixedCuttingHeightTurnsTheBandsOff) {
+  session().heightColours = 'S';
+  session().polhodeMode = 'D';
+  session().fixedHeightChosen = 'S';
+  session().sectionHeight = 70;
+  RunSteps(300);
+  DrawFixedPolhode(LinearMotion(1, 0, 1, 1, 0, 0), 7);
+  EXPECT_GT(CountColour(0, 0, 10, 639, 349, LIGHTGREEN), 15);
+  for (int colour : {DARKGRAY, LIGHTBLUE, LIGHTCYAN}) {
+    EXPECT_EQ(CountColour(0, 0, 10, 639, 349, colour), 0) << colour;
+  }
+  EXPECT_EQ(CountInk(0, 500, 10, 639, 25), 0) << "no height label";
+  ExpectTitle("Intersezione della rigata fissa con il piano z=70.0");
+}
+
+TEST_F(PolhodeTest, BandColoursAreAlwaysBright) {
+  struct Case {
+    double z;
+    int step;
+    int colour;
+  };
+  const Case cases[] = {
+      {0, 10, 8},    {4.9, 10, 8}, {5.1, 10, 9},  {15.1, 10, 10}, {25.1, 10, 11}, {-10, 10, 15},
+      {-90, 10, 15}, {80, 10, 8},  {150, 10, 15}, {-160, 10, 8},  {3, 0, 11},  // a band can be no
+                                                                               // less than one unit
+                                                                               // high
+  };
+  for (const Case& c : cases) {
+    SetBrightColour(HeightBandIndex(c.z, c.step));
+    EXPECT_EQ(GetColor(), c.colour) << "z = " << c.z << " step " << c.step;
+  }
+  for (double z : {1e300, -1e300, std::nan(""), HUGE_VAL}) {
+    SetBrightColour(HeightBandIndex(z, 1));
+    EXPECT_GE(GetColor(), 8) << z;
+  }
+  const int direct[][2] = {{0, 8}, {7, 15}, {8, 8}, {12, 12}, {15, 15}};
+  for (const auto& d : direct) {
+    SetBrightColour(d[0]);
+    EXPECT_EQ(GetColor(), d[1]) << d[0];
+  }
+}
+
+TEST_F(PolhodeTest, HeightLabelLeavesNothingOfTheOldOne) {
+  struct Case {
+    double from, to;
+  };
+  // A vanishing minus sign makes the old label the longer; a growing number the new one.
+  const Case cases[] = {{-5.0, 7.0}, {7.0, 12.0}, {-12.0, 3.0}, {123.0, 4.0}};
+  for (const Case& c : cases) {
+    const long heap = MemAvail();
+    ClearDevice();
+    SetViewPort(0, 10, GetMaxX(), GetMaxY(), true);
+    SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
+    SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
+    SetColor(LIGHTGREEN);
+    ShowHeightLabel(0.0, c.from);
+    ShowHeightLabel(c.from, c.to);
+    const Page replaced = Snapshot(0);
+    EXPECT_EQ(GetActivePage(), 0);
+    EXPECT_EQ(GetColor(), LIGHTGREEN);
+    ViewPortType viewport;
+    GetViewSettings(viewport);
+    EXPECT_EQ(viewport.y1, 10) << "the drawing's viewport is kept";
+    EXPECT_EQ(MemAvail(), heap);
+
+    ClearDevice();
+    SetViewPort(0, 10, GetMaxX(), GetMaxY(), true);
+    ShowHeightLabel(c.to, c.to);
+    EXPECT_EQ(FirstDifference(replaced, PageData(0), 0, 0, 639, 349), "")
+        << c.from << " -> " << c.to;
+    EXPECT_GT(CountColour(0, 500, 10, 639, 25, WHITE), 0);
+  }
+}
+
+TEST_F(PolhodeTest, OverlaidPolhodeKeepsTheFixedOneAndRetitlesThePicture) {
+  session().polhodeTimeOrigin = 3.0;
+  SetFillStyle(SOLID_FILL, RED);
+  Bar(0, 0, 639, 9);
+  PutPixel(600, 200, RED);  // part of the fixed polhode's picture
+  RunSteps(700);
+  DrawOverlaidMovingPolhode(RollingDisc(), 7);
+  ExpectTitle("Polare mobile sovrapposta:", LIGHTGREEN);
+  EXPECT_EQ(GetPixel(600, 200), RED) << "the screen is not cleared";
+  // The short axes cross at the plan of the origin at t = 3: (340, 309) on the screen.
+  EXPECT_EQ(GetPixel(100, 309), LIGHTRED);
+  EXPECT_EQ(GetPixel(340, 150), LIGHTRED);
+  int top = 349, bottom = 0;
+  for (int y = 10; y < kScreenHeight; ++y) {
+    if (CountColour(0, 330, y, 350, y, LIGHTCYAN) == 0) continue;
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  EXPECT_EQ(top + bottom, 2 * 309);
+  EXPECT_EQ(bottom - top, 10);
+  ViewPortType viewport;
+  GetViewSettings(viewport);
+  EXPECT_EQ(viewport.y1, 0);
+}
+
+TEST_F(PolhodeTest, SpatialMotionTitlesNameTheCuttingHeight) {
+  session().sectionHeight = 2.5;
+  const Motion wobble = LinearMotion(0, 0, 0, 1, 0.3, 0);
+  PushKey(27);
+  DrawMovingPolhode(wobble, 3);
+  ExpectTitle("Intersezione della rigata solidale con il piano z=2.5");
+}
+
+}  // namespace
