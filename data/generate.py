@@ -276,10 +276,11 @@ def main():
                                  L(0.1, 0), ("S", 1.5, 0, 0.35, 0), const(0)])
 
     # 6. A spinning projectile: x linear, z quadratic (it climbs to 66 and lands at
-    #    t = 15), its nose pitched from +62 to -62 degrees along the path.
+    #    t = 15). Its nose pitches down at a steady 0.145 rad/s, level at the top of the
+    #    path, which keeps it within 6 degrees of the direction of flight.
     ogive().write("ogiva.dwg")
-    write_motion("proiett.fct", [L(8, -60), const(30), ("Q", -1, 15, 10),
-                                 const(half_pi), L(0.1443, 0.4908), L(3, 0)])
+    write_motion("proiett.fct", [L(10, -70), const(30), ("Q", -1, 15, 10),
+                                 const(half_pi), L(0.145, half_pi - 0.145 * 7.5), L(3, 0)])
 
     # 7. A regular precession about a point that moves up and down between 10 and 70.
     box(0, 0, 0, 20, 20, 20).write("cubo.dwg")
@@ -287,9 +288,9 @@ def main():
                               L(0.3, 0), const(0.8), L(1.2, 0)])
 
     # 8. A quadratic precession (0.05 t^2 + 0.4 t) about a centre that runs on the
-    #    circle of radius 30 about (0, 45).
+    #    circle of radius 30 about (0, 55).
     profile_prism([(0, 0), (30, 0), (30, 10), (10, 10), (10, 30), (0, 30)], 6).write("elle.dwg")
-    write_motion("roto2.fct", [("C", 0.5, 0, 30, 0), ("S", 0.5, 0, 30, 45), const(3),
+    write_motion("roto2.fct", [("C", 0.5, 0, 30, 0), ("S", 0.5, 0, 30, 55), const(3),
                                ("Q", 0.05, 0.4, 0), const(0), const(0)])
 
     # 9. A rotating lift that rises and brakes (15 ln(0.5 t + 1) + 10) while it
