@@ -1,0 +1,210 @@
+// kinelab-run as a whole: the scripted runner drives the real program headless and
+// leaves shots, a log and the exit code.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kRunner = fs::path(KINELAB_BINARY_DIR) / "tools" / "kinelab-run";
+
+struct Image {
+  unsigned width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  uint32_t At(unsigned x, unsigned y) const {
+    size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
+  }
+};
+
+Image ReadPng(const fs::path& path) {
+  Image out;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
+  image.format = PNG_FORMAT_RGB;
+  out.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) return Image{};
+  out.width = image.width;
+  out.height = image.height;
+  return out;
+}
+
+// Each test runs in a directory of its own: the runner is started there, and the
+// program's working directory (--dir) is a separate folder inside it.
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kinelab-run-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    fs::create_directory(root_ / "work");
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(root_);
+  }
+
+  // Run with the script text and extra options; the exit code of the runner.
+  int Run(const std::string& script, const std::string& options) {
+    std::ofstream(root_ / "script.txt") << script;
+    std::string command = "cd '" + root_.string() + "' && '" + kRunner.string() +
+                          "' --dir work --log run.log " + options +
+                          " script.txt > stdout.txt 2> stderr.txt";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::vector<std::string> Log() const {
+    std::vector<std::string> lines;
+    std::ifstream in(root_ / "run.log");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  static bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+    for (const std::string& l : lines) {
+      if (l == line) return true;
+    }
+    return false;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(RunTest, TooLittleMemoryWritesTheTwoLinesAndEndsWithZero) {
+  struct Case {
+    const char* program;
+    const char* figure;  // (74000 + size of the build) div 1024
+  };
+  for (const Case& c : {Case{"kinelab", "265"}, Case{"kinelabd", "207"}}) {
+    SCOPED_TRACE(c.program);
+    int code =
+        Run("key Enter\n", std::string("--program ") + c.program + " --heap 74000 --final end.png");
+    EXPECT_EQ(code, 0);
+    std::vector<std::string> expected = {
+        "console Memoria insufficiente (necessari circa 207 kb liberi).",
+        std::string("console Memoria trovata libera: ") + c.figure + " Kbytes.",
+        "exit 0",
+    };
+    EXPECT_EQ(Log(), expected);
+    // The lines reach the terminal too.
+    std::ifstream out(root_ / "stdout.txt");
+    std::string text((std::istreambuf_iterator<char>(out)), {});
+    EXPECT_NE(text.find("Memoria insufficiente"), std::string::npos);
+
+    // The final screen is the text console, 640x400, with the message in light grey on
+    // black in its first row.
+    Image end = ReadPng(root_ / "end.png");
+    ASSERT_EQ(end.width, 640u);
+    ASSERT_EQ(end.height, 400u);
+    int grey = 0, other = 0;
+    for (unsigned y = 0; y < 16; ++y) {
+      for (unsigned x = 0; x < 640; ++x) {
+        uint32_t rgb = end.At(x, y);
+        if (rgb == PaletteRgb(LIGHTGRAY)) {
+          ++grey;
+        } else if (rgb != PaletteRgb(BLACK)) {
+          ++other;
+        }
+      }
+    }
+    EXPECT_GT(grey, 200) << "the text of the first line is drawn";
+    EXPECT_EQ(other, 0);
+    for (unsigned x = 0; x < 640; ++x) EXPECT_EQ(end.At(x, 399), PaletteRgb(BLACK));
+  }
+}
+
+TEST_F(RunTest, OneByteMoreStartsTheGraphicsScreen) {
+  int code = Run("shot screen.png\n", "--heap 74001");
+  EXPECT_EQ(code, 3);
+  std::vector<std::string> log = Log();
+  EXPECT_FALSE(Contains(log, "console Memoria insufficiente (necessari circa 207 kb liberi)."));
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], "shot screen.png");
+  EXPECT_EQ(log.back(), "script-end");
+  Image shot = ReadPng(root_ / "screen.png");
+  EXPECT_EQ(shot.width, 640u);
+  EXPECT_EQ(shot.height, 350u);
+  for (size_t i = 0; i + 2 < shot.rgb.size(); i += 3 * 997) {
+    uint32_t rgb = (shot.rgb[i] << 16) | (shot.rgb[i + 1] << 8) | shot.rgb[i + 2];
+    bool inPalette = false;
+    for (int c = 0; c < 16; ++c) inPalette = inPalette || PaletteRgb(c) == rgb;
+    EXPECT_TRUE(inPalette) << "pixel " << i / 3;
+  }
+}
+
+TEST_F(RunTest, ShotsAndLogFollowTheScript) {
+  // Relative shot names are taken from where the runner started, not from --dir.
+  int code = Run(
+      "# the first screen, a key, the next one\nshot uno.png\nkey Enter\nwait 1\nshot due.png\n",
+      "");
+  std::vector<std::string> log = Log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_TRUE(fs::exists(root_ / "uno.png"));
+  EXPECT_FALSE(fs::exists(root_ / "work" / "uno.png"));
+  EXPECT_EQ(ReadPng(root_ / "uno.png").width, 640u);
+  // The run ends either by itself (its exit code in the log and as the runner's) or
+  // at the end of the script.
+  if (log.back() == "script-end") {
+    EXPECT_EQ(code, 3);
+    EXPECT_TRUE(Contains(log, "shot due.png"));
+    EXPECT_TRUE(fs::exists(root_ / "due.png"));
+  } else {
+    EXPECT_EQ(log.back(), "exit " + std::to_string(code));
+  }
+  EXPECT_EQ(log.front(), "shot uno.png");
+}
+
+TEST_F(RunTest, ProgramTimeRunsFasterThanTheClock) {
+  auto start = std::chrono::steady_clock::now();
+  int code = Run("wait 60\nshot tardi.png\n", "");
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(code, 3);
+  EXPECT_TRUE(Contains(Log(), "shot tardi.png"));
+  EXPECT_LT(seconds, 30.0) << "a minute of program time must not take a minute";
+}
+
+TEST_F(RunTest, WithoutADisplayTheProgramEndsWithZero) {
+  int code = Run("key Enter\nkey Enter\n", "--no-display");
+  EXPECT_EQ(code, 0);
+  std::vector<std::string> log = Log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "exit 0");
+  EXPECT_FALSE(Contains(log, "script-end"));
+}
+
+TEST_F(RunTest, BadUseIsRefusedBeforeTheProgramStarts) {
+  struct Case {
+    const char* script;
+    const char* options;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"key Enter\n", "--program nessuno", "unknown program"},
+      {"key Enter\n", "--heap molta", "bad --heap"},
+      {"key Enter\n", "--colore", "unknown option"},
+      {"key Enter\nkey Ctrl-C\n", "", "script line 2: unknown key"},
+      {"premi Enter\n", "", "script line 1: unknown command"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    EXPECT_EQ(Run(c.script, c.options), 2);
+    std::ifstream err(root_ / "stderr.txt");
+    std::string text((std::istreambuf_iterator<char>(err)), {});
+    EXPECT_NE(text.find(c.message), std::string::npos) << text;
+    EXPECT_TRUE(Log().empty());
+  }
+}
+
+}  // namespace
