@@ -1,0 +1,105 @@
+#include "render/body_coordinates.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/backend.h"
+#include "render/projection.h"
+#include "render_support.h"
+
+namespace {
+
+using render_test::CountColour;
+using render_test::FirstDifference;
+using render_test::RenderTest;
+using render_test::TextAlone;
+
+class BodyCoordinatesTest : public RenderTest {
+ protected:
+  void TearDown() override { FreeSolid(solid); }
+  Solid solid = nullptr;
+};
+
+TEST_F(BodyCoordinatesTest, VerticesAreLabelledWithRoundedBodyCoordinates) {
+  struct Case {
+    Vec3 position;
+    ViewMode mode;
+    const char* label;
+  };
+  const Case cases[] = {
+      {{2.5, -0.4, 7.6}, 'A', "(2,0,8)"},
+      {{-1.5, 3.49, -2.5}, 'A', "(-2,3,-2)"},
+      {{0, 0, 0}, 'P', "(0,0,0)"},
+      {{4, 1, -3}, 'L', "(4,1,-3)"},  // any view but the perspective is shown oblique
+  };
+  for (const Case& c : cases) {
+    ResetGraphicsForTests();
+    for (int font = 1; font <= 4; ++font) RegisterBGIfont(BuiltInFontImage(font));
+    FreeSolid(solid);
+    AddVertex(solid, c.position, session().nextVertexId);
+    ShowBodyCoordinates({0, 0, 0}, solid, c.mode, 3);
+    const Vec3 raised{c.position.x, c.position.y, c.position.z + 10};
+    const ScreenPoint at =
+        c.mode == 'P' ? ProjectPerspective(20, 40, raised) : ProjectAxonometric(3, raised);
+    const Page alone =
+        TextAlone(SMALL_FONT, 4, LEFT_TEXT, BOTTOM_TEXT, WHITE, 34, at.x + 5, at.y - 15, c.label);
+    // Between the label's top and the bottom edge of the frame.
+    const int row = 34 + at.y - 15;
+    EXPECT_GT(CountColour(0, at.x + 5, row - 20, at.x + 80, 346, WHITE), 10) << c.label;
+    EXPECT_EQ(FirstDifference(PageData(0), alone, at.x + 5, row - 20, at.x + 80, 346), "")
+        << c.label;
+  }
+}
+
+TEST_F(BodyCoordinatesTest, FramedScreenIsBlueWhileShownAndSettingsComeBack) {
+  AddVertex(solid, {0, 0, 0}, session().nextVertexId);
+  SetColor(CYAN);
+  SetBkColor(GREEN);
+  SetFillStyle(HATCH_FILL, RED);
+  SetTextStyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
+  SetTextJustify(RIGHT_TEXT, TOP_TEXT);
+  int backgroundWhileShown = -1;
+  backend->onBlockingRead = [&] { backgroundWhileShown = GetBkColor(); };
+  ShowBodyCoordinates({0, 0, 0}, solid, 'A', 3);
+  EXPECT_EQ(backgroundWhileShown, BLUE);
+
+  EXPECT_EQ(GetBkColor(), GREEN);
+  EXPECT_EQ(GetColor(), CYAN);
+  FillSettingsType fill;
+  GetFillSettings(fill);
+  EXPECT_EQ(fill.pattern, HATCH_FILL);
+  EXPECT_EQ(fill.color, RED);
+  TextSettingsType text;
+  GetTextSettings(text);
+  EXPECT_EQ(text.font, SANS_SERIF_FONT);
+  EXPECT_EQ(text.charsize, 2);
+  EXPECT_EQ(text.horiz, RIGHT_TEXT);
+  EXPECT_EQ(text.vert, TOP_TEXT);
+  ViewPortType viewport;
+  GetViewSettings(viewport);
+  EXPECT_EQ(viewport.x1, 0);
+  EXPECT_EQ(viewport.y1, 0);
+  EXPECT_EQ(viewport.x2, 639);
+  EXPECT_EQ(viewport.y2, 349);
+
+  // The outer frame, the title band's border, its magenta pattern and the white title.
+  for (ScreenPoint p : {ScreenPoint{1, 100}, ScreenPoint{638, 100}, ScreenPoint{100, 348},
+                        ScreenPoint{100, 33}, ScreenPoint{2, 20}}) {
+    EXPECT_EQ(GetPixel(p.x, p.y), YELLOW) << p.x << ", " << p.y;
+  }
+  EXPECT_GT(CountColour(0, 3, 3, 636, 32, MAGENTA), 5000);
+  EXPECT_GT(CountColour(0, 200, 3, 440, 32, WHITE), 100);
+  EXPECT_EQ(CountColour(0, 3, 3, 636, 32, YELLOW), 0);
+}
+
+TEST_F(BodyCoordinatesTest, TallBodyLosesItsTopInsteadOfCoveringTheTitle) {
+  VertexNode* top = AddVertex(solid, {0, 0, 300}, session().nextVertexId);
+  VertexNode* bottom = AddVertex(solid, {0, 0, 0}, session().nextVertexId);
+  AddLink(bottom->links, top);
+  ShowBodyCoordinates({0, 0, 0}, solid, 'A', 3);
+  EXPECT_EQ(CountColour(0, 3, 3, 636, 32, YELLOW), 0);
+  // The edge runs straight up the column of the origin to the first row below the band.
+  EXPECT_EQ(GetPixel(213, 34), YELLOW);
+  EXPECT_EQ(GetPixel(213, 200), YELLOW);
+}
+
+}  // namespace
