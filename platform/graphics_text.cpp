@@ -11,12 +11,12 @@ namespace gfx {
 namespace {
 
 // Magnification of a stroke font for each text size 1-10, relative to the font's own
-// pixel scale at size 4. The figures make the screens fit: Triplex size 3 (0.75) keeps
-// ascenders and descenders of menu rows 30 pixels apart clear of each other, Gothic
-// size 5 (1.25) stands 26 pixels tall so the two title words at y = 70 and 130 stay
-// apart and inside the main window, and Gothic size 7 (1.75) keeps "Fine Sessione"
-// inside the 439-pixel window.
-constexpr double kStrokeSizeScale[11] = {0, 0.5, 0.625, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
+// pixel scale at size 4. With the fonts' scales, size 3 gives the 23-pixel triplex text
+// height that steps the main menu's rows 30 pixels apart, gothic size 5 (1.25) stands
+// 26 pixels tall so that the two title words at y = 70 and 130 keep apart inside the
+// 179-pixel main window, and gothic size 7 (1.75) keeps "Fine Sessione" inside its
+// 439 pixels.
+constexpr double kStrokeSizeScale[11] = {0, 0.5, 0.65, 0.82, 1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
 constexpr int kBitmapCell = 8;
 
 int ClampSize(int size) {
@@ -67,8 +67,16 @@ int StrokeWidth(const StrokeFont& font, int size, const std::string& text) {
   return static_cast<int>(std::lround(units * Metrics(font, size).sx)) + (hasInk ? 1 : 0);
 }
 
+// The height of the letter body, from the top of the capitals to the bottom of the
+// descenders, so that a box sized to the text holds all of it.
 int StrokeHeight(const StrokeFont& font, int size) {
-  return static_cast<int>(std::lround(font.data.capHeight * Metrics(font, size).sy)) + 1;
+  return static_cast<int>(
+      std::lround((font.data.capHeight + font.data.descent) * Metrics(font, size).sy));
+}
+
+// Pixels from the top of the capitals down to the baseline.
+int StrokeAscent(const StrokeFont& font, int size) {
+  return static_cast<int>(std::lround(font.data.capHeight * Metrics(font, size).sy));
 }
 
 void DrawBitmapText(GraphicsContext& g, int left, int top, const std::string& text) {
@@ -194,14 +202,18 @@ void OutTextXY(int x, int y, const std::string& text) {
   const int width = TextWidth(text);
   const int height = TextHeight(text);
   const int left = x + gfx::JustifyOffset(g.text.horiz, width);
-  // Vertically, TOP_TEXT puts the top at y, BOTTOM_TEXT the bottom (the baseline of a
-  // stroke font, below which descenders hang).
-  const int top = g.text.vert == TOP_TEXT      ? y
-                  : g.text.vert == CENTER_TEXT ? y - height / 2
-                                               : y - (height - 1);
   if (const gfx::StrokeFont* font = gfx::CurrentStrokeFont(g)) {
-    gfx::DrawStrokeText(g, *font, left, top + height - 1, text);
+    // TOP_TEXT puts the top of the capitals at y, BOTTOM_TEXT the baseline (descenders
+    // hang below it), CENTER_TEXT the middle of the letter body.
+    const int ascent = gfx::StrokeAscent(*font, g.text.charsize);
+    const int baseline = g.text.vert == TOP_TEXT      ? y + ascent
+                         : g.text.vert == CENTER_TEXT ? y - height / 2 + ascent
+                                                      : y;
+    gfx::DrawStrokeText(g, *font, left, baseline, text);
   } else {
+    const int top = g.text.vert == TOP_TEXT      ? y
+                    : g.text.vert == CENTER_TEXT ? y - height / 2
+                                                 : y - (height - 1);
     gfx::DrawBitmapText(g, left, top, text);
   }
   gfx::NoteDrawn(g);

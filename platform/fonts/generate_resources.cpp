@@ -406,22 +406,34 @@ struct FontPlan {
   bool heavy;                // accents drawn with a double stroke
 };
 
-// Pixel scale of each font at size 4 (the text sizes scale further). Triplex, SansSerif
-// and Gothic draw one font unit per pixel: a capital stands 21 pixels tall at size 4,
-// and a line of triplex size 4 such as "rigido tridimensionale" stays inside the
-// 439-pixel main window. The small font is a third of that, so that size 4 makes the
-// 7-pixel capitals and about 6 pixels per character of the labels in a 10-pixel line.
-constexpr double kFullScale = 1.0;
-constexpr double kSmallScale = 0.33;
+// Pixels per font unit of each font at text size 4 (the text sizes scale further; a
+// Hershey letter body, capital plus descender, is 28 units tall).
+//  - Vertically the large fonts draw one unit per pixel, so that a triplex line at
+//    size 3 is 23 pixels tall: the main menu's selection bar, whose pitch is half its
+//    spacing of 15 plus the text height, then steps exactly the 30 pixels between the
+//    menu rows.
+//  - Horizontally they are condensed to 0.78 (gothic 0.85), so that the longest menu
+//    row, "- Selezione parametri fondamentali" in triplex size 3, ends inside the
+//    439-pixel main window, and a gothic capital at size 6 stays within the 45 pixels
+//    between the falling letters of the intro.
+//  - The small font makes 8-pixel text height at size 4, so that a label (text height
+//    plus 2) is a 10-pixel line, and about 6 pixels a character, so that the
+//    free-memory label "Mem:  12288Kb" centred at x = 595 stays inside the frame.
+constexpr double kLargeScaleY = 1.0;
+constexpr double kLargeScaleX = 0.78;
+constexpr double kGothicScaleX = 0.85;
+constexpr double kSmallScaleY = 0.285;
+constexpr double kSmallScaleX = 0.30;
 
 const FontPlan kPlans[] = {
-    {1, "trip.chr", "rowmant.jhf", "greekc.jhf", &kAlphabetOrderGreek, kFullScale, kFullScale,
+    {1, "trip.chr", "rowmant.jhf", "greekc.jhf", &kAlphabetOrderGreek, kLargeScaleX, kLargeScaleY,
      true},
-    {2, "litt.chr", "futural.jhf", "greek.jhf", &kSymbolOrderGreek, kSmallScale, kSmallScale,
+    {2, "litt.chr", "futural.jhf", "greek.jhf", &kSymbolOrderGreek, kSmallScaleX, kSmallScaleY,
      false},
-    {3, "sans.chr", "futuram.jhf", "greek.jhf", &kSymbolOrderGreek, kFullScale, kFullScale, false},
-    {4, "goth.chr", "gothiceng.jhf", "greekc.jhf", &kAlphabetOrderGreek, kFullScale, kFullScale,
-     true},
+    {3, "sans.chr", "futuram.jhf", "greek.jhf", &kSymbolOrderGreek, kLargeScaleX, kLargeScaleY,
+     false},
+    {4, "goth.chr", "gothiceng.jhf", "greekc.jhf", &kAlphabetOrderGreek, kGothicScaleX,
+     kLargeScaleY, true},
 };
 
 StrokeFontData BuildStrokeFont(const FontPlan& plan, const std::string& dir) {
