@@ -1,0 +1,187 @@
+// kinelab-curves run as a program: the rolling disc's polhodes, the usage and the errors.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kTool = KINELAB_BINARY_DIR "/tools/kinelab-curves";
+
+struct ToolRun {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+// Run the tool in dir with the arguments, capturing both streams.
+ToolRun RunTool(const std::filesystem::path& dir, const std::string& args) {
+  const std::string errFile = (dir / "stderr.txt").string();
+  const std::string command =
+      "cd '" + dir.string() + "' && '" + kTool + "' " + args + " 2>'" + errFile + "'";
+  ToolRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 4096> buffer;
+  std::size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(errFile);
+  std::stringstream s;
+  s << in.rdbuf();
+  run.err = s.str();
+  return run;
+}
+
+std::vector<std::vector<double>> Rows(const std::string& csv, std::string& header) {
+  std::vector<std::vector<double>> rows;
+  std::istringstream in(csv);
+  std::getline(in, header);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<double> row;
+    std::istringstream cells(line);
+    std::string cell;
+    while (std::getline(cells, cell, ',')) row.push_back(std::stod(cell));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+class CurvesTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kl-curves-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    // The disc rolling on the line y = 1: it turns about the vertical at 1 rad/s while its
+    // centre moves along x at 1 unit/s.
+    Write("DISC.FCT",
+          "Barx\r\nAt+B\r\n1\r\n0\r\nBary\r\nAt+B\r\n0\r\n0\r\nBarz\r\nAt+B\r\n0\r\n0\r\n"
+          "precessione\r\nAt+B\r\n1\r\n0\r\nnutazione\r\nAt+B\r\n0\r\n0\r\n"
+          "rotazione\r\nAt+B\r\n0\r\n0");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(CurvesTool, RollingDiscPolhodesAreTheLineAndTheUnitCircle) {
+  ToolRun fixed = RunTool(dir_, "fixed-polhode --motion disc.fct");
+  ASSERT_EQ(fixed.code, 0) << fixed.err;
+  std::string header;
+  auto rows = Rows(fixed.out, header);
+  EXPECT_EQ(header, "t,x,y,z");
+  ASSERT_EQ(rows.size(), 1001u);  // t = 0, 0.01, ..., 10
+  for (const auto& r : rows) {
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_NEAR(r[1], r[0], 1e-12);
+    EXPECT_NEAR(r[2], 1, 1e-12);
+  }
+  EXPECT_NEAR(rows.back()[0], 10, 1e-9);
+
+  ToolRun moving = RunTool(dir_, "moving-polhode --motion disc.fct --height 3 --to 6.3");
+  ASSERT_EQ(moving.code, 0) << moving.err;
+  rows = Rows(moving.out, header);
+  ASSERT_EQ(rows.size(), 631u);
+  for (const auto& r : rows) {
+    EXPECT_NEAR(std::hypot(r[1], r[2]), 1, 1e-12);
+    EXPECT_NEAR(r[1], std::sin(r[0]), 1e-12);
+    EXPECT_EQ(r[3], 3);
+  }
+}
+
+TEST_F(CurvesTool, NumbersCarrySeventeenDigits) {
+  ToolRun run = RunTool(dir_, "placement --motion disc.fct --to 0.03");
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("t,ox,oy,oz,m1,m2,m3,m4,m5,m6,m7,m8,m9\n0.029999999999999999,"
+                          "0.029999999999999999,0,0,",
+                          0),
+            0u)
+      << run.out;
+  std::string header;
+  const auto rows = Rows(run.out, header);
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(rows[0].size(), 13u);
+  // Enough digits that the printed text reads back to the very same double.
+  EXPECT_EQ(rows[0][4], std::cos(0.03));
+  EXPECT_EQ(rows[0][5], std::sin(0.03));
+  EXPECT_EQ(rows[0][7], -std::sin(0.03));
+  EXPECT_EQ(rows[0][12], 1);
+}
+
+TEST_F(CurvesTool, OriginComesFromTheSolidOrTheOption) {
+  Write("bar.dwg", "2\r\n0 0 4\r\n2 0 8\r\n0\r\n");
+  std::string header;
+  ToolRun run = RunTool(dir_, "moving-polhode --motion disc.fct --solid BAR.DWG --to 0");
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(Rows(run.out, header)[0][3], 6) << "the plane at the centroid's height";
+  run = RunTool(dir_, "moving-polhode --motion disc.fct --solid bar.dwg --origin 1,2,-5 --to 0");
+  EXPECT_EQ(Rows(run.out, header)[0][3], -5);
+  run = RunTool(dir_, "fixed-axode --motion disc.fct --origin 0,0,9 --to 0.02 --length 10");
+  ASSERT_EQ(run.code, 0) << run.err;
+  const auto rows = Rows(run.out, header);
+  EXPECT_EQ(header, "t,x1,y1,z1,x2,y2,z2");
+  EXPECT_EQ(rows[0][3], 9);
+  EXPECT_EQ(rows[0][6], 19);
+}
+
+TEST_F(CurvesTool, BadFilesAndOptionsExitWithTwo) {
+  Write("bad.fct", "Barx\r\nAt+B\r\n1\r\nuno\r\n");
+  Write("bad.dwg", "2\r\n0 0 0\r\n");
+  struct Case {
+    std::string args;
+    const char* message;  // a piece of standard error
+  };
+  const Case cases[] = {
+      {"axis --motion missing.fct", "missing.fct"},
+      {"axis --motion bad.fct", "bad.fct, riga 4"},
+      {"axis --motion disc.fct --solid bad.dwg", "bad.dwg, riga 3"},
+      {"spin --motion disc.fct", "usage"},
+      {"axis", "usage"},
+      {"axis --motion disc.fct --step 0", "usage"},
+      {"axis --motion disc.fct --to ten", "usage"},
+      {"axis --motion disc.fct --origin 1,2", "usage"},
+      {"axis --motion disc.fct --colour red", "usage"},
+      {"axis --motion", "usage"},
+  };
+  for (const Case& c : cases) {
+    ToolRun run = RunTool(dir_, c.args);
+    EXPECT_EQ(run.code, 2) << c.args;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
+    EXPECT_EQ(run.out, "") << c.args;
+  }
+}
+
+TEST_F(CurvesTool, TranslationHasNoAxisButHasAPlacement) {
+  Write("slide.fct", "Barx\r\nAt+B\r\n1\r\n0\r\n");
+  ToolRun run = RunTool(dir_, "axis --motion slide.fct");
+  EXPECT_NE(run.code, 0);
+  EXPECT_NE(run.err.find("translation"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+  run = RunTool(dir_, "placement --motion slide.fct --to 0.06");
+  EXPECT_EQ(run.code, 0) << run.err;
+}
+
+TEST_F(CurvesTool, HelpPrintsTheUsage) {
+  ToolRun run = RunTool(dir_, "--help");
+  EXPECT_EQ(run.code, 0);
+  EXPECT_NE(run.out.find("usage: kinelab-curves MODE --motion FILE.fct"), std::string::npos);
+  for (const char* mode :
+       {"placement", "axis", "fixed-axode", "moving-axode", "fixed-polhode", "moving-polhode"}) {
+    EXPECT_NE(run.out.find(mode), std::string::npos) << mode;
+  }
+}
+
+}  // namespace
