@@ -1,0 +1,127 @@
+#include "dialogs/parameters.h"
+
+#include <gtest/gtest.h>
+
+#include "polling_backend.h"
+
+namespace {
+
+using namespace widget_test;
+
+class ParametersTest : public PollingFolderTest {
+ protected:
+  void SetUp() override {
+    PollingFolderTest::SetUp();
+    SetViewPort(101, 51, 539, 229, true);
+    s = Session{};
+  }
+  void Run() { SelectParameters(s); }
+  Session s;
+};
+
+TEST_F(ParametersTest, FirstRunAsksBothFilesTheViewAndARefusedThenValidScale) {
+  MakeFile("cubo.dwg");
+  MakeFile("giro.fct");
+  // Solid: "e", a discarded line up to Enter, the file name. Motion: "e" and its name.
+  OnWait([] {
+    Type("e");
+    Type("qualcosa\r");
+    Type("cubo\r");
+    Type("e");
+    Type("giro\r");
+    Type("z");      // not a view letter: axonometric
+    Type("8\r\r");  // too large, box closed
+    Type("0\r\r");  // absurd
+    Type("7\r");
+  });
+  Run();
+  EXPECT_EQ(s.solidName, "cubo.dwg");
+  EXPECT_EQ(s.motionName, "giro.fct");
+  EXPECT_EQ(s.solidChoice, 'E');
+  EXPECT_EQ(s.motionChoice, 'E');
+  EXPECT_TRUE(s.solidStored);
+  EXPECT_TRUE(s.motionStored);
+  EXPECT_EQ(s.viewMode, 'A');
+  EXPECT_EQ(s.scale, 7);
+  EXPECT_EQ(rec.beeps, (std::vector<BeepRecord>{{600, 100}, {600, 100}}));
+  EXPECT_EQ(KeysWaiting(), 0);
+}
+
+TEST_F(ParametersTest, NewDataAndPerspectiveRefusesANonPositiveDistance) {
+  s.scale = 5;
+  // "n", then letters that must be swallowed by the line read before Enter; if they were
+  // not, "a" would answer the motion question.
+  OnWait([] { Type("nab\rNp0\r\r0.1\r-5\r"); });
+  Run();
+  EXPECT_EQ(s.solidChoice, 'N');
+  EXPECT_EQ(s.motionChoice, 'N');
+  EXPECT_FALSE(s.solidStored);
+  EXPECT_FALSE(s.motionStored);
+  EXPECT_EQ(s.viewMode, 'P');
+  EXPECT_DOUBLE_EQ(s.screenDistance, 0.1);
+  EXPECT_DOUBLE_EQ(s.observerHeight, -5);
+  EXPECT_EQ(s.scale, 5);  // not asked in perspective
+  EXPECT_EQ(rec.beeps.size(), 1u);
+  EXPECT_EQ(KeysWaiting(), 0);
+}
+
+TEST_F(ParametersTest, AnyOtherSolidAnswerOpensTheFileDialogAndIsKept) {
+  MakeFile("asta.dwg");
+  OnWait([] { Type("x\rasta\rnl3\r"); });
+  Run();
+  EXPECT_EQ(s.solidChoice, 'X');
+  EXPECT_EQ(s.solidName, "asta.dwg");
+  EXPECT_TRUE(s.solidStored);
+  EXPECT_EQ(s.viewMode, 'L');
+}
+
+TEST_F(ParametersTest, CurrentFilesConfirmedOrModified) {
+  MakeFile("nuovo.fct");
+  s.solidName = "cubo.dwg";
+  s.motionName = "giro.fct";
+  s.solidChoice = 'N';  // confirming the current solid makes it the file's
+  s.solidStored = true;
+  s.motionChoice = 'E';
+  Page question;
+  ShotThenType(question, "c");
+  OnWait([] { Type("m"); });            // motion: modify
+  OnWait([] { Type("e"); });            // from a file
+  OnWait([] { Type("nuovo\ra3\r"); });  // name, view, scale
+  Run();
+  EXPECT_EQ(s.solidChoice, 'E');
+  EXPECT_EQ(s.solidName, "cubo.dwg");
+  EXPECT_EQ(s.motionChoice, 'E');
+  EXPECT_EQ(s.motionName, "nuovo.fct");
+  EXPECT_EQ(s.scale, 3);
+  TextLook look;
+  look.horiz = CENTER_TEXT;
+  look.vert = BOTTOM_TEXT;
+  look.colour = LIGHTGREEN;
+  EXPECT_EQ(
+      RegionShowsText(question, {110, 55, 530, 72}, 321, 71, "Solido corrente : CUBO.DWG .", look),
+      "");
+}
+
+TEST_F(ParametersTest, ViewingTheSolidWithoutCentroFctExplainsWhy) {
+  s.solidName = "cubo.dwg";
+  s.motionName = "giro.fct";
+  Page explanation;
+  OnWait([] { Type("v"); });
+  ShotThenType(explanation, "x");  // the key that ends the explanation
+  OnWait([] { Type("c"); });       // asked again: confirm
+  OnWait([] { Type("c"); });       // motion confirmed
+  OnWait([] { Type("a5\r"); });
+  Run();
+  EXPECT_EQ(s.solidChoice, 'E');
+  TextLook look;
+  look.horiz = CENTER_TEXT;
+  look.vert = BOTTOM_TEXT;
+  EXPECT_EQ(RegionShowsText(explanation, {102, 141, 538, 152}, 321, 151,
+                            Utf8ToCp437("il solido CUBO.DWG"), look),
+            "");
+  EXPECT_EQ(RegionShowsText(explanation, {102, 121, 538, 132}, 321, 131,
+                            Utf8ToCp437("Centro.fct non è presente, non posso visualizzare"), look),
+            "");
+}
+
+}  // namespace
