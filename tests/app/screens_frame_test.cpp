@@ -1,0 +1,176 @@
+#include "app/screens.h"
+#include "platform/heap.h"
+#include "ui/widget_test_support.h"
+
+namespace {
+
+using namespace widget_test;
+
+class ScreensTest : public WidgetTest {};
+
+const ScreenRect kMainWindow{101, 51, 539, 229};
+const ScreenRect kStrip{81, 281, 559, 329};
+
+TEST_F(ScreensTest, VgaStartsInTheTwoPageMode) {
+  CloseGraph();
+  bool failed = true;
+  StartGraphics(failed, "");
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(GetGraphMode(), VGAMED);
+  EXPECT_TRUE(GraphicsActive());
+}
+
+TEST_F(ScreensTest, NoDisplayWritesTheThreeConsoleLines) {
+  CloseGraph();
+  rec.hasDisplay = false;
+  bool failed = false;
+  TitleScreen(failed, "");
+  EXPECT_TRUE(failed);
+  EXPECT_FALSE(GraphicsActive());
+  const std::vector<std::string> expected = {
+      "", "", "Scheda video insufficiente (richiesta almeno EGA)",
+      "o drivers video non trovati nella directory indicata.", "'Girevola' non può funzionare."};
+  EXPECT_EQ(rec.consoleLines, expected);
+  EXPECT_EQ(rec.waits, 0);
+}
+
+TEST_F(ScreensTest, MissingDriverFileIsAFailureToo) {
+  ResetGraphicsForTests();  // nothing registered: the driver must come from the folder
+  bool failed = false;
+  StartGraphics(failed, "/nonexistent-folder");
+  EXPECT_TRUE(failed);
+}
+
+TEST_F(ScreensTest, FrameIsDrawnInFullAndLeavesTheMainWindowSet) {
+  BusyScreen();
+  SetColor(GREEN);
+  SetBkColor(BLACK);
+  SetFillStyle(HATCH_FILL, YELLOW);
+  SetTextStyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
+  SessionFrame();
+  const Page shot = Shot();
+
+  EXPECT_EQ(PixelOf(shot, 1, 100), LIGHTRED);
+  EXPECT_EQ(PixelOf(shot, 3, 100), LIGHTRED);
+  EXPECT_EQ(PixelOf(shot, 638, 348), LIGHTRED);
+  EXPECT_EQ(PixelOf(shot, 100, 150), LIGHTRED) << "main window frame";
+  EXPECT_EQ(PixelOf(shot, 80, 300), LIGHTRED) << "strip frame";
+  EXPECT_EQ(PixelOf(shot, 90, 150), LIGHTRED) << "band rectangle";
+  // Any 8x8 block of the background holds the 22 set pixels of its pattern.
+  for (const ScreenRect block : {ScreenRect{10, 100, 17, 107}, ScreenRect{600, 300, 607, 307},
+                                 ScreenRect{13, 330, 20, 337}}) {
+    EXPECT_EQ(CountColour(shot, block, LIGHTMAGENTA), 22) << block.x1;
+    EXPECT_EQ(CountColour(shot, block, BLACK), 64 - 22) << block.x1;
+  }
+  // The dotted band is magenta dots on black, all round the window.
+  for (const ScreenRect band : {ScreenRect{91, 41, 549, 49}, ScreenRect{91, 50, 99, 239},
+                                ScreenRect{541, 50, 549, 239}, ScreenRect{100, 231, 540, 239}}) {
+    const int area = (band.x2 - band.x1 + 1) * (band.y2 - band.y1 + 1);
+    const int dots = CountColour(shot, band, LIGHTMAGENTA);
+    EXPECT_GT(dots, 0);
+    EXPECT_LT(dots, area / 2);
+    EXPECT_EQ(dots + CountColour(shot, band, BLACK), area);
+  }
+  const int windowArea = 439 * 179;
+  EXPECT_EQ(CountColour(shot, kMainWindow, BLACK), windowArea);
+  EXPECT_EQ(CountColour(shot, kStrip, BLACK), 479 * 49);
+  EXPECT_EQ(CountColour(shot, {4, 4, 120, 30}, YELLOW), 0) << "no session label";
+
+  ViewPortType viewport;
+  GetViewSettings(viewport);
+  EXPECT_EQ(viewport.x1, 101);
+  EXPECT_EQ(viewport.y1, 51);
+  EXPECT_EQ(viewport.x2, 539);
+  EXPECT_EQ(viewport.y2, 229);
+  EXPECT_TRUE(viewport.clip);
+  EXPECT_EQ(GetColor(), GREEN);
+  FillSettingsType fill;
+  GetFillSettings(fill);
+  EXPECT_EQ(fill.pattern, HATCH_FILL);
+  EXPECT_EQ(fill.color, YELLOW);
+  TextSettingsType text;
+  GetTextSettings(text);
+  EXPECT_EQ(text.font, SANS_SERIF_FONT);
+  EXPECT_EQ(text.charsize, 2);
+}
+
+TEST_F(ScreensTest, SessionNumberLabelIsCentredOnItsLength) {
+  SessionFrame();
+  SetViewPort(0, 0, 639, 349, true);
+  TitleLabel(53, 15, SMALL_FONT, 4, " Sessione N\xF8 7 ", YELLOW, BLUE);
+  const Page expected = Shot();
+
+  TheSession().sessionNumberOn = true;
+  TheSession().sessionNumber = 7;
+  // Whatever was in the corner is drawn over.
+  SetViewPort(0, 0, 639, 349, true);
+  SetFillStyle(SOLID_FILL, YELLOW);
+  Bar(4, 4, 200, 45);
+  SessionFrame();
+  EXPECT_EQ(FirstDifference(expected, Shot()), "");
+
+  // A longer number moves the label's centre: 19 characters centre it at x = 65.
+  TheSession().sessionNumber = 12345;
+  SessionFrame();
+  const Page longer = Shot();
+  TheSession().sessionNumberOn = false;
+  SessionFrame();
+  SetViewPort(0, 0, 639, 349, true);
+  TitleLabel(65, 15, SMALL_FONT, 4, " Sessione N\xF8 12345 ", YELLOW, BLUE);
+  EXPECT_EQ(FirstDifference(Shot(), longer), "");
+}
+
+TEST_F(ScreensTest, TitlePagesAndEscOnTheFirst) {
+  const struct {
+    const char* name;
+    std::vector<std::string> keys;
+  } cases[] = {{"a key shows the second page", {" ", " "}}, {"Esc skips it", {"\x1b"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Page> pages(c.keys.size());
+    // KINELAB_SHOT_DIR keeps the pages as pictures for a person to look at.
+    const char* shotDir = std::getenv("KINELAB_SHOT_DIR");
+    for (size_t i = 0; i < c.keys.size(); ++i) {
+      OnWait([&, i] {
+        pages[i] = Shot();
+        if (shotDir != nullptr) {
+          SaveScreenPng(std::string(shotDir) + "/title_" + std::to_string(c.keys.size()) + "_" +
+                        std::to_string(i + 1) + ".png");
+        }
+        Type(c.keys[i]);
+      });
+    }
+    rec.waits = 0;
+    bool failed = true;
+    TitleScreen(failed, "");
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(rec.waits, static_cast<int>(c.keys.size()));
+    EXPECT_EQ(GetColor(), WHITE) << "the colour graphics started with";
+    // The title in light cyan inside the frame, the author in the strip.
+    EXPECT_GT(CountColour(pages[0], kMainWindow, LIGHTCYAN), 500);
+    EXPECT_GT(CountColour(pages[0], kStrip, LIGHTMAGENTA), 50);
+    EXPECT_EQ(PixelOf(pages[0], 100, 150), LIGHTRED);
+    if (pages.size() == 2) {
+      EXPECT_NE(FirstDifference(pages[0], pages[1], kMainWindow), "");
+      EXPECT_GT(CountColour(pages[1], kStrip, WHITE), 50);
+      EXPECT_EQ(FirstDifference(pages[0], pages[1], {0, 0, 639, 40}), "") << "same frame";
+    }
+  }
+}
+
+TEST_F(ScreensTest, ClosingPageWaitsForAKeyThenClearsTheScreen) {
+  SessionFrame();
+  Page closing{};
+  ShotThenType(closing, "x");
+  ClosingScreen();
+  EXPECT_EQ(rec.waits, 1);
+  EXPECT_GT(CountColour(closing, kMainWindow, LIGHTCYAN), 300);
+  EXPECT_GT(CountColour(closing, kStrip, LIGHTMAGENTA), 30);
+  EXPECT_EQ(CountColour(Shot(), {0, 0, 639, 349}, BLACK), 640 * 350);
+  ViewPortType viewport;
+  GetViewSettings(viewport);
+  EXPECT_EQ(viewport.x1, 0);
+  EXPECT_EQ(viewport.x2, 639);
+}
+
+}  // namespace
