@@ -115,7 +115,7 @@ class SdlBackend final : public Backend {
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
       // The largest of a few comfortable 4:3 sizes that leaves room for the desktop.
-      for (const int w : {1280, 960, 640}) {
+      for (const int w : {1280, 1120, 960, 800, 640}) {
         if (w <= desktop.w * 9 / 10 && w * 3 / 4 <= desktop.h * 9 / 10) {
           width = w;
           height = w * 3 / 4;
@@ -252,8 +252,17 @@ class SdlBackend final : public Backend {
     }
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-    const ScreenLayout layout =
-        ComputeScreenLayout(outputWidth, outputHeight, sourceWidth, sourceHeight);
+    ScreenLayout layout = ComputeScreenLayout(outputWidth, outputHeight, sourceWidth, sourceHeight);
+    // Some renderers take only small textures: enlarge less rather than not at all.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+      if (info.max_texture_width > 0) {
+        layout.prescaleX = std::clamp(info.max_texture_width / sourceWidth, 1, layout.prescaleX);
+      }
+      if (info.max_texture_height > 0) {
+        layout.prescaleY = std::clamp(info.max_texture_height / sourceHeight, 1, layout.prescaleY);
+      }
+    }
 
     if (!EnsureTexture(source_, sourceWidth, sourceHeight, SDL_TEXTUREACCESS_STREAMING,
                        SDL_ScaleModeNearest)) {
