@@ -1,0 +1,154 @@
+#include "dialogs/options.h"
+
+#include <gtest/gtest.h>
+
+#include "polling_backend.h"
+
+namespace {
+
+using namespace widget_test;
+
+class OptionsTest : public PollingFolderTest {
+ protected:
+  void SetUp() override {
+    PollingFolderTest::SetUp();
+    SetViewPort(101, 51, 539, 229, true);
+  }
+};
+
+TextLook CentredBottom(int colour = WHITE) {
+  TextLook look;
+  look.horiz = CENTER_TEXT;
+  look.vert = BOTTOM_TEXT;
+  look.colour = colour;
+  return look;
+}
+
+TEST_F(OptionsTest, KeepingTheBarycentreOffersItsHeightForThePlane) {
+  Vec3 origin{1.5, 0, -3};
+  char fixed = '?';
+  double height = 99;
+  Page first, second;
+  ShotThenType(first, "n");
+  ShotThenType(second, "n");
+  ReferenceSystemDialog(origin, fixed, height);
+  EXPECT_DOUBLE_EQ(origin.x, 1.5);
+  EXPECT_DOUBLE_EQ(origin.z, -3);
+  EXPECT_EQ(fixed, 'N');
+  EXPECT_DOUBLE_EQ(height, -3);
+  EXPECT_EQ(RegionShowsText(first, {102, 101, 538, 111}, 321, 111,
+                            Utf8ToCp437("Il baricentro è (1.5,0.0,-3.0)"), CentredBottom()),
+            "");
+  EXPECT_EQ(RegionShowsText(second, {102, 181, 538, 191}, 321, 191,
+                            "l'asse nel sist. di rif. fisso <-3.0> (S/N)", CentredBottom()),
+            "");
+}
+
+TEST_F(OptionsTest, ANewOriginAndAFixedHeight) {
+  Vec3 origin{1, 2, 3};
+  char fixed = 'N';
+  double height = 0;
+  Page plane;
+  OnWait([] { Type("s"); });
+  OnWait([] { Type("0 0 10\r"); });
+  ShotThenType(plane, "s");
+  OnWait([] { Type("25.5\r"); });
+  ReferenceSystemDialog(origin, fixed, height);
+  EXPECT_DOUBLE_EQ(origin.x, 0);
+  EXPECT_DOUBLE_EQ(origin.z, 10);
+  EXPECT_EQ(fixed, 'S');
+  EXPECT_DOUBLE_EQ(height, 25.5);
+  EXPECT_EQ(RegionShowsText(plane, {102, 181, 538, 191}, 321, 191,
+                            "l'asse nel sist. di rif. fisso <10.0> (S/N)", CentredBottom()),
+            "");
+}
+
+MotionLaw Linear(double a, double b) {
+  return {'L', a, b, 0, 0};
+}
+
+// Motions of the four kinds the options dialog tells apart.
+Motion Translation() {
+  Motion m;
+  m.laws = {Linear(1, 0), Linear(0, 0), Linear(2, 0), Linear(0, 1), Linear(0, 0.5), Linear(0, 0)};
+  return m;
+}
+Motion PlaneMotion() {
+  Motion m;
+  m.laws = {Linear(1, 0), Linear(0, 0), Linear(0, 5), Linear(1, 0), Linear(0, 0), Linear(0, 0)};
+  return m;
+}
+Motion SpatialMotion(bool originRises) {
+  Motion m;
+  m.laws = {Linear(0, 0), Linear(0, 0),   Linear(originRises ? 1 : 0, 0),
+            Linear(1, 0), Linear(0, 0.5), Linear(2, 0)};
+  return m;
+}
+
+struct OptionsCase {
+  const char* name;
+  Motion motion;
+  char fixedHeight;
+  const char* keys;  // typed at the first wait ("" : nothing may be asked)
+  char polhodeMode;
+  char heightColours;
+  double timeOrigin;
+  int heightStep;
+  int beeps;
+};
+
+class OptionsCases : public OptionsTest, public ::testing::WithParamInterface<OptionsCase> {};
+
+TEST_P(OptionsCases, AsksOnlyWhatTheMotionAllows) {
+  const OptionsCase& c = GetParam();
+  const std::string keys = c.keys;
+  if (!keys.empty()) OnWait([keys] { Type(keys); });
+  char mode = '?';
+  char colours = '?';
+  double timeOrigin = 3;
+  int16_t step = 0;
+  OptionsDialog(c.fixedHeight, c.motion, mode, colours, timeOrigin, step);
+  EXPECT_EQ(mode, c.polhodeMode);
+  EXPECT_EQ(colours, c.heightColours);
+  EXPECT_DOUBLE_EQ(timeOrigin, c.timeOrigin);
+  EXPECT_EQ(step, c.heightStep);
+  EXPECT_EQ(static_cast<int>(rec.beeps.size()), c.beeps);
+  for (const BeepRecord& b : rec.beeps) EXPECT_EQ(b, (BeepRecord{600, 100}));
+  EXPECT_EQ(KeysWaiting(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Motions, OptionsCases,
+    ::testing::Values(
+        // A translation shows nothing; the stored step is not touched by the early exit.
+        OptionsCase{"translation", Translation(), 'N', "", 'D', 'N', 3, 0, 0},
+        OptionsCase{"plane superimposed", PlaneMotion(), 'N', "s-0.5\r\r0\r", 'S', 'N', 0, 1, 1},
+        OptionsCase{"plane distinct", PlaneMotion(), 'S', "d", 'D', 'N', 3, 1, 0},
+        OptionsCase{"spatial with fixed height", SpatialMotion(true), 'S', "", 'D', 'N', 3, 0, 0},
+        OptionsCase{"spatial rising", SpatialMotion(true), 'N', "s0\r\r-3\r\r1\r", 'D', 'S', 3, 1,
+                    2},
+        OptionsCase{"spatial rising no colours", SpatialMotion(true), 'N', "n", 'D', 'N', 3, 1, 0},
+        OptionsCase{"spatial level", SpatialMotion(false), 'N', "", 'D', 'N', 3, 1, 0}),
+    [](const ::testing::TestParamInfo<OptionsCase>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name) {
+        if (ch == ' ') ch = '_';
+      }
+      return name;
+    });
+
+TEST_F(OptionsTest, ALevelSpatialMotionShowsTheStripAndAnEmptyWindow) {
+  ClearViewPort();
+  SetColor(YELLOW);
+  Bar(0, 0, 400, 150);
+  char mode, colours;
+  double timeOrigin = 3;
+  int16_t step = 4;
+  OptionsDialog('N', SpatialMotion(false), mode, colours, timeOrigin, step);
+  const Page shot = Shot();
+  EXPECT_EQ(CountColour(shot, {101, 51, 539, 229}, YELLOW), 0);
+  EXPECT_GT(CountColour(shot, {81, 281, 559, 329}, LIGHTMAGENTA), 0);  // "Opzioni"
+  EXPECT_EQ(step, 4);
+}
+
+}  // namespace
