@@ -4,7 +4,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
-#include "ui/detail_settings.h"
+#include "ui/detail/settings.h"
 #include "ui/help.h"
 #include "ui/input.h"
 #include "ui/panels.h"

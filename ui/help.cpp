@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
-#include "ui/detail_settings.h"
+#include "ui/detail/settings.h"
 #include "ui/panels.h"
 #include "ui/selectionbar.h"
 

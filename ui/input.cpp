@@ -2,7 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "ui/detail_settings.h"
+#include "ui/detail/settings.h"
 #include "ui/panels.h"
 
 using namespace ui_detail;

@@ -5,7 +5,7 @@
 #include "model/model.h"
 #include "platform/console.h"
 #include "platform/heap.h"
-#include "ui/detail_settings.h"
+#include "ui/detail/settings.h"
 
 using namespace ui_detail;
 

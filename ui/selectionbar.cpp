@@ -3,7 +3,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
-#include "ui/detail_settings.h"
+#include "ui/detail/settings.h"
 
 using namespace ui_detail;
 
