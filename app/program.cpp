@@ -1,12 +1,14 @@
-// The start of the main program: the built-in driver, the memory test, the graphics
-// screen.
+// The main program of both builds: start-up, the session loop, the end of the run.
 #include "app/program.h"
 
 #include <string>
 
+#include "app/resources.h"
+#include "app/screens.h"
+#include "app/session_loop.h"
+#include "model/counter.h"
+#include "model/model.h"
 #include "platform/console.h"
-#include "platform/fonts.h"
-#include "platform/graphics.h"
 #include "platform/heap.h"
 
 namespace {
@@ -21,10 +23,11 @@ constexpr long kProgramSizeDisk = 138896;
 }  // namespace
 
 int KinelabMain(Build build) {
-  if (build == Build::BuiltIn && RegisterBGIdriver(BuiltInDriverImage()) < 0) {
-    WriteLn("EGAVGA: " + GraphErrorMsg(GraphResult()));
-    return 1;
-  }
+  Session& session = TheSession();
+  UpdateSessionCounter(session);
+  // kinelab carries its driver and fonts; a refusal ends the program with exit code 1.
+  if (build == Build::BuiltIn) RegisterBuiltInGraphics();
+  session.cycleCount = 0;
 
   if (!(static_cast<double>(MemAvail()) > kMinimumFreeHeap)) {
     long programSize = build == Build::BuiltIn ? kProgramSizeBuiltIn : kProgramSizeDisk;
@@ -34,16 +37,17 @@ int KinelabMain(Build build) {
     return 0;
   }
 
-  int driver = DETECT;
-  int mode = 0;
-  DetectGraph(driver, mode);
-  if (driver < 0) return 0;
-  InitGraph(driver, mode, build == Build::BuiltIn ? "" : ".");
-  if (GraphResult() != grOk) {
-    CloseGraph();
-    return 0;
-  }
-  ReadKey();
-  CloseGraph();
+  const std::string directory = build == Build::Disk ? FindGraphicsDirectory() : std::string();
+  TitleScreen(session.graphicsFailed, directory);
+  session.solidName = "#";
+  session.motionName = "#";
+  session.solidChoice = '#';
+  session.motionChoice = '#';
+  session.parametersChosen = false;
+  session.tourCase = 'N';
+  // Graphics never started: the message is on the console, and there is nothing to end.
+  if (session.graphicsFailed) return 0;
+
+  RunSessionLoop(session);
   return 0;
 }

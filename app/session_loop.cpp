@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/main_menu.h"
+#include "app/menu.h"
 #include "app/save_dialog.h"
 #include "app/screens.h"
 #include "app/tour.h"

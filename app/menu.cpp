@@ -1,4 +1,4 @@
-#include "app/main_menu.h"
+#include "app/menu.h"
 
 #include "app/browsers.h"
 #include "app/save_dialog.h"
