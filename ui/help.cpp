@@ -79,8 +79,13 @@ void ShowDocument(const std::string& fileName, const std::string& title) {
     return;
   }
   TextFile file;
-  if (!file.OpenRead(fileName)) {
+  // The pager reads one line ahead: a pending line is what "not at the end" means, and a
+  // file that fails on its first read is told apart from an empty one.
+  std::string next;
+  bool pending = file.OpenRead(fileName) && file.ReadLine(next);
+  if (!pending && file.IoResult() != 0) {
     // Found but unreadable: the same page as a missing one, and the session goes on.
+    file.Close();
     ShowMissingDocument(fileName);
     return;
   }
@@ -98,14 +103,13 @@ void ShowDocument(const std::string& fileName, const std::string& title) {
   SetColor(WHITE);
 
   char key = '#';
-  while (!file.Eof() && key != kKeyEsc) {
+  while (pending && key != kKeyEsc) {
     ClearViewPort();
-    for (int i = 1; i <= kPageLines; ++i) {
-      std::string line;
-      if (!file.Eof() && file.ReadLine(line)) {
-        if (line.size() > kMaxDocumentLine) line.resize(kMaxDocumentLine);
-        OutTextXY(20, 15 * i, line);
-      }
+    for (int i = 1; i <= kPageLines && pending; ++i) {
+      if (next.size() > kMaxDocumentLine) next.resize(kMaxDocumentLine);
+      OutTextXY(20, 15 * i, next);
+      // A read error later on ends the document where it failed.
+      pending = file.ReadLine(next);
     }
     key = UpKey(ReadNonZeroKey());
   }

@@ -1,7 +1,5 @@
 #include "ui/help.h"
 
-#include <sys/stat.h>
-
 #include "platform/heap.h"
 #include "widget_test_support.h"
 
@@ -120,10 +118,11 @@ TEST_F(HelpTest, MissingDocumentShowsNonTrovoWithTheQuotedName) {
 }
 
 TEST_F(HelpTest, UnreadableDocumentShowsTheSamePageAndTheSessionGoesOn) {
-  if (geteuid() == 0) GTEST_SKIP() << "a file cannot be made unreadable for root";
-  MakeFile("Casi.doc", Lines(1, 3));
-  chmod((dir_ / "Casi.doc").c_str(), 0);
+  // A file that exists and opens but fails on its first read: this process's memory at
+  // address 0.
+  std::filesystem::create_symlink("/proc/self/mem", dir_ / "Casi.doc");
   const std::vector<Page> pages = Pages("Casi.doc", {" "});
+  EXPECT_EQ(HeapInUse(), heapBefore);
   EXPECT_EQ(RegionShowsText(pages[0], {101, 51, 539, 229}, 321, 141, "Non trovo \"Casi.doc\"",
                             {TRIPLEX_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, LIGHTCYAN, BLACK}),
             "");
