@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/files.h"
@@ -19,7 +20,7 @@ constexpr int kLetterSquare = 56;
 // Time one frame of the fall is shown: one refresh of the display, so that the fall can be
 // followed by eye on a machine that draws a frame in no time.
 constexpr unsigned kFrameMs = 16;
-// Program time one stripe of the sweep takes, for the same reason.
+// Time one stripe of the sweep takes, for the same reason.
 constexpr unsigned kStripeMs = 3;
 
 // The notice window and its two shadows.
@@ -55,6 +56,7 @@ bool StartGraphics(const std::string& driverDirectory) {
   return GraphResult() == grOk;
 }
 
+// One row of the title, letter after letter, in its font and colour.
 void DropRow(const TitleRow& row) {
   SetTextStyle(row.font, HORIZ_DIR, 6);
   SetColor(row.color);
@@ -165,30 +167,16 @@ const std::vector<TitleRow>& TitleRows() {
   // Left edges: within a word each letter starts 35 to 45 pixels after the one before, so
   // that the space between two glyphs looks the same whatever their widths; words start 90
   // pixels apart, and the last letter starts at x = 578, inside the screen's right margin.
+  // clang-format off
   static const std::vector<TitleRow> rows = {
-      {GOTHIC_FONT,
-       MAGENTA,
-       0,
-       240,
-       15,
-       300,
-       {{'I', 25},
-        {'L', 60},
-        {'V', 97},
-        {'A', 136},
-        {'N', 179},
-        {'O', 222},
-        {'S', 312},
-        {'E', 351},
-        {'R', 388},
-        {'B', 428},
-        {'E', 467},
-        {'L', 504},
-        {'L', 541},
+      {GOTHIC_FONT, MAGENTA, 0, 240, 15, 300,
+       {{'I', 25}, {'L', 60}, {'V', 97}, {'A', 136}, {'N', 179}, {'O', 222},
+        {'S', 312}, {'E', 351}, {'R', 388}, {'B', 428}, {'E', 467}, {'L', 504}, {'L', 541},
         {'I', 578}}},
       {TRIPLEX_FONT, LIGHTGREEN, 0, 120, 8, 400, {{'V', 185}, {'O', 230}, {'L', 272}, {'A', 313}}},
       {TRIPLEX_FONT, LIGHTGREEN, 0, 40, 4, 600, {{'G', 5}, {'I', 50}, {'R', 85}, {'E', 130}}},
   };
+  // clang-format on
   return rows;
 }
 
@@ -217,7 +205,7 @@ void FallingLetter(char letter, int x, int startY, int endY, int step, unsigned 
     SetActivePage(active);
     SetVisualPage(visual);
     Delay(kFrameMs);
-    // This page still shows the letter of the frame before last, one step higher.
+    // The page drawn on now still holds the letter of the frame before, one step higher.
     PutImage(x, startY + i - step, square.data, COPY_PUT);
     i += step;
   } while (!(i > endY && visual == 0));
