@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ class RecordingBackend final : public Backend {
   std::vector<uint8_t> keysOnWait = {'x'};
   // When this many tones have ended, a key arrives (0: never).
   size_t keyAfterTones = 0;
+  // Called at each Delay, before the time passes.
+  std::function<void()> onDelay;
 
   std::vector<Beep> beeps;
   std::vector<std::string> lines;
@@ -73,7 +76,11 @@ class RecordingBackend final : public Backend {
     }
   }
   uint64_t NowMs() override { return now_; }
-  void Delay(unsigned ms) override { now_ += ms; }
+  void Delay(unsigned ms) override {
+    if (onDelay) onDelay();
+    now_ += ms;
+  }
+  bool Sounding() const { return toneHz_ != 0; }
   void Tone(unsigned hz) override {
     if (hz == 0) {
       if (toneHz_ != 0) beeps.push_back({toneHz_, now_ - toneStart_});
@@ -208,6 +215,45 @@ TEST_F(IntroTest, TitleFallsIntoPlaceWithOneToneALetter) {
       ASSERT_EQ(introcheck::Pixel(shown, x, y), introcheck::Pixel(reference, x, y))
           << "at (" << x << ", " << y << ")";
   ExpectRequirement(shown, LIGHTGREEN);
+}
+
+TEST_F(IntroTest, EachFrameOfTheFallShowsTheLetterOnceOneStepLower) {
+  // The first letter of the author: follow what the shown page holds in its column while it
+  // falls, frame by frame, until it lands with its tone.
+  const TitleLetter first = TitleRows()[0].letters[0];
+  const int step = TitleRows()[0].step;
+  struct Extent {
+    int top = -1, bottom = -1;
+  };
+  std::vector<Extent> frames;
+  backend_->onDelay = [&] {
+    if (!backend_->beeps.empty() || backend_->Sounding()) return;
+    const Page& shown = PageData(GetVisualPage());
+    Extent extent;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = first.x; x < first.x + 56; ++x)
+        if (shown[y * kScreenWidth + x] == MAGENTA) {
+          if (extent.top < 0) extent.top = y;
+          extent.bottom = y;
+        }
+    frames.push_back(extent);
+  };
+  EXPECT_EQ(Run(), 0);
+
+  // 1, 16, ..., 226: sixteen frames, the last one resting where the letter stays.
+  ASSERT_EQ(frames.size(), 16u);
+  const int height = frames[0].bottom - frames[0].top;
+  EXPECT_GT(height, 20);
+  for (size_t k = 0; k < frames.size(); ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_GE(frames[k].top, 0) << "the letter is not on the shown page";
+    // One copy only: the copy drawn two frames before on this page was wiped.
+    EXPECT_EQ(frames[k].bottom - frames[k].top, height);
+    if (k > 0) {
+      EXPECT_EQ(frames[k].top - frames[k - 1].top, step);
+    }
+  }
+  EXPECT_LE(frames.back().top, kRestY[0] + 10);
 }
 
 TEST_F(IntroTest, EndsWithTheLoadingNoticeAndTheGraphicsScreenLeftOn) {
