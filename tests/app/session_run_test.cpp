@@ -1,0 +1,128 @@
+// Whole-program runs of the session: menu refusals, the three views of a normal cycle, a
+// pure translation, the end of the run.
+#include "run_support.h"
+
+namespace {
+
+using namespace run_test;
+
+class SessionRun : public ProgramRun {};
+
+TEST_F(SessionRun, AnimationBeforeAnyParametersIsRefusedAndAltXSaysGoodbye) {
+  const int code = Run(kPastTitle + MenuRow(5) + "shot refused.png\n" +
+                       // The key that closes the box only acknowledges it: "3" starts nothing.
+                       "type 3\nshot menu.png\nkey Alt-X\n");
+  EXPECT_EQ(code, 0) << LogText();
+  EXPECT_EQ(LogCount("beep 800 100"), 1) << LogText();
+  EXPECT_LT(LogIndex("beep 800 100"), LogIndex("shot refused.png"));
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "exit 0");
+  EXPECT_EQ(log[log.size() - 2], "console       Goodbye....");
+
+  const Shot refused = ShotNamed("refused.png");
+  ASSERT_EQ(refused.width, 640);
+  // The warning box over the menu: light red inside (100, 200)-(540, 280).
+  EXPECT_GT(refused.Count(LIGHTRED, 104, 204, 536, 276), 20000);
+  // Back in the menu: the box is gone, the rows are green again, row 1 highlighted.
+  const Shot menu = ShotNamed("menu.png");
+  EXPECT_EQ(menu.Count(LIGHTRED, 104, 204, 536, 228), 0);
+  EXPECT_GT(menu.Count(GREEN, 101, 51, 539, 229), 1000);
+  EXPECT_GT(menu.Count(LIGHTBLUE, 101, 51, 539, 100), 2000);
+}
+
+struct ViewCase {
+  const char* name;
+  const char* view;      // the answer to the projection question
+  const char* numbers;   // the lines of the view's numbers
+  bool bodyCoordinates;  // the body-coordinates screen comes first
+};
+
+class ViewRuns : public SessionRun, public ::testing::WithParamInterface<ViewCase> {};
+
+// asta.dwg with barra.fct: a rod whose ends slide on two orthogonal lines, a plane motion
+// whose centrodes are two circles; the options dialog asks for the polhodes, answered "D".
+TEST_P(ViewRuns, NormalCycleShowsEveryViewAndEndsWithTheClosingPage) {
+  const ViewCase& c = GetParam();
+  Seed({"asta.dwg", "barra.fct", "centro.fct"});
+  std::string script = kPastTitle + MenuRow(4) +
+                       "type e\nkey Enter\nline asta\n"
+                       "type e\nline barra\n"
+                       "type " +
+                       std::string(c.view) + "\n" + c.numbers + MenuRow(5) +
+                       "type n\n"   // keep the barycentre
+                       "type n\n"   // the plane through the origin
+                       "type d\n";  // distinct polhodes
+  std::vector<std::string> screens;
+  if (c.bodyCoordinates) screens.push_back("coordinates");
+  for (const char* s :
+       {"animation", "fixed_axode", "moving_axode", "fixed_polhode", "moving_polhode"}) {
+    screens.push_back(s);
+  }
+  // The axodes and polhodes are drawn step by step between keyboard polls: give them
+  // program time to finish before the shot.
+  for (const std::string& s : screens) script += "wait 60\nshot " + s + ".png\nkey Esc\n";
+  script += "shot question.png\ntype s\nshot closing.png\nkey Enter\n";
+  const int code = Run(script);
+  ASSERT_EQ(code, 0) << LogText();
+  EXPECT_EQ(log.back(), "exit 0");
+
+  const Shot animation = ShotNamed("animation.png");
+  EXPECT_GT(animation.Count(WHITE, 0, 0, 639, 349), 50) << "body edges";
+  EXPECT_GT(animation.Count(LIGHTGREEN, 0, 0, 639, 349), 0) << "screw axis (a point from above)";
+  EXPECT_GT(animation.Count(LIGHTCYAN, 0, 0, 639, 349), 20) << "fixed frame";
+  EXPECT_GT(ShotNamed("fixed_polhode.png").Count(LIGHTGREEN, 0, 0, 639, 349), 10);
+  EXPECT_GT(ShotNamed("moving_polhode.png").Count(LIGHTCYAN, 0, 0, 639, 349), 10);
+  const Shot question = ShotNamed("question.png");
+  EXPECT_GT(question.Count(WHITE, 50, 292, 200, 300), 30) << "Fine lavoro ?(S/N)";
+  // The closing page: the frame again, "Fine Sessione" in light cyan in the main window.
+  const Shot closing = ShotNamed("closing.png");
+  EXPECT_GT(closing.Count(LIGHTCYAN, 101, 51, 539, 229), 1000);
+  EXPECT_EQ(closing.At(1, 1), LIGHTRED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, ViewRuns,
+                         ::testing::Values(ViewCase{"axonometric", "a", "line 3\n", true},
+                                           ViewCase{"perspective", "p", "line 20\nline 40\n", true},
+                                           ViewCase{"plan", "L", "line 2\n", false}),
+                         [](const ::testing::TestParamInfo<ViewCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(SessionRun, PureTranslationShowsTheMessageInsteadOfTheAxodes) {
+  Seed({"cubo.dwg", "trasla.fct", "centro.fct"});
+  const int code =
+      Run(kPastTitle + MenuRow(4) +
+          "type e\nkey Enter\nline cubo\ntype e\nline trasla\ntype a\nline 3\n" + MenuRow(5) +
+          "type n\ntype n\n"
+          "shot coordinates.png\nkey Esc\n"
+          "shot animation.png\nkey Esc\n"
+          // Right after the animation: the message and the closing question. Had
+          // an axode followed, "s" would have gone to it and the script run out.
+          "shot message.png\ntype s\nkey Enter\n");
+  ASSERT_EQ(code, 0) << LogText();
+  const Shot message = ShotNamed("message.png");
+  // Four centred lines between y = 92 and 160 around x = 220, in the colour in force.
+  int lit = 0;
+  for (int c = 1; c < 16; ++c) lit += message.Count(c, 0, 88, 639, 162);
+  EXPECT_GT(lit, 400);
+  for (int y : {100, 120, 140, 160}) {
+    int row = 0;
+    for (int c = 1; c < 16; ++c) row += message.Count(c, 0, y - 7, 639, y);
+    EXPECT_GT(row, 60) << "line at y = " << y;
+  }
+  EXPECT_GT(message.Count(WHITE, 50, 292, 200, 300), 30) << "Fine lavoro ?(S/N)";
+}
+
+TEST_F(SessionRun, AnswerOtherThanSStartsTheNextCycleWithTheSameChoices) {
+  Seed({"ruota.dwg", "rotola.fct", "centro.fct"});
+  const std::string cycle =
+      MenuRow(5) + "type n\ntype n\n" + "key Esc\nkey Esc\nkey Esc\nkey Esc\nkey Esc\n";
+  const int code = Run(kPastTitle + MenuRow(4) +
+                       "type e\nkey Enter\nline ruota\ntype e\nline rotola\ntype L\nline 3\n" +
+                       cycle + "type n\nshot second_menu.png\n" + cycle + "type S\nkey Enter\n");
+  ASSERT_EQ(code, 0) << LogText();
+  const Shot menu = ShotNamed("second_menu.png");
+  EXPECT_GT(menu.Count(GREEN, 101, 51, 539, 229), 1000);
+}
+
+}  // namespace
