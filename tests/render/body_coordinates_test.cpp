@@ -29,11 +29,10 @@ TEST_F(BodyCoordinatesTest, VerticesAreLabelledWithRoundedBodyCoordinates) {
       {{2.5, -0.4, 7.6}, 'A', "(2,0,8)"},
       {{-1.5, 3.49, -2.5}, 'A', "(-2,3,-2)"},
       {{0, 0, 0}, 'P', "(0,0,0)"},
-      {{4, 1, -3}, 'L', "(4,1,-3)"},  // any view but the perspective is shown oblique
+      {{4, 1, 30}, 'L', "(4,1,30)"},  // any view but the perspective is shown oblique
   };
   for (const Case& c : cases) {
-    ResetGraphicsForTests();
-    for (int font = 1; font <= 4; ++font) RegisterBGIfont(BuiltInFontImage(font));
+    ClearDevice();
     FreeSolid(solid);
     AddVertex(solid, c.position, session().nextVertexId);
     ShowBodyCoordinates({0, 0, 0}, solid, c.mode, 3);

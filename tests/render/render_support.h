@@ -56,11 +56,13 @@ class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGraphicsForTests();
+    RegisterBGIdriver(BuiltInDriverImage());
     for (int font = 1; font <= 4; ++font) {
       if (const uint8_t* image = BuiltInFontImage(font)) RegisterBGIfont(image);
     }
     int driver = VGA, mode = VGAMED;
     InitGraph(driver, mode, "");
+    ASSERT_EQ(GraphResult(), grOk);
     SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
     auto script = std::make_unique<ScriptBackend>();
     backend = script.get();
