@@ -206,14 +206,33 @@ void DrawLine(GraphicsContext& g, int x1, int y1, int x2, int y2, int color, boo
     iFirst = std::max<int64_t>(iFirst, major0 - hi);
     iLast = std::min<int64_t>(iLast, major0 - lo);
   }
+  if (iFirst > iLast) return;
+  // The minor offset of step i as quotient and remainder of (2 i m + n) / 2n, carried
+  // from step to step (2m <= 2n, so it grows by at most one a step).
+  const int64_t twoN = 2 * n;
+  int64_t q = 0;
+  int64_t r = n;
+  if (n > 0) {
+    const int64_t numerator = 2 * iFirst * m + n;
+    q = numerator / twoN;
+    r = numerator % twoN;
+  }
+  const uint8_t c15 = static_cast<uint8_t>(color & 0x0F);
+  Page& page = g.pages[g.activePage];
   bool any = false;
   for (int64_t i = iFirst; i <= iLast; ++i) {
-    const int64_t minorOffset = n == 0 ? 0 : (2 * i * m + n) / (2 * n);
-    const int64_t px = xMajor ? ax + sx * i : ax + sx * minorOffset;
-    const int64_t py = xMajor ? ay + sy * minorOffset : ay + sy * i;
-    if (px < c.x1 || px > c.x2 || py < c.y1 || py > c.y2) continue;
-    PlotAbsolute(g, static_cast<int>(px), static_cast<int>(py), color, xorMode);
-    any = true;
+    const int64_t px = xMajor ? ax + sx * i : ax + sx * q;
+    const int64_t py = xMajor ? ay + sy * q : ay + sy * i;
+    if (px >= c.x1 && px <= c.x2 && py >= c.y1 && py <= c.y2) {
+      uint8_t& p = page[static_cast<size_t>(py) * kScreenWidth + static_cast<size_t>(px)];
+      p = xorMode ? static_cast<uint8_t>(p ^ c15) : c15;
+      any = true;
+    }
+    r += 2 * m;
+    if (r >= twoN) {
+      r -= twoN;
+      ++q;
+    }
   }
   if (any) NoteDrawn(g);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "graphics_fixture.h"
@@ -50,6 +51,41 @@ TEST_F(DrawingTest, LinesCoverBothEndpointsWithOneConnectedPixelPerStep) {
         EXPECT_GE(neighbours, 2) << "at " << x << ", " << y;
       }
     }
+  }
+}
+
+// Each pixel of a line is the one nearest the exact line on its minor axis, and a
+// clipped line draws exactly the part of the whole line that lies in the viewport.
+TEST_F(DrawingTest, LinePixelsFollowTheExactLineAndClippingOnlyRemovesPixels) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> x(-300, 900);
+  std::uniform_int_distribution<int> y(-200, 550);
+  const Rect view{120, 80, 420, 260};
+  for (int n = 0; n < 200; ++n) {
+    const int x1 = x(random), y1 = y(random), x2 = x(random), y2 = y(random);
+    SCOPED_TRACE(std::to_string(x1) + "," + std::to_string(y1) + " - " + std::to_string(x2) + "," +
+                 std::to_string(y2));
+    ClearDevice();
+    SetViewPort(0, 0, kScreenWidth - 1, kScreenHeight - 1, false);
+    Line(x1, y1, x2, y2);
+    const Page whole = Active();
+    const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    for (int py = 0; py < kScreenHeight; ++py) {
+      for (int px = 0; px < kScreenWidth; ++px) {
+        if (At(whole, px, py) != WHITE) continue;
+        const double t = xMajor ? double(px - x1) / (x2 - x1) : double(py - y1) / (y2 - y1);
+        const double exact = xMajor ? y1 + t * (y2 - y1) : x1 + t * (x2 - x1);
+        ASSERT_LE(std::abs((xMajor ? py : px) - exact), 0.5 + 1e-9) << px << ", " << py;
+      }
+    }
+    ClearDevice();
+    SetViewPort(view.x1, view.y1, view.x2, view.y2, true);
+    Line(x1 - view.x1, y1 - view.y1, x2 - view.x1, y2 - view.y1);
+    const Page clipped = Active();
+    for (int py = 0; py < kScreenHeight; ++py)
+      for (int px = 0; px < kScreenWidth; ++px)
+        ASSERT_EQ(At(clipped, px, py), view.Contains(px, py) ? At(whole, px, py) : BLACK)
+            << px << ", " << py;
   }
 }
 
