@@ -118,9 +118,8 @@ TEST_F(HelpTest, MissingDocumentShowsNonTrovoWithTheQuotedName) {
 }
 
 TEST_F(HelpTest, UnreadableDocumentShowsTheSamePageAndTheSessionGoesOn) {
-  // A file that exists and opens but fails on its first read: this process's memory at
-  // address 0.
-  std::filesystem::create_symlink("/proc/self/mem", dir_ / "Casi.doc");
+  // A file that exists and opens but refuses to be read: a write-only file of the kernel.
+  std::filesystem::create_symlink("/proc/self/clear_refs", dir_ / "Casi.doc");
   const std::vector<Page> pages = Pages("Casi.doc", {" "});
   EXPECT_EQ(HeapInUse(), heapBefore);
   EXPECT_EQ(RegionShowsText(pages[0], {101, 51, 539, 229}, 321, 141, "Non trovo \"Casi.doc\"",
