@@ -40,10 +40,12 @@ class ArchiveText {
   void NextLine();
   // True when no line is left after the read position.
   bool AtEnd() const;
-  // The 1-based number of the line at the read position (of the last line tried by a failed read).
+  // The 1-based number of the line the last read looked at (one past the last line when the
+  // file had ended).
   int LineNumber() const;
-  // A failed result naming the file and the current line.
+  // A failed result naming the file, that line and what was expected there.
   ArchiveResult Error(const std::string& expected) const;
+  // The name the lines were read from, as given.
   const std::string& FileName() const { return fileName_; }
 
  private:
