@@ -1,0 +1,139 @@
+// The cost of one animation frame (clear, place, fixed and body frames, body, screw axis,
+// page flip) for a small and a large body, and of one step of the fixed polhode.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "kinematics/kinematics.h"
+#include "model/model.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
+#include "render/projection.h"
+#include "render/scene.h"
+
+namespace {
+
+void FreshRenderScreen() {
+  ResetGraphicsForTests();
+  RegisterBGIdriver(BuiltInDriverImage());
+  for (int font = 1; font <= 4; ++font) RegisterBGIfont(BuiltInFontImage(font));
+  int driver = DETECT;
+  int mode = 0;
+  InitGraph(driver, mode, "");
+  SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
+  SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+}
+
+Motion Tumbling() {
+  Motion m;
+  m.laws[kLawX] = MotionLaw{'L', 1.0, 10.0, 0, 0};
+  m.laws[kLawY] = MotionLaw{'L', 0.0, 20.0, 0, 0};
+  m.laws[kLawZ] = MotionLaw{'S', 1.0, 0.0, 5.0, 20.0};
+  m.laws[kLawPrecession] = MotionLaw{'L', 1.0, 0.0, 0, 0};
+  m.laws[kLawNutation] = MotionLaw{'C', 0.5, 0.0, 0.3, 0.5};
+  m.laws[kLawRotation] = MotionLaw{'L', 2.0, 0.0, 0, 0};
+  return m;
+}
+
+Solid Cube() {
+  Solid solid = nullptr;
+  int16_t id = 0;
+  VertexNode* corner[8];
+  for (int i = 0; i < 8; ++i) {
+    corner[i] =
+        AddVertex(solid, Vec3{i & 1 ? 5.0 : -5.0, i & 2 ? 5.0 : -5.0, i & 4 ? 5.0 : -5.0}, id);
+  }
+  for (int i = 0; i < 8; ++i) {
+    for (int bit = 1; bit < 8; bit <<= 1) {
+      if ((i & bit) == 0) AddLink(corner[i]->links, corner[i | bit]);
+    }
+  }
+  return solid;
+}
+
+// 1000 vertices on a helix, each joined to the next and to the one ten turns on: 2000 edges.
+Solid Coil() {
+  constexpr int kVertices = 1000;
+  Solid solid = nullptr;
+  int16_t id = 0;
+  VertexNode* v[kVertices];
+  for (int i = kVertices - 1; i >= 0; --i) {
+    const double a = i * 0.1;
+    v[i] = AddVertex(solid, Vec3{10 * std::cos(a), 10 * std::sin(a), i * 0.02 - 10}, id);
+  }
+  for (int i = 0; i < kVertices; ++i) {
+    AddLink(v[i]->links, v[(i + 1) % kVertices]);
+    AddLink(v[i]->links, v[(i + 63) % kVertices]);
+  }
+  return solid;
+}
+
+void AnimationFrames(benchmark::State& state, Solid solid, ViewMode mode) {
+  FreshRenderScreen();
+  const Motion motion = Tumbling();
+  const RateMotion rates = DeriveMotion(motion);
+  Solid reversed = CloneSolid(solid);
+  Solid copy = CloneSolid(reversed);
+  FreeSolid(reversed);
+  int active = 1;
+  double t = 0;
+  SetActivePage(active);
+  SetVisualPage(0);
+  for (auto _ : state) {
+    t += 0.03;
+    ClearDevice();
+    Vec3 origin = PlaceBody(motion, t, solid, copy);
+    DrawFixedFrame(mode, 3);
+    DrawBodyFrame(origin, mode, 3, motion, t);
+    SetColor(WHITE);
+    DrawSolid(mode, 3, origin, copy);
+    SetColor(LIGHTGREEN);
+    DrawScrewAxis(mode, 3, origin, t, 100, motion, rates);
+    active = 1 - active;
+    SetActivePage(active);
+    SetVisualPage(1 - active);
+    benchmark::DoNotOptimize(PageData(0).data());
+  }
+  FreeSolid(copy);
+  FreeSolid(solid);
+}
+
+void BM_AnimationFrameCube(benchmark::State& state) {
+  AnimationFrames(state, Cube(), 'A');
+}
+BENCHMARK(BM_AnimationFrameCube)->Unit(benchmark::kMicrosecond);
+
+void BM_AnimationFrameCubePerspective(benchmark::State& state) {
+  AnimationFrames(state, Cube(), 'P');
+}
+BENCHMARK(BM_AnimationFrameCubePerspective)->Unit(benchmark::kMicrosecond);
+
+void BM_AnimationFrame2000Edges(benchmark::State& state) {
+  AnimationFrames(state, Coil(), 'A');
+}
+BENCHMARK(BM_AnimationFrame2000Edges)->Unit(benchmark::kMicrosecond);
+
+void BM_FixedPolhodeStep(benchmark::State& state) {
+  FreshRenderScreen();
+  SetViewPort(0, 10, GetMaxX(), GetMaxY(), true);
+  const Motion motion = Tumbling();
+  const RateMotion rates = DeriveMotion(motion);
+  double t = 0;
+  Vec3 origin = EvalOrigin(motion, 0);
+  Vec3 p = AxisPointAtHeight(0, origin.z, motion, rates);
+  SetColor(LIGHTGREEN);
+  for (auto _ : state) {
+    Vec3 previous = p;
+    t += 0.01;
+    p = AxisPointAtHeight(t, origin.z, motion, rates);
+    ProjectedPoint a = ExactPlan(3, p).Lifted(50);
+    ProjectedPoint b = ExactPlan(3, previous).Lifted(50);
+    PixelAt(a, YELLOW);
+    LineBetween(a, b);
+    origin = EvalOrigin(motion, t);
+    benchmark::DoNotOptimize(PageData(0).data());
+  }
+}
+BENCHMARK(BM_FixedPolhodeStep)->Unit(benchmark::kNanosecond);
+
+}  // namespace
