@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -29,11 +31,29 @@ constexpr uint64_t kBlinkHalfPeriodMs = 267;
 constexpr int kIdleWaitMs = 50;
 constexpr int kAudioRate = 48000;
 
+// Set once the process is ending through exit(). The window system can end the process
+// that way itself (Xlib does when the display connection is lost); SDL must then not be
+// shut down from a destructor, since talking to a dead display never returns.
+std::atomic<bool> processExiting{false};
+
+// Register the flag's setter after the platform's own static state exists, so that it runs
+// before that state (and the backend in it) is destroyed.
+void WatchProcessExit() {
+  static const bool registered = [] {
+    std::atexit([] { processExiting = true; });
+    return true;
+  }();
+  (void)registered;
+}
+
 class SdlBackend final : public Backend {
  public:
   explicit SdlBackend(std::string title)
       : title_(std::move(title)), start_(std::chrono::steady_clock::now()) {}
-  ~SdlBackend() override { Shutdown(); }
+  ~SdlBackend() override {
+    // Halt has shut down already; a process ending any other way leaves it to the system.
+    if (!processExiting) Shutdown();
+  }
 
   bool HasDisplay() override { return InitVideo(); }
 
@@ -103,6 +123,7 @@ class SdlBackend final : public Backend {
   bool InitVideo() {
     if (!videoTried_) {
       videoTried_ = true;
+      WatchProcessExit();
       videoOk_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
     return videoOk_;
@@ -348,6 +369,7 @@ class SdlBackend final : public Backend {
   void OpenAudio() {
     if (audioTried_) return;
     audioTried_ = true;
+    WatchProcessExit();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     wave_ = std::make_unique<SquareWave>(kAudioRate);
     SDL_AudioSpec want{};
