@@ -1,0 +1,107 @@
+#include "app/tour.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+struct PresetCase {
+  char key;
+  double originZ;  // expected body origin height (centroid height 7 on entry)
+  double sectionHeight;
+  char fixedHeight;
+  char polhodeMode;
+  char heightColours;
+  int heightStep;
+  double timeOrigin;
+};
+
+// The session before the presets: centroid (1, 2, 7), a cutting plane the user chose in
+// an earlier cycle, the common tour presets.
+Session Before() {
+  Session s;
+  s.bodyOrigin = {1, 2, 7};
+  s.sectionHeight = -4;
+  s.fixedHeightChosen = 'S';
+  s.polhodeMode = 'S';
+  s.heightColours = 'N';
+  s.heightStep = 2;
+  s.polhodeTimeOrigin = 3;
+  return s;
+}
+
+TEST(TourPresets, EachCaseSetsOnlyItsOwnFields) {
+  const PresetCase cases[] = {
+      {'1', 7, -4, 'S', 'S', 'N', 2, 3},    {'2', 7, -4, 'S', 'S', 'N', 2, 3},
+      {'3', 15, 105, 'S', 'D', 'N', 2, 3},  {'4', 7, -4, 'S', 'S', 'N', 2, 3},
+      {'5', 120, 130, 'S', 'D', 'N', 2, 3}, {'6', 7, 7, 'N', 'D', 'N', 2, 3},
+      {'7', 7, 7, 'N', 'D', 'S', 10, 3},    {'8', 7, -4, 'S', 'S', 'N', 2, 0},
+      {'9', 7, 45, 'S', 'D', 'N', 2, 3},    {'0', 15, 70, 'S', 'D', 'N', 2, 3},
+  };
+  for (const PresetCase& c : cases) {
+    SCOPED_TRACE(c.key);
+    Session s = Before();
+    ApplyTourPresets(c.key, s);
+    EXPECT_DOUBLE_EQ(s.bodyOrigin.x, 1);  // only the height of the origin ever moves
+    EXPECT_DOUBLE_EQ(s.bodyOrigin.y, 2);
+    EXPECT_DOUBLE_EQ(s.bodyOrigin.z, c.originZ);
+    EXPECT_DOUBLE_EQ(s.sectionHeight, c.sectionHeight);
+    EXPECT_EQ(s.fixedHeightChosen, c.fixedHeight);
+    EXPECT_EQ(s.polhodeMode, c.polhodeMode);
+    EXPECT_EQ(s.heightColours, c.heightColours);
+    EXPECT_EQ(s.heightStep, c.heightStep);
+    EXPECT_DOUBLE_EQ(s.polhodeTimeOrigin, c.timeOrigin);
+  }
+}
+
+TEST(TourPresets, CaseFilesFollowTheMenuOrder) {
+  EXPECT_STREQ(FindTourCase('1')->solidFile, "prisma.dwg");
+  EXPECT_STREQ(FindTourCase('0')->solidFile, "trott2.dwg");
+  EXPECT_STREQ(FindTourCase('0')->motionFile, "trott.fct");
+  EXPECT_STREQ(FindTourCase('7')->solidFile, FindTourCase('9')->solidFile);
+  EXPECT_EQ(FindTourCase('N'), nullptr);
+  EXPECT_EQ(FindTourCase(27), nullptr);
+}
+
+class TourFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = std::filesystem::current_path();
+    char pattern[] = "/tmp/kl_tour_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  static void Touch(const std::string& name) { std::ofstream(name) << "x"; }
+  std::filesystem::path dir_, old_;
+};
+
+TEST_F(TourFolder, AvailabilityNeedsBothFilesOfACaseInAnyCase) {
+  Touch("TROTT2.DWG");  // names are matched without regard to case
+  Touch("trott.fct");
+  Touch("cubo.dwg");
+  Touch("fiore.fct");
+  Touch("asta.dwg");  // barra.fct missing
+  TourRowFlags table{};
+  TourAvailability(table);
+  const TourRowFlags expected = {0, 0, 0, 0, 0, 0, 0, 0, 9, 10};
+  EXPECT_EQ(table, expected);
+
+  struct KeyCase {
+    char key;
+    bool available;
+  };
+  for (const KeyCase& k : {KeyCase{'0', true}, KeyCase{'9', true}, KeyCase{'7', false},
+                           KeyCase{'2', false}, KeyCase{'N', false}, KeyCase{27, false}}) {
+    EXPECT_EQ(TourCaseAvailable(k.key, table), k.available) << k.key;
+  }
+}
+
+}  // namespace
