@@ -1,6 +1,8 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -45,6 +47,30 @@ void WatchProcessExit() {
   }();
   (void)registered;
 }
+
+// Standard error goes to /dev/null while this lives.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 class SdlBackend final : public Backend {
  public:
@@ -370,6 +396,9 @@ class SdlBackend final : public Backend {
     if (audioTried_) return;
     audioTried_ = true;
     WatchProcessExit();
+    // The sound libraries tried on the way (ALSA above all) print pages of complaints when
+    // the machine has no sound card; a missing speaker is no error for this program.
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     wave_ = std::make_unique<SquareWave>(kAudioRate);
     SDL_AudioSpec want{};
