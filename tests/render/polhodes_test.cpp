@@ -124,6 +124,24 @@ TEST_F(PolhodeTest, FixedCuttingHeightTurnsTheBandsOff) {
   ExpectTitle("Intersezione della rigata fissa con il piano z=70.0");
 }
 
+TEST_F(PolhodeTest, UnboundedHeightsNeitherCrashNorHang) {
+  // The origin height grows exponentially and overflows after some 700 s; the bands, the
+  // label and the section points all meet infinite and undefined numbers.
+  session().heightColours = 'S';
+  session().polhodeMode = 'D';
+  session().heightStep = 1;
+  Motion motion = LinearMotion(1, 0, 0, 1, 0.2, 0);
+  motion.laws[kLawZ] = MotionLaw{'E', 1.0, 0.0, 1.0, 0.0};
+  const long heap = MemAvail();
+  RunSteps(80000);
+  DrawFixedPolhode(motion, 3);
+  EXPECT_EQ(backend->now, 800u * 1000u);
+  backend->escQueued = false;
+  backend->now = 0;
+  DrawMovingPolhode(motion, 3);
+  EXPECT_EQ(MemAvail(), heap);
+}
+
 TEST_F(PolhodeTest, BandColoursAreAlwaysBright) {
   struct Case {
     double z;
