@@ -1,0 +1,103 @@
+// Whole-program runs with a body and a motion typed in through the text-mode forms, saved
+// at the end of the cycle and read back by the next run.
+#include "run_support.h"
+
+namespace {
+
+using namespace run_test;
+
+class TypedDataRun : public ProgramRun {};
+
+// A tetrahedron: four vertices, edges from three of them.
+const char* const kTetrahedronKeys =
+    "line 4\n"
+    "line 0 0 0\nline 10 0 0\nline 0 10 0\nline 0 0 10\n"
+    "line 0 0 0\nline 3\nline 10 0 0\nline 0 10 0\nline 0 0 10\ntype n\n"
+    "line 10 0 0\nline 2\nline 0 10 0\nline 0 0 10\ntype n\n"
+    "line 0 10 0\nline 1\nline 0 0 10\ntype S\n";
+
+// A mixed motion, typed angles first: precession 1t, nutation 0.5cos(t)+0.3, rotation
+// sen(2t), x 0.5t^2, y 0, z 5.
+const char* const kMotionKeys =
+    "type l\nline 1\nline 0\n"
+    "type c\nline 1\nline 0\nline 0.5\nline 0.3\n"
+    "type s\nline 2\nline 0\nline 1\nline 0\n"
+    "type q\nline 0.5\nline 0\nline 0\n"
+    "type l\nline 0\nline 0\n"
+    "type l\nline 0\nline 5\n";
+
+// The views of an axonometric cycle, with a shot of each.
+std::string AxonometricViews(const std::string& prefix) {
+  std::string keys;
+  for (const char* s : {"coordinates", "animation", "fixed_axode", "moving_axode", "fixed_polhode",
+                        "moving_polhode"}) {
+    // The drawings after the animation are built step by step: let them finish. The
+    // animation is shot at its start, before the body has moved off the screen.
+    const bool drawing = std::string(s) != "coordinates" && std::string(s) != "animation";
+    keys += std::string(drawing ? "wait 20\n" : "") + "shot " + prefix + s + ".png\nkey Esc\n";
+  }
+  return keys;
+}
+
+std::string Line(const std::string& text) {
+  return text + "\r\n";
+}
+
+TEST_F(TypedDataRun, TypedBodyAndMotionAreAnimatedSavedByteExactAndReadBack) {
+  Seed({"centro.fct"});
+  int code =
+      Run(kPastTitle + MenuRow(4) +
+          "type n\nkey Enter\n"  // new solid, the answer confirmed with Enter
+          "type n\n"             // new motion
+          "type a\nline 3\n" +
+          "shot text_mode.png\n" + kTetrahedronKeys + kMotionKeys + "shot back_in_graphics.png\n" +
+          MenuRow(5) + "type n\ntype n\n" + AxonometricViews("first_") +
+          "type s\n"                 // Fine lavoro: yes
+          "type s\nline giro\n"      // save the motion as giro.fct
+          "type s\nline piramide\n"  // and the solid as piramide.dwg
+          "key Enter\n");            // the closing page
+  ASSERT_EQ(code, 0) << LogText();
+  EXPECT_EQ(log.back(), "exit 0");
+  EXPECT_EQ(ShotNamed("text_mode.png").height, 400) << "the forms run on the text console";
+  EXPECT_EQ(ShotNamed("back_in_graphics.png").height, 350);
+  EXPECT_GT(ShotNamed("first_animation.png").Count(WHITE, 0, 0, 639, 349), 50);
+
+  const std::string zero = " 0.00000000000000E+0000";
+  const std::string ten = " 1.00000000000000E+0001";
+  auto point = [&](const std::string& x, const std::string& y, const std::string& z) {
+    return Line(x + " " + y + " " + z);
+  };
+  // Vertices and links in the order of the lists: the last typed first.
+  const std::string expectedSolid =
+      Line("4") + point(zero, zero, ten) + point(zero, ten, zero) + point(ten, zero, zero) +
+      point(zero, zero, zero) + Line("3") + Line("vertice") + point(zero, ten, zero) +
+      Line("legami_") + Line("1") + point(zero, zero, ten) + Line("vertice") +
+      point(ten, zero, zero) + Line("legami_") + Line("2") + point(zero, zero, ten) +
+      point(zero, ten, zero) + Line("vertice") + point(zero, zero, zero) + Line("legami_") +
+      Line("3") + point(zero, zero, ten) + point(zero, ten, zero) + point(ten, zero, zero);
+  EXPECT_EQ(ReadWorkFile("piramide.dwg"), expectedSolid);
+
+  const std::string expectedMotion =
+      Line("Barx") + Line("At^2+Bt+C") + Line(" 5.00000000000000E-0001") + Line(zero) + Line(zero) +
+      Line("Bary") + Line("At+B") + Line(zero) + Line(zero) + Line("Barz") + Line("At+B") +
+      Line(zero) + Line(" 5.00000000000000E+0000") + Line("precessione") + Line("At+B") +
+      Line(" 1.00000000000000E+0000") + Line(zero) + Line("nutazione") + Line("Acos(wt+f)+B") +
+      Line(" 1.00000000000000E+0000") + Line(zero) + Line(" 5.00000000000000E-0001") +
+      Line(" 3.00000000000000E-0001") + Line("rotazione") + Line("Asen(wt+f)+B") +
+      Line(" 2.00000000000000E+0000") + Line(zero) + Line(" 1.00000000000000E+0000") + zero;
+  EXPECT_EQ(ReadWorkFile("giro.fct"), expectedMotion);
+
+  // The next run reads the two files back and shows the same pictures.
+  code = Run(kPastTitle + MenuRow(4) +
+             "type e\nkey Enter\nline piramide\ntype e\nline giro\ntype a\nline 3\n" + MenuRow(5) +
+             "type n\ntype n\n" + AxonometricViews("second_") + "type s\nkey Enter\n");
+  ASSERT_EQ(code, 0) << LogText();
+  for (const char* s : {"coordinates", "animation", "fixed_axode", "moving_axode", "fixed_polhode",
+                        "moving_polhode"}) {
+    EXPECT_TRUE(ShotNamed(std::string("first_") + s + ".png") ==
+                ShotNamed(std::string("second_") + s + ".png"))
+        << s;
+  }
+}
+
+}  // namespace
