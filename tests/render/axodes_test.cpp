@@ -72,6 +72,22 @@ TEST_F(AxodeTest, EscAfterTheFirstRulingLeavesExactlyOne) {
   EXPECT_EQ(viewport.y2, 349);
 }
 
+TEST_F(AxodeTest, EachRulingStartsAtTheLevelOfTheOriginOfTheStepBefore) {
+  // The first ruling starts level with the body origin handed in (z = 30), the second
+  // level with the origin of the motion at t = 0.02 (z = 0).
+  backend->escAtMs = 2 * 20;
+  DrawFixedAxode('A', SlidingSpin(), 1, {0, 0, 30});
+  auto lowestInk = [](int column) {
+    for (int y = 349; y >= 10; --y) {
+      if (GetPixel(column, y) != BLACK) return y;
+    }
+    return -1;
+  };
+  EXPECT_EQ(lowestInk(RulingColumn(1)), 10 + 349 - 35);
+  EXPECT_EQ(lowestInk(RulingColumn(2)), 346);
+  EXPECT_EQ(CountInk(0, RulingColumn(3), 10, 639, 349), 0);
+}
+
 TEST_F(AxodeTest, TitleLineIsKeptClearOfTheRulings) {
   PushKey(27);
   // At scale 7 the ruling reaches far above the top of the screen.
