@@ -52,7 +52,6 @@ ShadowImage ShadowOn(int x1, int y1, int x2, int y2) {
   const int color = GetColor();
   const ViewPortType viewport = SaveViewport();
   const SavedFill fill = SaveFill();
-  const int activePage = GetActivePage();
   FullScreenViewport();
 
   // The block is built where nobody sees it, so the shadow appears in one step.
@@ -65,7 +64,7 @@ ShadowImage ShadowOn(int x1, int y1, int x2, int y2) {
   shadow.image = GetMem(shadow.imageSize);
   GetImage(x1, y1, x2, y2, shadow.image);
   ClearDevice();
-  SetActivePage(activePage == 1 ? 0 : activePage);
+  SetActivePage(0);  // the widgets draw on the shown page
   FullScreenViewport();
 
   shadow.left = static_cast<int16_t>(x1);

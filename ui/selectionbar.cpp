@@ -20,7 +20,6 @@ class Highlight {
 
     // Built on the scratch page, so only the finished highlight is ever seen.
     const ViewPortType viewport = SaveViewport();
-    const int activePage = GetActivePage();
     SetActivePage(1);
     ClearDevice();
     FullScreenViewport();
@@ -29,7 +28,7 @@ class Highlight {
     image_ = GetMem(size_);
     GetImage(0, 0, width, th, image_);
     ClearDevice();
-    SetActivePage(activePage == 1 ? 0 : activePage);
+    SetActivePage(0);  // the widgets draw on the shown page
     RestoreViewport(viewport);
   }
   ~Highlight() {
