@@ -204,6 +204,37 @@ TEST_F(HelpTest, LegendShowsTheFiveLineColours) {
   EXPECT_EQ(CountColour(Shot(), {101, 51, 539, 229}, BLACK), 439 * 179) << "window cleared";
 }
 
+TEST_F(HelpTest, ArchiveFormatPagesShowTheirLines) {
+  std::vector<Page> pages(3);
+  for (Page& page : pages) ShotThenType(page, " ");
+  ShowArchiveFormatPages();
+  EXPECT_TRUE(rec.onWait.empty());
+  EXPECT_EQ(GetColor(), LIGHTCYAN);
+  const struct {
+    int page, y, colour;
+    std::string text;
+  } lines[] = {
+      {0, 20, LIGHTCYAN, "Qualora si desideri redarre gli archivi contenenti le"},
+      {0, 80, LIGHTCYAN, "siglio, \x8A necessario conoscere le regole di codifica"},
+      {1, 20, WHITE, "Prima riga -->numero dei vertici (intero);"},
+      {1, 100, WHITE, "vertice" + std::string(43, ' ')},
+      {2, 40, LIGHTCYAN, "scrivere nuovi moti, ma \x8A pi\x97 conveniente editare un"},
+      {2, 170, WHITE, "P.S. I file dei solidi devono avere estensione .dwg ."},
+  };
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.text);
+    EXPECT_EQ(RegionShowsText(pages[l.page], {101, 51 + l.y - 9, 539, 51 + l.y}, 321, 51 + l.y,
+                              l.text, {DEFAULT_FONT, 1, CENTER_TEXT, BOTTOM_TEXT, l.colour, BLACK}),
+              "");
+  }
+}
+
+TEST_F(HelpTest, EscOnAnArchiveFormatPageSkipsTheRest) {
+  OnWait([] { Type("\x1b"); });
+  ShowArchiveFormatPages();
+  EXPECT_EQ(rec.waits, 1);
+}
+
 TEST_F(HelpTest, OrientationPageReturnsItsKey) {
   char key = 0;
   Page page{};

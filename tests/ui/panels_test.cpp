@@ -143,6 +143,17 @@ TEST_F(PanelsTest, FreeMemoryLabelShowsTheHeapOnlyWhenSwitchedOn) {
   EXPECT_GT(CountColour(shown, {560, 5, 635, 25}, YELLOW), 10);
 }
 
+TEST_F(PanelsTest, FreeMemoryLabelShowsWhatAnOpenDialogTakesAndGivesBack) {
+  TheSession().memoryWindowOn = true;
+  const ScreenRect label{540, 0, 639, 30};
+  ShowFreeMemory();
+  const Page closed = Shot();
+  DialogFrame frame = OpenDialog(kInputBoxGeometry, WHITE, BLUE);
+  EXPECT_NE(FirstDifference(closed, Shot(), label), "") << "the box image is counted";
+  CloseDialog(frame);
+  EXPECT_EQ(FirstDifference(closed, Shot(), label), "");
+}
+
 TEST_F(PanelsTest, EmptyTitleLabelIsABarFourWideInARedFrame) {
   SetColor(GREEN);
   SetViewPort(10, 10, 100, 100, true);
@@ -250,6 +261,9 @@ TEST_F(PanelsTest, MessageBoxLooksTheSameWhateverColourWasCurrent) {
   EXPECT_EQ(CountColour(withGreen, sign, GREEN), 0);
   EXPECT_GT(CountColour(withGreen, sign, BLUE), 100);
   EXPECT_GT(CountColour(withGreen, sign, WHITE), 100);
+  EXPECT_EQ(RegionShowsText(withGreen, {190, 204, 510, 240}, 322, 220, "Errore di I/O",
+                            {TRIPLEX_FONT, 4, CENTER_TEXT, CENTER_TEXT, WHITE, LIGHTRED}),
+            "");
   // The one line of text, in the 8x8 font, centred in the box.
   EXPECT_EQ(RegionShowsText(withGreen, {160, 262, 480, 271}, 322, 267, "Non trovo CUBO.DWG",
                             {DEFAULT_FONT, 1, CENTER_TEXT, CENTER_TEXT, WHITE, LIGHTRED}),
