@@ -94,12 +94,11 @@ class SdlBackend final : public Backend {
 
   void PumpInput(bool blocking) override {
     if (closing_) return;
-    if (!InitVideo()) {
-      // Without a display no key can ever come; do not spin.
+    // Without a display or a window no key can ever come; do not spin.
+    if (!InitVideo() || (blocking && !EnsureWindow())) {
       if (blocking) std::this_thread::sleep_for(std::chrono::milliseconds(kIdleWaitMs));
       return;
     }
-    if (blocking) EnsureWindow();
     HandlePendingEvents();
     if (!blocking) return;
     while (KeysWaiting() == 0) {

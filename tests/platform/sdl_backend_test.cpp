@@ -250,3 +250,23 @@ TEST_F(SdlBackendTest, ClosingTheWindowSaysGoodbyeAndEndsWithCodeZero) {
   text << file.rdbuf();
   EXPECT_NE(text.str().find("      Goodbye....\n"), std::string::npos) << text.str();
 }
+
+// Without a window system the backend says so, the graphics screen is not found, and
+// nothing waits for a window that cannot open.
+TEST(SdlBackendNoDisplayTest, ReportsNoDisplayAndOpensNoWindow) {
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  ResetGraphicsForTests();
+  ClearKeys();
+  SetBackend(MakeSdlBackend());
+  EXPECT_FALSE(CurrentBackend().HasDisplay());
+  int driver = DETECT, mode = 0;
+  DetectGraph(driver, mode);
+  EXPECT_EQ(driver, grNotDetected);
+  CurrentBackend().Present(ScreenMode::Console);
+  CurrentBackend().PumpInput(false);
+  CurrentBackend().Delay(1);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  EXPECT_EQ(KeysWaiting(), 0);
+  SetBackend(nullptr);
+  unsetenv("SDL_VIDEODRIVER");
+}
