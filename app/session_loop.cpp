@@ -52,7 +52,7 @@ void MovingPolhode(const Session& s, int scale) {
 }
 
 void Report(const ArchiveResult& result) {
-  MessageBox(result.message);
+  ReportArchiveFailure(result);
 }
 
 }  // namespace

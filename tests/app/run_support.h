@@ -75,7 +75,7 @@ class ProgramRun : public ::testing::Test {
     fs::create_directory(work);
   }
   void TearDown() override {
-    if (!HasFailure()) fs::remove_all(root);
+    if (!HasFailure() && std::getenv("KEEP_RUNS") == nullptr) fs::remove_all(root);
   }
 
   // Copy shipped data files into the working directory.

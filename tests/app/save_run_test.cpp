@@ -1,0 +1,79 @@
+// Whole-program runs of the save dialog's failures and of a malformed archive.
+#include "run_support.h"
+
+namespace {
+
+using namespace run_test;
+
+class SaveRun : public ProgramRun {};
+
+// A motion turning about the vertical at 1 rad/s around a fixed point: precession 1t,
+// every other law 0, typed angles first.
+const char* const kTurnKeys =
+    "type l\nline 1\nline 0\n"
+    "type l\nline 0\nline 0\n"
+    "type l\nline 0\nline 0\n"
+    "type l\nline 0\nline 0\n"
+    "type l\nline 0\nline 0\n"
+    "type l\nline 0\nline 10\n";
+
+std::string TurnFile() {
+  const std::string zero = " 0.00000000000000E+0000";
+  std::string text;
+  const char* laws[] = {"Barx", "Bary", "Barz", "precessione", "nutazione", "rotazione"};
+  for (int i = 0; i < 6; ++i) {
+    text += std::string(laws[i]) + "\r\nAt+B\r\n";
+    if (i == 2) {
+      text += zero + "\r\n 1.00000000000000E+0001\r\n";
+    } else if (i == 3) {
+      text += " 1.00000000000000E+0000\r\n" + zero + "\r\n";
+    } else {
+      text += zero + "\r\n" + zero + (i == 5 ? "" : "\r\n");
+    }
+  }
+  return text;
+}
+
+TEST_F(SaveRun, AFileThatCannotBeCreatedIsRetriedWithEnterAndGivenUpWithEsc) {
+  Seed({"cubo.dwg", "centro.fct"});
+  const int code =
+      Run(kPastTitle + MenuRow(4) + "type e\nkey Enter\nline cubo\ntype n\ntype l\nline 3\n" +
+          kTurnKeys + MenuRow(5) +
+          "type n\ntype n\ntype d\n"  // a plane motion: distinct polhodes
+          "key Esc\nkey Esc\nkey Esc\nkey Esc\nkey Esc\n"
+          "type s\n"                         // end the run
+          "type s\nline nessuna\\prova\n"    // a folder that does not exist
+          "shot error.png\nkey Enter\n"      // try again: fails again
+          "shot error_again.png\nkey Esc\n"  // give up
+          "shot closing.png\nkey Enter\n");
+  ASSERT_EQ(code, 0) << LogText();
+  EXPECT_EQ(LogCount("beep 600 100"), 2) << LogText();
+  EXPECT_FALSE(std::filesystem::exists(work / "nessuna"));
+  EXPECT_GT(ShotNamed("error.png").Count(LIGHTRED, 104, 204, 536, 276), 20000);
+  EXPECT_GT(ShotNamed("error_again.png").Count(LIGHTRED, 104, 204, 536, 276), 20000);
+  // No solid question: the solid came from a file. The run went on to the closing page.
+  EXPECT_GT(ShotNamed("closing.png").Count(LIGHTCYAN, 101, 51, 539, 229), 1000);
+}
+
+TEST_F(SaveRun, AMalformedSolidIsReportedAndTheTypedMotionIsKept) {
+  Seed({"cubo.dwg", "centro.fct"});
+  WriteWorkFile("rotto.dwg", "3\r\n 1 2 3\r\nnon un numero\r\n");
+  const int code =
+      Run(kPastTitle + MenuRow(4) + "type e\nkey Enter\nline rotto\ntype n\ntype l\nline 3\n" +
+          kTurnKeys + MenuRow(5) + "shot report.png\nkey Enter\n" + "shot menu.png\n" + MenuRow(4) +
+          // The typed motion is still there: the save dialog offers it.
+          "shot offer.png\ntype s\nline salvata\n"
+          "type m\ntype e\nkey Enter\nline cubo\n"  // another solid
+          "type c\n"                                // the saved motion
+          "type l\nline 3\nkey Alt-X\n");
+  ASSERT_EQ(code, 0) << LogText();
+  EXPECT_GT(ShotNamed("report.png").Count(LIGHTRED, 104, 204, 536, 276), 20000);
+  // No view was shown: the menu comes straight back after the report.
+  const Shot menu = ShotNamed("menu.png");
+  EXPECT_GT(menu.Count(GREEN, 101, 51, 539, 229), 1000);
+  EXPECT_EQ(menu.Count(LIGHTRED, 104, 204, 536, 228), 0);
+  EXPECT_GT(ShotNamed("offer.png").Count(WHITE, 101, 100, 539, 112), 100);
+  EXPECT_EQ(ReadWorkFile("salvata.fct"), TurnFile());
+}
+
+}  // namespace
