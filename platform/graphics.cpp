@@ -346,8 +346,9 @@ int GetBkColor() {
 
 void SetFillStyle(int pattern, int color) {
   GraphicsContext& g = Context();
-  // USER_FILL is selected through SetFillPattern only, as in the classic library.
-  if (pattern < EMPTY_FILL || pattern >= USER_FILL) {
+  // USER_FILL selects the user pattern last given to SetFillPattern, so that the
+  // settings read with GetFillSettings can always be put back with SetFillStyle.
+  if (pattern < EMPTY_FILL || pattern > USER_FILL) {
     g.result = grError;
     return;
   }

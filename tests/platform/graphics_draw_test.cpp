@@ -490,6 +490,28 @@ TEST_F(DrawingTest, SettingsReadBackPutBackUnchanged) {
   EXPECT_FALSE(view2.clip);
 }
 
+TEST_F(DrawingTest, AUserFillReadWithGetFillSettingsIsPutBackBySetFillStyle) {
+  const FillPatternType frame = {0x00, 0x7F, 0x3C, 0x18, 0x25, 0x33, 0x04, 0x01};
+  SetFillPattern(frame, LIGHTMAGENTA);
+  Bar(0, 0, 15, 15);
+  const Page expected = Active();
+  FillSettingsType saved;
+  GetFillSettings(saved);
+  SetFillStyle(SOLID_FILL, RED);
+  Bar(0, 0, 15, 15);
+  SetFillStyle(saved.pattern, saved.color);
+  EXPECT_EQ(GraphResult(), grOk);
+  Bar(0, 0, 15, 15);
+  EXPECT_EQ(Active(), expected);
+  // A pattern number beyond the user fill is refused and the fill kept.
+  SetFillStyle(USER_FILL + 1, GREEN);
+  EXPECT_EQ(GraphResult(), grError);
+  FillSettingsType now;
+  GetFillSettings(now);
+  EXPECT_EQ(now.pattern, USER_FILL);
+  EXPECT_EQ(now.color, LIGHTMAGENTA);
+}
+
 TEST_F(DrawingTest, ABadViewportIsRefusedAndTheOldOneKept) {
   SetViewPort(10, 10, 100, 100, true);
   GraphResult();
