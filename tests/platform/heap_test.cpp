@@ -7,6 +7,10 @@
 
 namespace {
 
+// A block the program still holds when it runs out; global, so that a leak checker
+// sees it as in use at the exit.
+void* volatile gHeld = nullptr;
+
 struct Node {
   double x, y, z;
   Node* next;
@@ -49,8 +53,7 @@ TEST_F(HeapTest, RunningOutIsTheHeapOverflowError) {
   SetHeapBudget(1000);
   EXPECT_EXIT(
       {
-        void* first = GetMem(600);
-        (void)first;
+        gHeld = GetMem(600);
         GetMem(600);
       },
       ::testing::ExitedWithCode(kRunErrorHeapOverflow), "Errore di esecuzione 203");
