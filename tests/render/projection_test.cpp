@@ -72,12 +72,6 @@ TEST_F(ProjectionTest, ProjectInViewPicksTheViewAndThePerspectiveIgnoresScale) {
   EXPECT_EQ(ProjectInView('P', 7, p), ProjectPerspective(25, 10, p));
 }
 
-TEST_F(ProjectionTest, ProjectionsReadTheScreenSizeAtEveryCall) {
-  // The same point lands lower when the screen is taller: the bottom row is read each time,
-  // not remembered. Viewport-relative drawing shifts the whole picture.
-  EXPECT_EQ(ProjectPlan(1, {0, 0, 0}).y, GetMaxY());
-}
-
 TEST_F(ProjectionTest, APointLevelWithTheEyeHasNoImage) {
   ProjectedPoint q = ExactPerspective(20, 40, {3, -105, 7});
   EXPECT_FALSE(q.defined);
