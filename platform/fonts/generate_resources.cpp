@@ -554,7 +554,7 @@ StrokeFontData BuildStrokeFont(const FontPlan& plan, const std::string& dir) {
     cells[code] = g;
   };
   const int m = -kXHeight / 2;  // the height of the operators' middle
-  symbol(0xA9, -8, 8, {{{4, m + 3}, {-4, m + 3}, {-4, m - 1}}});  // reversed not
+  symbol(0xA9, -8, 8, {{{4, m - 1}, {-4, m - 1}, {-4, m + 3}}});  // reversed not
   symbol(0xAA, -8, 8, {{{-4, m - 1}, {4, m - 1}, {4, m + 3}}});   // not
   symbol(0xAE, -8, 8, {{{-1, m - 4}, {-5, m}, {-1, m + 4}}, {{4, m - 4}, {0, m}, {4, m + 4}}});
   symbol(0xAF, -8, 8, {{{-4, m - 4}, {0, m}, {-4, m + 4}}, {{1, m - 4}, {5, m}, {1, m + 4}}});
@@ -602,6 +602,67 @@ StrokeFontData BuildStrokeFont(const FontPlan& plan, const std::string& dir) {
     for (int y = m - 5; y <= m + 5; ++y) square.push_back({{-5, y}, {5, y}});
     symbol(0xFE, -8, 8, square);
   }
+  // Box pieces: arms from the middle of a full cell to its edges, one stroke for a
+  // single line, two for a double one, so that pieces written side by side join.
+  {
+    struct Box {
+      int code;
+      int up, down, left, right;  // 0 none, 1 single, 2 double
+    };
+    const Box boxes[] = {
+        {0xB3, 1, 1, 0, 0}, {0xB4, 1, 1, 1, 0}, {0xB5, 1, 1, 2, 0}, {0xB6, 2, 2, 1, 0},
+        {0xB7, 0, 2, 1, 0}, {0xB8, 0, 1, 2, 0}, {0xB9, 2, 2, 2, 0}, {0xBA, 2, 2, 0, 0},
+        {0xBB, 0, 2, 2, 0}, {0xBC, 2, 0, 2, 0}, {0xBD, 2, 0, 1, 0}, {0xBE, 1, 0, 2, 0},
+        {0xBF, 0, 1, 1, 0}, {0xC0, 1, 0, 0, 1}, {0xC1, 1, 0, 1, 1}, {0xC2, 0, 1, 1, 1},
+        {0xC3, 1, 1, 0, 1}, {0xC4, 0, 0, 1, 1}, {0xC5, 1, 1, 1, 1}, {0xC6, 1, 1, 0, 2},
+        {0xC7, 2, 2, 0, 1}, {0xC8, 2, 0, 0, 2}, {0xC9, 0, 2, 0, 2}, {0xCA, 2, 0, 2, 2},
+        {0xCB, 0, 2, 2, 2}, {0xCC, 2, 2, 0, 2}, {0xCD, 0, 0, 2, 2}, {0xCE, 2, 2, 2, 2},
+        {0xCF, 1, 0, 2, 2}, {0xD0, 2, 0, 1, 1}, {0xD1, 0, 1, 2, 2}, {0xD2, 0, 2, 1, 1},
+        {0xD3, 2, 0, 0, 1}, {0xD4, 1, 0, 0, 2}, {0xD5, 0, 1, 0, 2}, {0xD6, 0, 2, 0, 1},
+        {0xD7, 2, 2, 1, 1}, {0xD8, 1, 1, 2, 2}, {0xD9, 1, 0, 1, 0}, {0xDA, 0, 1, 0, 1},
+    };
+    constexpr int kHalf = 8;               // half the cell width
+    constexpr int kTop = -kCapHeight - 4;  // the cell's top and bottom
+    constexpr int kBottom = kDescent;
+    constexpr int kMiddle = (kTop + kBottom) / 2;
+    constexpr int kGap = 2;  // half the distance of a double line
+    for (const Box& b : boxes) {
+      std::vector<std::vector<std::pair<int, int>>> strokes;
+      auto vertical = [&](int weight, int toY) {
+        for (int dx : weight == 2 ? std::vector<int>{-kGap, kGap} : std::vector<int>{0}) {
+          strokes.push_back({{dx, kMiddle}, {dx, toY}});
+        }
+      };
+      auto horizontal = [&](int weight, int toX) {
+        for (int dy : weight == 2 ? std::vector<int>{-kGap, kGap} : std::vector<int>{0}) {
+          strokes.push_back({{0, kMiddle + dy}, {toX, kMiddle + dy}});
+        }
+      };
+      if (b.up) vertical(b.up, kTop);
+      if (b.down) vertical(b.down, kBottom);
+      if (b.left) horizontal(b.left, -kHalf);
+      if (b.right) horizontal(b.right, kHalf);
+      symbol(b.code, -kHalf, kHalf, strokes);
+    }
+    // Shades as grids of dots, blocks as close horizontal strokes.
+    for (auto [code, step] : {std::pair{0xB0, 4}, std::pair{0xB1, 3}, std::pair{0xB2, 2}}) {
+      std::vector<std::vector<std::pair<int, int>>> dots;
+      for (int y = kTop; y <= kBottom; y += step)
+        for (int x = -kHalf + ((y / step) % 2) * (step / 2); x <= kHalf; x += step)
+          dots.push_back({{x, y}, {x, y}});
+      symbol(code, -kHalf, kHalf, dots);
+    }
+    auto block = [&](int code, int x1, int x2, int y1, int y2) {
+      std::vector<std::vector<std::pair<int, int>>> rows;
+      for (int y = y1; y <= y2; ++y) rows.push_back({{x1, y}, {x2, y}});
+      symbol(code, -kHalf, kHalf, rows);
+    };
+    block(0xDB, -kHalf, kHalf, kTop, kBottom);
+    block(0xDC, -kHalf, kHalf, kMiddle, kBottom);
+    block(0xDD, -kHalf, 0, kTop, kBottom);
+    block(0xDE, 0, kHalf, kTop, kBottom);
+    block(0xDF, -kHalf, kHalf, kTop, kMiddle);
+  }
   cells[0xFF] = latin[0];  // no-break space
   for (const auto& [code, letter] : *plan.greekMap) {
     cells[code] = greek[static_cast<unsigned char>(letter) - 32];
@@ -617,8 +678,8 @@ StrokeFontData BuildStrokeFont(const FontPlan& plan, const std::string& dir) {
   const Glyph& question = ascii('?');
   const Glyph& blank = latin[0];
   for (int code = 0; code < 256; ++code) {
-    // Control codes show as blanks; other codes without a stroke drawing (the box
-    // and block characters) as a question mark, so that a missing glyph is seen.
+    // Control codes show as blanks; any other code without a stroke drawing would
+    // show as a question mark, so that a missing glyph is seen.
     const Glyph& g = cells[code] ? *cells[code] : (code < 32 || code == 127 ? blank : question);
     StrokeGlyph& out = font.glyphs[code];
     out.left = static_cast<int8_t>(g.left);

@@ -320,11 +320,31 @@ TEST_F(TextTest, BitmapGlyphsOfTheConsoleAndTheScreen) {
   EXPECT_NE(std::memcmp(ConsoleGlyph8x16(0xE0), ConsoleGlyph8x16(0xE1), 16), 0);
 }
 
-TEST_F(TextTest, ControlCodesAreBlankInTheStrokeFonts) {
+TEST_F(TextTest, EveryCharacterOfTheUpperHalfHasItsOwnDrawingInTheStrokeFonts) {
   for (int font : {TRIPLEX_FONT, SMALL_FONT, SANS_SERIF_FONT, GOTHIC_FONT}) {
-    EXPECT_FALSE(InkOf(font, 4, LEFT_TEXT, TOP_TEXT, 50, 50, "\x01\x0D\x1F"));
-    // A character with no stroke drawing shows as a question mark, not as nothing.
-    EXPECT_TRUE(InkOf(font, 4, LEFT_TEXT, TOP_TEXT, 50, 50, "\xC5"));
+    SCOPED_TRACE(font);
+    InkOf(font, 4, LEFT_TEXT, TOP_TEXT, 50, 50, "?");
+    const Page question = Active();
+    for (int code = 0x80; code <= 0xFE; ++code) {
+      const auto ink = InkOf(font, 4, LEFT_TEXT, TOP_TEXT, 50, 50, std::string(1, char(code)));
+      EXPECT_TRUE(ink) << std::hex << code;
+      EXPECT_NE(Active(), question) << std::hex << code;
+    }
+    // The no-break space and the control codes are blank.
+    EXPECT_FALSE(InkOf(font, 4, LEFT_TEXT, TOP_TEXT, 50, 50, "\xFF\x01\x0D\x1F"));
+  }
+}
+
+TEST_F(TextTest, BoxPiecesWrittenSideBySideJoin) {
+  for (int font : {TRIPLEX_FONT, SMALL_FONT, SANS_SERIF_FONT, GOTHIC_FONT}) {
+    SCOPED_TRACE(font);
+    const std::string rule(6, '\xC4');  // a horizontal single line
+    const auto ink = InkOf(font, 4, LEFT_TEXT, TOP_TEXT, 50, 50, rule);
+    ASSERT_TRUE(ink);
+    EXPECT_EQ(ink->y1, ink->y2) << "one straight line";
+    EXPECT_EQ(Count(Active(), {ink->x1, ink->y1, ink->x2, ink->y1}, WHITE), ink->x2 - ink->x1 + 1)
+        << "without gaps";
+    EXPECT_NEAR(ink->x2 - ink->x1 + 1, TextWidth(rule), 1);
   }
 }
 
