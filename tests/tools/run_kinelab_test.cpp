@@ -4,6 +4,7 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -142,6 +143,26 @@ TEST_F(RunTest, OneByteMoreStartsTheGraphicsScreen) {
     for (int c = 0; c < 16; ++c) inPalette = inPalette || PaletteRgb(c) == rgb;
     EXPECT_TRUE(inPalette) << "pixel " << i / 3;
   }
+}
+
+TEST_F(RunTest, DiskBuildLoadsTheDriverFromItsWorkingDirectory) {
+  // The files the build makes for the disk build, copied beside the program.
+  const fs::path resources = fs::path(KINELAB_BINARY_DIR) / "resources";
+  for (const char* name : {"egavga.bgi", "goth.chr", "litt.chr", "sans.chr", "trip.chr"}) {
+    ASSERT_TRUE(fs::exists(resources / name)) << name;
+    // Upper case as the DOS disk had them: the names must still be found.
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    fs::copy_file(resources / name, root_ / "work" / upper);
+  }
+  int code = Run("shot disco.png\n", "--program kinelabd");
+  std::vector<std::string> log = Log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "shot disco.png");
+  EXPECT_EQ(code, 3);
+  Image shot = ReadPng(root_ / "disco.png");
+  EXPECT_EQ(shot.width, 640u);
+  EXPECT_EQ(shot.height, 350u);
 }
 
 TEST_F(RunTest, ShotsAndLogFollowTheScript) {
