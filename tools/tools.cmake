@@ -3,3 +3,10 @@
 configure_file("${CMAKE_CURRENT_SOURCE_DIR}/kinelab-launch" "${CMAKE_CURRENT_BINARY_DIR}/kinelab-launch"
                COPYONLY)
 install(PROGRAMS "${CMAKE_CURRENT_SOURCE_DIR}/kinelab-launch" DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The curve exporter is a user's tool too; the scripted runner stays in the build.
+if(TARGET kinelab-curves)
+  install(TARGETS kinelab-curves RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+# The menu entry starts the launcher, which finds the installed data beside its bin folder.
+install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/kinelab.desktop"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
