@@ -1,0 +1,275 @@
+// What a user waits for, case by case: one animation frame of every tour case with its
+// shipped body and motion in the plan and axonometric views the tour shows, one ruling of
+// each axode, one step of each polhode, and the whole program's start from a cold process
+// to its first menu, headless.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/tour.h"
+#include "kinematics/kinematics.h"
+#include "model/archive.h"
+#include "model/model.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
+#include "render/animation.h"
+#include "render/axodes.h"
+#include "render/polhodes.h"
+#include "render/projection.h"
+#include "render/scene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void StartScreen() {
+  ResetGraphicsForTests();
+  RegisterBGIdriver(BuiltInDriverImage());
+  for (int font = 1; font <= 4; ++font) RegisterBGIfont(BuiltInFontImage(font));
+  int driver = DETECT;
+  int mode = 0;
+  InitGraph(driver, mode, "");
+  SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
+  SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+}
+
+// One tour case as its cycle prepares it: the shipped files read, the presets applied and
+// the body shifted to body coordinates.
+struct TourScene {
+  Solid solid = nullptr;
+  Motion motion;
+  RateMotion rates;
+  Session settings;
+  bool ok = false;
+  std::string error;
+
+  explicit TourScene(int index) {
+    const TourCaseInfo& c = kTourCases[index];
+    const fs::path data = KINELAB_DATA_SOURCE_DIR;
+    const fs::path here = fs::current_path();
+    // The readers take names in the working folder, as the program does.
+    fs::current_path(data);
+    int16_t nextId = 0;
+    ArchiveResult solidRead = ReadSolid(c.solidFile, solid, nextId);
+    ArchiveResult motionRead = ReadMotion(c.motionFile, motion);
+    fs::current_path(here);
+    if (!solidRead.ok || !motionRead.ok) {
+      error = solidRead.ok ? motionRead.message : solidRead.message;
+      return;
+    }
+    settings.bodyOrigin = VertexCentroid(solid);
+    ApplyTourPresets(c.key, settings);
+    SubtractFromVertices(solid, settings.bodyOrigin);
+    rates = DeriveMotion(motion);
+    ok = true;
+  }
+  ~TourScene() { FreeSolid(solid); }
+  TourScene(const TourScene&) = delete;
+  TourScene& operator=(const TourScene&) = delete;
+};
+
+constexpr int kTourScale = 3;
+
+// The frames of the tour's animation: clear, place, both frames, body and screw axis on the
+// hidden page, then the page flip; motion time runs on as it does on the screen.
+void BM_TourAnimationFrame(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  const ViewMode mode = state.range(1) == 0 ? 'L' : 'A';
+  TourScene scene(index);
+  if (!scene.ok) {
+    state.SkipWithError(scene.error.c_str());
+    return;
+  }
+  StartScreen();
+  Solid reversed = CloneSolid(scene.solid);
+  Solid copy = CloneSolid(reversed);
+  FreeSolid(reversed);
+  double t = 0;
+  int active = 1;
+  SetActivePage(active);
+  SetVisualPage(0);
+  for (auto _ : state) {
+    t += kAnimationStep;
+    ClearDevice();
+    const Vec3 origin = PlaceBody(scene.motion, t, scene.solid, copy);
+    SetColor(WHITE);
+    DrawFixedFrame(mode, kTourScale);
+    DrawBodyFrame(origin, mode, kTourScale, scene.motion, t);
+    DrawSolid(mode, kTourScale, origin, copy);
+    SetColor(LIGHTGREEN);
+    DrawScrewAxis(mode, kTourScale, origin, t, 100.0, scene.motion, scene.rates);
+    active = 1 - active;
+    SetActivePage(active);
+    SetVisualPage(1 - active);
+    benchmark::DoNotOptimize(PageData(0).data());
+  }
+  FreeSolid(copy);
+  state.SetLabel(std::string(kTourCases[index].solidFile) + " " + kTourCases[index].motionFile +
+                 " " + static_cast<char>(mode));
+}
+
+void TourCasesAndViews(benchmark::internal::Benchmark* b) {
+  for (int index = 0; index < 10; ++index) {
+    for (int view = 0; view <= 1; ++view) b->Args({index, view});
+  }
+}
+
+// One ruling of the fixed axode (axonometric, as the tour draws it): the axis piece at t
+// from the origin of the step before, projected and drawn.
+void BM_TourFixedAxodeRuling(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  TourScene scene(index);
+  if (!scene.ok) {
+    state.SkipWithError(scene.error.c_str());
+    return;
+  }
+  StartScreen();
+  SetViewPort(0, 10, GetMaxX(), GetMaxY(), true);
+  double t = 0;
+  Vec3 origin = scene.settings.bodyOrigin;
+  for (auto _ : state) {
+    t += kAxodeStep;
+    SetColor(RulingColour(t));
+    DrawAxisRuling('A', kTourScale, origin, t, 100.0, scene.motion, scene.rates);
+    origin = EvalOrigin(scene.motion, t);
+    benchmark::DoNotOptimize(PageData(0).data());
+  }
+  state.SetLabel(kTourCases[index].motionFile);
+}
+
+// One ruling of the moving axode: the same piece seen from the body.
+void BM_TourMovingAxodeRuling(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  TourScene scene(index);
+  if (!scene.ok) {
+    state.SkipWithError(scene.error.c_str());
+    return;
+  }
+  StartScreen();
+  SetViewPort(0, 10, GetMaxX(), GetMaxY(), true);
+  double t = 0;
+  for (auto _ : state) {
+    t += kAxodeStep;
+    SetColor(RulingColour(t));
+    DrawMovingRuling('A', kTourScale, t, 120.0, scene.motion, scene.rates);
+    benchmark::DoNotOptimize(PageData(0).data());
+  }
+  state.SetLabel(kTourCases[index].motionFile);
+}
+
+// One step of the fixed polhode of a tour case: where the axis meets the case's cutting plane,
+// in plan, joined to the point before.
+void BM_TourFixedPolhodeStep(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  TourScene scene(index);
+  if (!scene.ok) {
+    state.SkipWithError(scene.error.c_str());
+    return;
+  }
+  StartScreen();
+  SetViewPort(0, 10, GetMaxX(), GetMaxY(), true);
+  const Session& s = scene.settings;
+  double t = 0;
+  Vec3 origin = EvalOrigin(scene.motion, 0);
+  Vec3 p = AxisPointAtHeight(0, SectionHeight(origin, s.fixedHeightChosen, s.sectionHeight),
+                             scene.motion, scene.rates);
+  SetColor(LIGHTGREEN);
+  for (auto _ : state) {
+    const Vec3 previous = p;
+    t += kPolhodeStep;
+    p = AxisPointAtHeight(t, SectionHeight(origin, s.fixedHeightChosen, s.sectionHeight),
+                          scene.motion, scene.rates);
+    const ProjectedPoint a = ExactPlan(kTourScale, p).Lifted(50);
+    const ProjectedPoint b = ExactPlan(kTourScale, previous).Lifted(50);
+    PixelAt(a, YELLOW);
+    LineBetween(a, b);
+    origin = EvalOrigin(scene.motion, t);
+    benchmark::DoNotOptimize(PageData(0).data());
+  }
+  state.SetLabel(kTourCases[index].motionFile);
+}
+
+// One step of the moving polhode on its own screen: the section point in body coordinates.
+void BM_TourMovingPolhodeStep(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  TourScene scene(index);
+  if (!scene.ok) {
+    state.SkipWithError(scene.error.c_str());
+    return;
+  }
+  StartScreen();
+  SetViewPort(0, 10, GetMaxX(), GetMaxY(), true);
+  const double height = scene.settings.sectionHeight;
+  double t = 0;
+  Vec3 p = BodyAxisPointAtHeight(0, height, scene.motion, scene.rates);
+  SetColor(LIGHTCYAN);
+  for (auto _ : state) {
+    const Vec3 previous = p;
+    t += kPolhodeStep;
+    p = BodyAxisPointAtHeight(t, height, scene.motion, scene.rates);
+    const ProjectedPoint a = ExactPlan(kTourScale, p).Lifted(GetMaxY() / 2);
+    const ProjectedPoint b = ExactPlan(kTourScale, previous).Lifted(GetMaxY() / 2);
+    PixelAt(a, YELLOW);
+    LineBetween(a, b);
+    benchmark::DoNotOptimize(PageData(0).data());
+  }
+  state.SetLabel(kTourCases[index].motionFile);
+}
+
+// The scripted runner beside this benchmark's build folder.
+fs::path RunnerPath() {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  return self.parent_path().parent_path() / "tools" / "kinelab-run";
+}
+
+// The whole program from a new process to its main menu: counter, resources, memory test,
+// graphics start, both title pages and the menu drawn; the run ends there because the key
+// script runs out while the menu waits.
+void BM_StartUpToMainMenu(benchmark::State& state) {
+  const fs::path runner = RunnerPath();
+  if (runner.empty() || !fs::exists(runner)) {
+    state.SkipWithError("kinelab-run is not built beside the benchmarks");
+    return;
+  }
+  char pattern[] = "/tmp/kinelab-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  const fs::path root = pattern;
+  fs::create_directory(root / "work");
+  for (const auto& entry : fs::directory_iterator(KINELAB_DATA_SOURCE_DIR)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext == ".dwg" || ext == ".fct" || ext == ".doc" || ext == ".uty") {
+      fs::copy_file(entry.path(), root / "work" / entry.path().filename());
+    }
+  }
+  std::ofstream(root / "to-menu.script") << "key Enter\nkey Enter\n";
+  const std::string command = "cd '" + root.string() + "' && '" + runner.string() +
+                              "' --dir work --log run.log to-menu.script >/dev/null 2>&1";
+  for (auto _ : state) {
+    const int status = std::system(command.c_str());
+    // 3: the script ran out with the menu waiting for a key, which is where we stop.
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 3) {
+      state.SkipWithError("the run did not stop at the main menu");
+      break;
+    }
+  }
+  fs::remove_all(root);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TourAnimationFrame)->Apply(TourCasesAndViews)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TourFixedAxodeRuling)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TourMovingAxodeRuling)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TourFixedPolhodeStep)->DenseRange(0, 9)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_TourMovingPolhodeStep)->DenseRange(0, 9)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_StartUpToMainMenu)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20);
