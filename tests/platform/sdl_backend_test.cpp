@@ -7,6 +7,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -178,6 +179,39 @@ TEST_F(SdlBackendTest, ShowsTheConsoleWithItsText) {
   EXPECT_EQ(shot.At(4, 4), Rgb(YELLOW));
   EXPECT_EQ(shot.At(28, 14), Rgb(YELLOW));
   EXPECT_EQ(shot.At(320, 240), Rgb(BLACK));
+}
+
+// Sharp scaling: at a size that is no whole multiple of the screen, every edge between
+// two colours is still at most one blended pixel wide (a plain linear stretch smears it
+// over two), and no source column is lost.
+TEST_F(SdlBackendTest, KeepsEdgesSharpAtSizesThatAreNoWholeMultiple) {
+  for (int x = 0; x < 640; x += 10) {
+    SetFillStyle(SOLID_FILL, WHITE);
+    Bar(x, 0, x + 4, 349);
+  }
+  SetScreenMode(ScreenMode::Graphics);
+  B().Present(ScreenMode::Graphics);
+  SDL_Window* window = Window();
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 1000, 750);
+  B().PumpInput(false);
+
+  const Picture shot = Shot(ScreenMode::Graphics, "kinelab-shot-000.png");
+  ASSERT_EQ(shot.width, 1000);
+  int stripes = 0, blended = 0, longestBlend = 0;
+  uint32_t last = 0;
+  for (int x = 0; x < shot.width; ++x) {
+    const uint32_t p = shot.At(x, 375);
+    if (p != 0x000000 && p != 0xFFFFFF) {
+      longestBlend = std::max(longestBlend, ++blended);
+    } else {
+      blended = 0;
+      if (p == 0xFFFFFF && last != 0xFFFFFF) ++stripes;
+      last = p;
+    }
+  }
+  EXPECT_LE(longestBlend, 1);
+  EXPECT_EQ(stripes, 64) << "every white stripe shows pure white somewhere";
 }
 
 struct KeyEventsCase {
