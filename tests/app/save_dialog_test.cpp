@@ -1,0 +1,135 @@
+#include "app/save_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "dialogs/polling_backend.h"
+#include "kinematics/kinematics.h"
+#include "model/archive.h"
+#include "model/counter.h"
+
+namespace {
+
+using namespace widget_test;
+
+class SaveDialogTest : public PollingFolderTest {
+ protected:
+  void SetUp() override {
+    PollingFolderTest::SetUp();
+    SetViewPort(101, 51, 539, 229, true);
+    s = Session{};
+    for (MotionLaw& law : s.motion.laws) law = {'L', 0, 0, 0, 0};
+    s.motion.laws[kLawPrecession] = {'L', 1, 0, 0, 0};
+  }
+  void TearDown() override {
+    FreeSolid(s.solid);
+    PollingFolderTest::TearDown();
+  }
+  std::string FileText(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  Session s;
+};
+
+TextLook Message(int colour) {
+  TextLook look;
+  look.horiz = CENTER_TEXT;
+  look.vert = BOTTOM_TEXT;
+  look.colour = colour;
+  return look;
+}
+
+TEST_F(SaveDialogTest, NothingTypedInOrEverythingStoredAsksNothing) {
+  struct Case {
+    char solidChoice, motionChoice;
+    bool solidStored, motionStored;
+  };
+  for (const Case& c : {Case{'E', 'S', false, false}, Case{'N', 'N', true, true}}) {
+    s.solidChoice = c.solidChoice;
+    s.motionChoice = c.motionChoice;
+    s.solidStored = c.solidStored;
+    s.motionStored = c.motionStored;
+    BusyScreen();
+    SetViewPort(101, 51, 539, 229, true);
+    const Page before = Shot();
+    SaveDialog(s, true);  // a key read here would throw: none is scripted
+    EXPECT_EQ(FirstDifference(before, Shot()), "");
+  }
+}
+
+TEST_F(SaveDialogTest, OnlyTheTypedMotionIsOfferedAndSavedUnderItsCapitalName) {
+  s.motionChoice = 'N';
+  s.solidChoice = 'E';
+  s.solidName = "cubo.dwg";
+  OnWait([] { Type("s"); });
+  OnWait([] { Type("prova\r"); });
+  SaveDialog(s, false);
+  EXPECT_TRUE(s.motionStored);
+  EXPECT_EQ(s.motionName, "prova.fct");
+  EXPECT_EQ(s.motionChoice, 'N') << "a saved motion stays the one in memory";
+  std::string expected;
+  ASSERT_TRUE(MotionFileText(s.motion, expected));
+  EXPECT_EQ(FileText("prova.fct"), expected);
+  EXPECT_EQ(RegionShowsText(Shot(), {102, 52, 538, 69}, 321, 69,
+                            "Moto PROVA.FCT salvato con successo.", Message(LIGHTGREEN)),
+            "");
+  EXPECT_TRUE(rec.beeps.empty());
+}
+
+TEST_F(SaveDialogTest, DecliningTheMotionStillOffersTheShiftedSolidInFileCoordinates) {
+  s.motionChoice = 'N';
+  s.solidChoice = 'N';
+  AddVertex(s.solid, {10, 0, 4}, s.nextVertexId);
+  AddVertex(s.solid, {0, 0, 0}, s.nextVertexId);
+  s.bodyOrigin = {5, 0, 2};
+  SubtractFromVertices(s.solid, s.bodyOrigin);
+  s.verticesAbsolute = false;
+  OnWait([] { Type("n"); });
+  OnWait([] { Type("\r"); });  // Enter says yes as "S" does
+  OnWait([] { Type("corpo\r"); });
+  SaveDialog(s, true);
+  EXPECT_FALSE(s.motionStored);
+  EXPECT_TRUE(s.solidStored);
+  EXPECT_TRUE(s.verticesAbsolute);
+  EXPECT_EQ(s.solidName, "corpo.dwg");
+  EXPECT_DOUBLE_EQ(s.solid->position.x, 0);
+  EXPECT_DOUBLE_EQ(s.solid->next->position.x, 10);
+  EXPECT_EQ(FileText("corpo.dwg"), SolidFileText(s.solid));
+  EXPECT_NE(FileText("corpo.dwg")
+                .find(" 1.00000000000000E+0001  0.00000000000000E+0000  "
+                      "4.00000000000000E+0000"),
+            std::string::npos);
+  const Page after = Shot();
+  EXPECT_EQ(RegionShowsText(after, {102, 52, 538, 69}, 321, 69, "Moto cancellato dalla memoria",
+                            Message(LIGHTGREEN)),
+            "");
+  EXPECT_EQ(RegionShowsText(after, {102, 78, 538, 89}, 321, 89,
+                            "Solido CORPO.DWG salvato con successo", Message(LIGHTCYAN)),
+            "");
+}
+
+TEST_F(SaveDialogTest, AWriteThatFailsAfterCreationKeepsTheMotionUnsaved) {
+  // Creating works, writing does not: the disk is full.
+  std::filesystem::create_symlink("/dev/full", dir_ / "pieno.fct");
+  ASSERT_FALSE(CannotCreate("pieno.fct"));
+  s.motionChoice = 'N';
+  s.motionName = "#";
+  OnWait([] { Type("s"); });
+  OnWait([] { Type("pieno\r"); });
+  OnWait([] { Type("\r"); });    // retry: full again
+  OnWait([] { Type("\x1b"); });  // give up
+  SaveDialog(s, true);
+  EXPECT_FALSE(s.motionStored);
+  EXPECT_EQ(s.motionName, "#");
+  EXPECT_EQ(rec.beeps, (std::vector<BeepRecord>{{600, 100}, {600, 100}}));
+  EXPECT_EQ(RegionShowsText(Shot(), {102, 52, 538, 69}, 321, 69, "Moto cancellato dalla memoria",
+                            Message(LIGHTGREEN)),
+            "");
+}
+
+}  // namespace
