@@ -113,19 +113,23 @@ void DrawStrokeText(GraphicsContext& g, const StrokeFont& font, int left, int ba
   }
   for (unsigned char c : text) {
     const StrokeGlyph& glyph = data.glyphs[c];
+    // A stroke of a single point is a dot; longer strokes are joined lines.
+    const size_t count = glyph.points.size();
     bool penDown = false;
     int lastX = 0;
     int lastY = 0;
-    for (const StrokePoint& p : glyph.points) {
+    for (size_t i = 0; i < count; ++i) {
+      const StrokePoint& p = glyph.points[i];
       if (p.PenUp()) {
         penDown = false;
         continue;
       }
       const int x = left + static_cast<int>(std::lround((pen + p.x - glyph.left) * m.sx));
       const int y = baseline + static_cast<int>(std::lround(p.y * m.sy));
+      const bool strokeEnds = i + 1 == count || glyph.points[i + 1].PenUp();
       if (penDown) {
         DrawLine(g, lastX, lastY, x, y, g.color, false);
-      } else if (glyph.points.size() == 1) {
+      } else if (strokeEnds) {
         DrawLine(g, x, y, x, y, g.color, false);
       }
       lastX = x;
