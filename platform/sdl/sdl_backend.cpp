@@ -78,7 +78,12 @@ class SdlBackend final : public Backend {
       : title_(std::move(title)), start_(std::chrono::steady_clock::now()) {}
   ~SdlBackend() override {
     // Halt has shut down already; a process ending any other way leaves it to the system.
-    if (!processExiting) Shutdown();
+    if (!processExiting) {
+      Shutdown();
+    } else if (audioDevice_ != 0) {
+      // The sound thread may still run until the process is gone: keep its generator.
+      static_cast<void>(wave_.release());
+    }
   }
 
   bool HasDisplay() override { return InitVideo(); }
