@@ -126,3 +126,42 @@ TEST_F(SessionRun, AnswerOtherThanSStartsTheNextCycleWithTheSameChoices) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace run_test;
+
+// The perspective has no scale of its own: its polhodes are drawn at scale 3, whatever
+// scale an earlier axonometric choice left in the session.
+TEST_F(SessionRun, PerspectivePolhodesUseScaleThreeWhateverTheScaleBefore) {
+  Seed({"asta.dwg", "barra.fct", "centro.fct"});
+  const std::string files = "type e\nkey Enter\nline asta\ntype e\nline barra\n";
+  const std::string cycleStart = MenuRow(5) + "type n\ntype n\ntype d\n";
+  // Plan view at scale 3: animation, both axodes, then the polhodes.
+  int code = Run(kPastTitle + MenuRow(4) + files + "type l\nline 3\n" + cycleStart +
+                 "key Esc\nkey Esc\nkey Esc\n"
+                 "wait 20\nshot plan_fixed.png\nkey Esc\nwait 20\nshot plan_moving.png\n"
+                 "key Esc\ntype s\nkey Enter\n");
+  ASSERT_EQ(code, 0) << LogText();
+  // Scale 6 chosen first, then the perspective.
+  code = Run(kPastTitle + MenuRow(4) + files + "type a\nline 6\n" + MenuRow(4) +
+             "type c\ntype c\ntype p\nline 20\nline 40\n" + cycleStart +
+             "key Esc\nkey Esc\nkey Esc\nkey Esc\n"
+             "wait 20\nshot perspective_fixed.png\nkey Esc\nwait 20\n"
+             "shot perspective_moving.png\nkey Esc\ntype s\nkey Enter\n");
+  ASSERT_EQ(code, 0) << LogText();
+  EXPECT_TRUE(ShotNamed("plan_fixed.png") == ShotNamed("perspective_fixed.png"));
+  EXPECT_TRUE(ShotNamed("plan_moving.png") == ShotNamed("perspective_moving.png"));
+  EXPECT_GT(ShotNamed("perspective_fixed.png").Count(LIGHTGREEN, 0, 20, 639, 349), 100);
+}
+
+TEST_F(SessionRun, DiskBuildFindsItsDriverThroughCfontUty) {
+  const std::string resources = std::string(KINELAB_BINARY_DIR) + "/resources";
+  WriteWorkFile("cfont.uty", "File di controllo del path dei fonts\r\n" + resources + "\r\n");
+  const int code = Run(kPastTitle + "shot menu.png\nkey Alt-X\n", "--program kinelabd");
+  ASSERT_EQ(code, 0) << LogText();
+  EXPECT_GT(ShotNamed("menu.png").Count(GREEN, 101, 51, 539, 229), 1000);
+  EXPECT_EQ(log.back(), "exit 0");
+}
+
+}  // namespace
