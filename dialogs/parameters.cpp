@@ -48,7 +48,7 @@ void EndOfPreview() {
 
 // Show a preview's failure in the message box; the dialog goes on.
 void ReportPreviewFailure(const ArchiveResult& result) {
-  if (!result.ok) MessageBox(result.message);
+  if (!result.ok) ReportArchiveFailure(result);
 }
 
 }  // namespace
