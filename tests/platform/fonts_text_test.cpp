@@ -25,7 +25,8 @@ class TextTest : public GraphicsTest {
 const int kAllFonts[] = {DEFAULT_FONT, TRIPLEX_FONT, SMALL_FONT, SANS_SERIF_FONT, GOTHIC_FONT};
 
 TEST_F(TextTest, TextWidthIsTheWidthOfTheInk) {
-  const std::string texts[] = {"Menu", "Visione dei solidi", "W", "Mem: 124Kb", "(x)"};
+  const std::string texts[] = {"Menu",          "Visione dei solidi", "W", "Mem: 124Kb", "(x)",
+                               "Universit\x85", "\xE0 = \xE5\xFD"};
   for (int font : kAllFonts) {
     for (int size : {1, 2, 3, 4, 7}) {
       for (const std::string& text : texts) {
@@ -206,6 +207,14 @@ TEST_F(TextTest, LabelsInSmallFourFitATenPixelLine) {
   const auto ink = InkOf(SMALL_FONT, 4, CENTER_TEXT, CENTER_TEXT, 53, 15, " Sessione N\xF8 7 ");
   ASSERT_TRUE(ink);
   EXPECT_LE(ink->y2 - ink->y1 + 1, 10);
+  // A label's bar, centred on the text and the text height plus 2 tall, holds all
+  // of its ink, accents and descenders included.
+  const std::string title = " Men\x97  Principale gp ";
+  const int h = TextHeight(title) + 2;
+  const auto label = InkOf(SMALL_FONT, 4, CENTER_TEXT, CENTER_TEXT, 320, 25, title);
+  ASSERT_TRUE(label);
+  EXPECT_GE(label->y1, 25 - h / 2);
+  EXPECT_LE(label->y2, 25 + h / 2 + 1);
   // The label of the session number, centred at x = 53, clears the frame at x = 3.
   EXPECT_GT(53 - (TextWidth(" Sessione N\xF8 7 ") + 4) / 2 - 1, 3);
   // The free-memory label centred at x = 595 stays inside the frame at x = 636.
