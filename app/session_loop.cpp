@@ -77,6 +77,7 @@ const char* const* TranslationMessageLines() {
 
 CycleOutcome TourCycle(Session& s) {
   const TourCaseInfo* tourCase = FindTourCase(s.tourCase);
+  if (tourCase == nullptr) return CycleOutcome::ReadFailed;  // the menu only returns a case
   SaveDialog(s, true);
   StatusLine(1, "Prema Invio per continuare", 10, 3);
   const std::string solidName = tourCase->solidFile;

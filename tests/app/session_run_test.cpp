@@ -165,3 +165,39 @@ TEST_F(SessionRun, DiskBuildFindsItsDriverThroughCfontUty) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace run_test;
+
+// After a tour cycle the session holds the tour's files (both choices "S") and its scale 3:
+// the main animation then reads them again and shows them in the view chosen before.
+TEST_F(SessionRun, AfterATourTheMainAnimationShowsTheTourFilesInTheChosenView) {
+  SeedAllArchives();
+  std::string tour = "type 1\nkey Enter\nkey Enter\nshot tour_plan.png\n";
+  for (int i = 0; i < 6; ++i) tour += "key Esc\n";
+  const int code = Run(kPastTitle + MenuRow(4) +
+                       "type e\nkey Enter\nline asta\ntype e\nline barra\ntype l\nline 5\n" +
+                       MenuRow(3) + tour + "type n\n" +
+                       // Esc in the main menu starts the main animation as row 5 does.
+                       "key Esc\ntype n\ntype n\ntype d\nshot main_plan.png\n" +
+                       "key Esc\nkey Esc\nkey Esc\nkey Esc\nkey Esc\ntype s\nkey Enter\n");
+  ASSERT_EQ(code, 0) << LogText();
+  // Plan view first (no body-coordinates screen), the tour's prism at the tour's scale, from
+  // the same start as in the tour.
+  const Shot tourPlan = ShotNamed("tour_plan.png");
+  EXPECT_GT(tourPlan.Count(WHITE, 0, 0, 639, 349), 30);
+  EXPECT_TRUE(ShotNamed("main_plan.png") == tourPlan);
+}
+
+TEST_F(SessionRun, HelpFromTheMainMenuComesBackToIt) {
+  Seed({"Paiuto.doc", "Casi.doc", "Hlp.doc", "Salva.doc", "Manual.doc"});
+  const int code = Run(kPastTitle + "key F1\nshot help.png\nkey Esc\nshot menu.png\nkey Alt-X\n");
+  ASSERT_EQ(code, 0) << LogText();
+  EXPECT_GT(ShotNamed("help.png").Count(WHITE, 134, 84, 506, 176), 5000);
+  const Shot menu = ShotNamed("menu.png");
+  EXPECT_GT(menu.Count(GREEN, 101, 51, 539, 229), 1000);
+  EXPECT_EQ(menu.Count(WHITE, 134, 84, 506, 176), 0);
+}
+
+}  // namespace
