@@ -245,17 +245,20 @@ def main():
     half_pi = math.pi / 2
 
     # 1. A prism rolling without slipping against the line y = 10: centre at y = 30,
-    #    radius 20, rolling speed 6, so it turns at -6/20 rad/s.
+    #    radius 20, rolling towards -x at speed 6, so it turns at 6/20 rad/s. It turns
+    #    counter-clockwise so that the angular velocity, and with it every ruling of the
+    #    axodes, points up from the ground.
     prism().write("prisma.dwg")
-    write_motion("striscia.fct", [L(6, -60), const(30), const(5),
-                                  L(-0.3, 0), const(0), const(0)])
+    write_motion("striscia.fct", [L(-6, 60), const(30), const(5),
+                                  L(0.3, 0), const(0), const(0)])
 
     # 2. A rod of length 20 whose ends slide on the lines y = 25 and x = 0, which
-    #    cross at (0, 25): its midpoint runs on the circle of radius 10 about the
-    #    crossing while it turns the other way at the same rate.
+    #    cross at (0, 25): its midpoint runs clockwise on the circle of radius 10 about
+    #    the crossing while the rod turns counter-clockwise at the same rate (so the
+    #    axodes' rulings point up).
     rod().write("asta.dwg")
-    write_motion("barra.fct", [("C", 0.5, 0, 10, 0), ("S", 0.5, 0, 10, 25), const(0.5),
-                               L(-0.5, 0), const(0), const(0)])
+    write_motion("barra.fct", [("C", 0.5, 0, 10, 0), ("S", 0.5, 0, -10, 25), const(0.5),
+                               L(0.5, 0), const(0), const(0)])
 
     # 3. Regular precession about the tip held at (0, 50, 15): the two cones of the
     #    axis roll on each other.

@@ -87,11 +87,10 @@ TEST(ShippedArchives, SolidFilesAreInTheWrittenForm) {
 }
 
 TEST(ShippedArchives, TourFileNamesAreAllPresent) {
-  const char* names[] = {"prisma.dwg", "striscia.fct", "asta.dwg",   "barra.fct",
-                         "trott.dwg",  "coni.fct",     "suppira.dwg", "spirale.fct",
-                         "pend.dwg",   "focault.fct",  "ogiva.dwg",  "proiett.fct",
-                         "cubo.dwg",   "osc1.fct",     "elle.dwg",   "roto2.fct",
-                         "fiore.fct",  "trott2.dwg",   "trott.fct",  "centro.fct"};
+  const char* names[] = {"prisma.dwg", "striscia.fct", "asta.dwg",    "barra.fct", "trott.dwg",
+                         "coni.fct",   "suppira.dwg",  "spirale.fct", "pend.dwg",  "focault.fct",
+                         "ogiva.dwg",  "proiett.fct",  "cubo.dwg",    "osc1.fct",  "elle.dwg",
+                         "roto2.fct",  "fiore.fct",    "trott2.dwg",  "trott.fct", "centro.fct"};
   for (const char* name : names) EXPECT_TRUE(fs::exists(kData / name)) << name;
   // Names fit the 8.3 form the directory search of the browsers deals in.
   for (const auto& entry : fs::directory_iterator(kData)) {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <set>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,7 +25,7 @@ struct Case {
   std::string solidFile;
   std::string motionFile;
   Motion motion;
-  Vec3 bodyOrigin;        // centroid with the case's preset height
+  Vec3 bodyOrigin;  // centroid with the case's preset height
   bool heightFixed = false;
   double sectionHeight = 0.0;
   Solid solid = nullptr;  // file coordinates
@@ -69,8 +69,8 @@ class TourCase : public ::testing::Test {
 
   // The largest distance of a row's point (columns 1..3) from the circle of radius r
   // about the centre, in the xy plane.
-  static double WorstCircleError(const std::vector<std::vector<double>>& rows, double cx,
-                                 double cy, double r) {
+  static double WorstCircleError(const std::vector<std::vector<double>>& rows, double cx, double cy,
+                                 double r) {
     double worst = 0.0;
     for (const auto& row : rows) {
       worst = std::max(worst, std::fabs(std::hypot(row[1] - cx, row[2] - cy) - r));
@@ -126,8 +126,7 @@ class TourCase : public ::testing::Test {
     for (double t = 0.03; t <= seconds; t += 0.03) {
       const Vec3 origin = PlaceBody(c_.motion, t, body, placed);
       for (VertexNode* v = placed; v != nullptr; v = v->next) {
-        const Vec3 p{origin.x + v->position.x, origin.y + v->position.y,
-                     origin.z + v->position.z};
+        const Vec3 p{origin.x + v->position.x, origin.y + v->position.y, origin.z + v->position.z};
         for (const ScreenPoint q : {ProjectPlan(3, p), ProjectAxonometric(3, p)}) {
           ASSERT_GE(q.x, -margin) << "t=" << t;
           ASSERT_LE(q.x, 639 + margin) << "t=" << t;
@@ -345,5 +344,40 @@ TEST_F(TourCase, TopOnASuspendedVertexPrecessesAndNutates) {
   EXPECT_GT(lowest, 0.0) << "the top leans the same way all the time";
   ExpectBodyOnScreen(10.0);
 }
+
+}  // namespace
+
+namespace {
+
+// The axode drawings run each ruling a fixed length along the angular velocity: a case
+// whose body turns clockwise seen from above would draw its rulings down off the
+// bottom of the screen. Every case but the projectile (whose spin axis lies nearly
+// level) keeps its rulings rising.
+struct RisingCase {
+  const char* motion;
+};
+
+class TourRulings : public ::testing::TestWithParam<RisingCase> {};
+
+TEST_P(TourRulings, RiseFromTheirStartingPlane) {
+  Motion motion;
+  const auto data = std::filesystem::path(KINELAB_DATA_SOURCE_DIR);
+  ASSERT_TRUE(ReadMotion((data / GetParam().motion).string(), motion).ok);
+  CurveOptions options;
+  options.to = 20.0;
+  CurveTable table;
+  ASSERT_TRUE(ComputeCurve(CurveMode::kFixedAxode, motion, options, table).ok);
+  ASSERT_FALSE(table.rows.empty());
+  for (const auto& row : table.rows) {
+    ASSERT_GT(row[6], row[3]) << GetParam().motion << " t=" << row[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedCases, TourRulings,
+                         ::testing::Values(RisingCase{"striscia.fct"}, RisingCase{"barra.fct"},
+                                           RisingCase{"coni.fct"}, RisingCase{"spirale.fct"},
+                                           RisingCase{"focault.fct"}, RisingCase{"osc1.fct"},
+                                           RisingCase{"roto2.fct"}, RisingCase{"fiore.fct"},
+                                           RisingCase{"trott.fct"}));
 
 }  // namespace
