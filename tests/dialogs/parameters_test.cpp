@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "polling_backend.h"
 
 namespace {
@@ -122,6 +125,53 @@ TEST_F(ParametersTest, ViewingTheSolidWithoutCentroFctExplainsWhy) {
   EXPECT_EQ(RegionShowsText(explanation, {102, 121, 538, 132}, 321, 131,
                             Utf8ToCp437("Centro.fct non è presente, non posso visualizzare"), look),
             "");
+}
+
+std::string Shipped(const std::string& name) {
+  std::ifstream in(std::string(KINELAB_DATA_SOURCE_DIR) + "/" + name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(ParametersTest, ViewingTheCurrentSolidAndMotionShowsThePreviews) {
+  MakeFile("cubo.dwg", Shipped("cubo.dwg"));
+  MakeFile("centro.fct", Shipped("centro.fct"));
+  MakeFile("elica.fct", Shipped("elica.fct"));
+  s.solidName = "cubo.dwg";
+  s.motionName = "elica.fct";
+  Page solid, motion;
+  OnWait([] { Type("v"); });
+  ShotThenType(solid, "x");
+  OnWait([] { Type("c"); });
+  OnWait([] { Type("v"); });
+  ShotThenType(motion, "x");
+  OnWait([] { Type("c"); });
+  OnWait([] { Type("l3\r"); });
+  Run();
+  EXPECT_GT(CountColour(solid, {101, 51, 539, 229}, LIGHTGREEN), 50) << "the cube";
+  EXPECT_GT(CountColour(solid, {81, 281, 559, 329}, WHITE), 100) << "its name in the strip";
+  EXPECT_GT(CountColour(motion, {101, 51, 320, 229}, LIGHTGREEN), 200) << "origin laws";
+  EXPECT_GT(CountColour(motion, {360, 51, 539, 229}, WHITE), 200) << "angle laws";
+  EXPECT_EQ(s.solidChoice, 'E');
+  EXPECT_EQ(s.motionChoice, 'E');
+}
+
+TEST_F(ParametersTest, AMalformedCurrentSolidIsReportedAndTheDialogGoesOn) {
+  MakeFile("rotto.dwg", "2\r\n1 2 3\r\n");
+  MakeFile("centro.fct", Shipped("centro.fct"));
+  s.solidName = "rotto.dwg";
+  s.motionName = "#";
+  Page report;
+  OnWait([] { Type("v"); });
+  ShotThenType(report, "\r");  // closes the box
+  OnWait([] { Type("x"); });   // the key awaited after the preview
+  OnWait([] { Type("c"); });
+  OnWait([] { Type("nl3\r"); });
+  Run();
+  EXPECT_GT(CountColour(report, {104, 204, 536, 276}, LIGHTRED), 20000);
+  EXPECT_EQ(s.solidName, "rotto.dwg");
+  EXPECT_EQ(s.motionChoice, 'N');
 }
 
 }  // namespace
