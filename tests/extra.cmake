@@ -6,3 +6,12 @@ add_test(NAME install_layout_and_seeding
          COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tools/install_seed_test.sh"
                  "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
 set_tests_properties(install_layout_and_seeding PROPERTIES TIMEOUT 300)
+
+# The real kinelab, installed, in a window on a virtual display of the test's own, driven by
+# typed keys and checked through screenshots; skipped only where Xvfb, xdotool or ImageMagick
+# is not installed.
+if(TARGET kinelab AND TARGET kinelab-run)
+  add_test(NAME e2e_window_session
+           COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/e2e/window_test.sh" "${CMAKE_BINARY_DIR}")
+  set_tests_properties(e2e_window_session PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+endif()
