@@ -81,12 +81,13 @@ uint8_t& At(GraphicsContext& g, int x, int y) {
   return g.pages[g.activePage][static_cast<size_t>(y) * kScreenWidth + x];
 }
 
-// The fill colour of the current pattern at an absolute pixel.
+// The fill colour of the current pattern at an absolute pixel. The pattern's gaps are
+// background: pixel value 0, which the display shows in the colour of SetBkColor.
 int PatternColour(const GraphicsContext& g, int x, int y) {
   const FillPatternType& rows =
       g.fillPattern == USER_FILL ? g.userPattern : kFillPatterns[g.fillPattern];
   const bool set = (rows[y & 7] >> (7 - (x & 7))) & 1;
-  return set ? g.fillColor : g.bkColor;
+  return set ? g.fillColor : kBackgroundPixel;
 }
 
 // Fill the absolute span x1..x2 of row y (already clipped) with the current pattern.
@@ -295,7 +296,7 @@ void ClearViewPort() {
   const ViewPortType& v = g.viewport;
   for (int y = v.y1; y <= v.y2; ++y) {
     std::memset(&g.pages[g.activePage][static_cast<size_t>(y) * kScreenWidth + v.x1],
-                gfx::Clamp15(g.bkColor), static_cast<size_t>(v.x2 - v.x1 + 1));
+                kBackgroundPixel, static_cast<size_t>(v.x2 - v.x1 + 1));
   }
   g.cpX = 0;
   g.cpY = 0;
@@ -304,7 +305,7 @@ void ClearViewPort() {
 
 void ClearDevice() {
   GraphicsContext& g = Context();
-  g.pages[g.activePage].fill(static_cast<uint8_t>(gfx::Clamp15(g.bkColor)));
+  g.pages[g.activePage].fill(kBackgroundPixel);
   g.viewport = ViewPortType{};
   g.cpX = 0;
   g.cpY = 0;
@@ -338,7 +339,12 @@ int GetColor() {
   return Context().color;
 }
 void SetBkColor(int color) {
-  Context().bkColor = gfx::Clamp15(color);
+  // As on the EGA, the background colour recolours palette entry 0: everything drawn
+  // as background changes colour at once, and changes back when it is restored.
+  GraphicsContext& g = Context();
+  const int bk = gfx::Clamp15(color);
+  if (bk != g.bkColor) MarkScreenDirty();
+  g.bkColor = bk;
 }
 int GetBkColor() {
   return Context().bkColor;
@@ -610,4 +616,9 @@ const Page& PageData(int page) {
 
 uint32_t PaletteRgb(int index) {
   return gfx::kEgaPalette[index & 0x0F];
+}
+
+uint32_t DisplayRgb(int index) {
+  const int entry = index & 0x0F;
+  return gfx::kEgaPalette[entry == kBackgroundPixel ? Context().bkColor : entry];
 }

@@ -182,8 +182,13 @@ void PutImage(int x, int y, const void* bitmap, int mode);
 
 // The pixels of a page (0 or 1).
 const Page& PageData(int page);
+// The pixel value of the background: clears and the gaps of fill patterns write it.
+constexpr uint8_t kBackgroundPixel = 0;
 // The RGB value of a palette index in the standard EGA palette.
 uint32_t PaletteRgb(int index);
+// The RGB the display shows for a page pixel: the background pixel shows the colour of
+// SetBkColor, every other value its palette colour.
+uint32_t DisplayRgb(int index);
 // Reset every graphics setting and both pages, as a fresh program start does.
 void ResetGraphicsForTests();
 

@@ -53,7 +53,7 @@ bool SaveScreenPng(const std::string& path) {
   if (CurrentScreenMode() == ScreenMode::Graphics) {
     const Page& page = PageData(GetVisualPage());
     std::vector<uint8_t> rgb(static_cast<size_t>(kScreenWidth) * kScreenHeight * 3);
-    for (size_t i = 0; i < page.size(); ++i) PutRgb(rgb, i, PaletteRgb(page[i] & 0x0F));
+    for (size_t i = 0; i < page.size(); ++i) PutRgb(rgb, i, DisplayRgb(page[i]));
     return WriteRgbPng(path, kScreenWidth, kScreenHeight, rgb);
   }
   const int width = kConsoleColumns * kGlyphWidth;

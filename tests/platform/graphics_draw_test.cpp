@@ -175,7 +175,8 @@ TEST_F(DrawingTest, FillPatternsAreExactAndTheirClearBitsTakeTheBackground) {
     for (int y = 8; y <= 31; ++y) {
       for (int x = 16; x <= 39; ++x) {
         const bool set = (c.rows[y % 8] >> (7 - x % 8)) & 1;
-        ASSERT_EQ(At(page, x, y), set ? LIGHTMAGENTA : BLUE) << x << ", " << y;
+        // The gaps are background pixels, whatever colour the background shows.
+        ASSERT_EQ(At(page, x, y), set ? LIGHTMAGENTA : kBackgroundPixel) << x << ", " << y;
       }
     }
   }
@@ -200,7 +201,7 @@ TEST_F(DrawingTest, EveryStandardPatternUsesOnlyTheFillAndBackgroundColours) {
     Bar(0, 0, 63, 63);
     const Page page = Active();
     const int fill = Count(page, {0, 0, 63, 63}, YELLOW);
-    EXPECT_EQ(fill + Count(page, {0, 0, 63, 63}, RED), 64 * 64);
+    EXPECT_EQ(fill + Count(page, {0, 0, 63, 63}, kBackgroundPixel), 64 * 64);
     if (pattern == EMPTY_FILL) {
       EXPECT_EQ(fill, 0);
     }
@@ -383,7 +384,7 @@ TEST_F(DrawingTest, ClearingFillsTheViewportOrTheAreaWithTheBackground) {
   MoveTo(40, 20);
   ClearViewPort();
   Page page = Active();
-  EXPECT_EQ(Count(page, {81, 281, 559, 329}, BLUE), 479 * 49);
+  EXPECT_EQ(Count(page, {81, 281, 559, 329}, kBackgroundPixel), 479 * 49);
   EXPECT_EQ(GetX(), 0);
   EXPECT_EQ(GetY(), 0);
   const Page afterViewport = page;
@@ -391,7 +392,7 @@ TEST_F(DrawingTest, ClearingFillsTheViewportOrTheAreaWithTheBackground) {
   // ClearArea works in absolute coordinates and keeps the viewport.
   ClearArea(10, 10, 20, 30);
   page = Active();
-  EXPECT_EQ(Count(page, {10, 10, 20, 30}, BLUE), 11 * 21);
+  EXPECT_EQ(Count(page, {10, 10, 20, 30}, kBackgroundPixel), 11 * 21);
   EXPECT_EQ(FirstChangeOutside(afterViewport, page, {10, 10, 20, 30}), "");
   ViewPortType v;
   GetViewSettings(v);
@@ -400,7 +401,7 @@ TEST_F(DrawingTest, ClearingFillsTheViewportOrTheAreaWithTheBackground) {
 
   // ClearDevice clears the whole active page and gives back the full-screen viewport.
   ClearDevice();
-  EXPECT_EQ(Count(Active(), BLUE), kScreenWidth * kScreenHeight);
+  EXPECT_EQ(Count(Active(), kBackgroundPixel), kScreenWidth * kScreenHeight);
   GetViewSettings(v);
   EXPECT_EQ(v.x1, 0);
   EXPECT_EQ(v.y1, 0);
@@ -538,3 +539,24 @@ TEST_F(DrawingTest, ScreenGeometryAndPalette) {
 }
 
 }  // namespace
+
+TEST_F(DrawingTest, BackgroundColourRecoloursEveryBackgroundPixelAtOnce) {
+  Scribble();
+  SetColor(YELLOW);
+  Line(0, 0, 639, 0);
+  const Page before = Active();
+  TakeScreenDirty();
+  SetBkColor(BLUE);
+  // Nothing is redrawn: the page keeps its pixels, and the display shows its
+  // background blue from now on.
+  EXPECT_EQ(Active(), before);
+  EXPECT_TRUE(TakeScreenDirty());
+  EXPECT_EQ(DisplayRgb(kBackgroundPixel), PaletteRgb(BLUE));
+  EXPECT_EQ(DisplayRgb(YELLOW), PaletteRgb(YELLOW));
+  EXPECT_EQ(DisplayRgb(BLUE), PaletteRgb(BLUE));
+  SetBkColor(BLACK);
+  EXPECT_EQ(DisplayRgb(kBackgroundPixel), PaletteRgb(BLACK));
+  EXPECT_TRUE(TakeScreenDirty());
+  SetBkColor(BLACK);
+  EXPECT_FALSE(TakeScreenDirty()) << "setting the same colour again changes nothing on screen";
+}
