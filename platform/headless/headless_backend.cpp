@@ -38,10 +38,12 @@ class HeadlessBackend final : public Backend {
     if (!blocking) {
       // A poll that finds nothing lets a millisecond pass; a scripted key is given
       // to a poll only once the program had time to react to the last one, so that
-      // flushing the keyboard never swallows the next key of the script.
+      // flushing the keyboard never swallows the next key of the script. Before the
+      // first key there is nothing to react to: it goes to the very first poll, as a
+      // key pressed before the program started would.
       now_ += 1;
       if (KeysWaiting() > 0) return;
-      if (now_ - LastKeyTakenMs() < kScriptKeyPollGapMs) return;
+      if (keysGiven_ > 0 && now_ - LastKeyTakenMs() < kScriptKeyPollGapMs) return;
     }
     RunScript(blocking);
   }
@@ -104,6 +106,7 @@ class HeadlessBackend final : public Backend {
           break;
         case ScriptStep::kKey:
           for (char c : step.codes) PushKey(static_cast<uint8_t>(c));
+          ++keysGiven_;
           ++next_;
           return;
       }
@@ -119,6 +122,7 @@ class HeadlessBackend final : public Backend {
   HeadlessOptions options_;
   uint64_t now_ = 0;
   size_t next_ = 0;
+  size_t keysGiven_ = 0;
   bool waiting_ = false;
   uint64_t waitUntil_ = 0;
   unsigned toneHz_ = 0;

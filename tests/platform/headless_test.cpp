@@ -80,16 +80,19 @@ TEST_F(HeadlessTest, ReadKeyTakesScriptedKeysInOrder) {
 }
 
 TEST_F(HeadlessTest, PollsGetAKeyOnlyAfterTheProgramHadTimeToReact) {
-  Install(Script("key a\nkey b\n"));
+  Install(Script("key a\nkey b\nkey c\n"));
+  // The first key is there at the first poll, as if pressed before the program started.
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadKey(), 'a');
   uint64_t start = ClockMs();
   int polls = 1;
   while (!KeyPressed()) ++polls;
-  EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_EQ(ReadKey(), 'b');
   EXPECT_GE(ClockMs() - start, kScriptKeyPollGapMs);
   EXPECT_EQ(polls, static_cast<int>(kScriptKeyPollGapMs)) << "a poll lets 1 ms pass";
   // Flushing the keyboard right after the key must not eat the next scripted key.
   while (KeyPressed()) ReadKey();
-  EXPECT_EQ(ReadKey(), 'b');
+  EXPECT_EQ(ReadKey(), 'c');
 }
 
 TEST_F(HeadlessTest, DelayAdvancesProgramTime) {

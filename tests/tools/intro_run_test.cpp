@@ -151,14 +151,8 @@ TEST_F(IntroRunTest, KeyHeldFromTheStartSkipsLettersAndSweep) {
   // the first answers the requirement, the second is still waiting at the sweep.
   ASSERT_EQ(Run("key Up\n"), 0);
 
-  // The runner hands a key to a poll only after 0.1 s of program time, which the first letter
-  // takes to fall; none falls after it.
-  const std::vector<std::string> log = Log();
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(), "exit 0");
-  const std::vector<std::string> tones(log.begin(), log.end() - 1);
-  EXPECT_LE(tones.size(), 1u);
-  EXPECT_EQ(tones, ToneLines(tones.size()));
+  // The key is there at the first poll: no letter falls, so no landing tone sounds.
+  EXPECT_EQ(Log(), std::vector<std::string>{"exit 0"});
 
   const Shot final = ReadShot(dir_ / "final.png");
   ASSERT_EQ(final.width, 640u);
