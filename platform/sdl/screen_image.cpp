@@ -6,23 +6,25 @@
 
 namespace {
 
-std::array<uint32_t, 16> Palette() {
+// The console's colours are the fixed text palette; the graphics screen shows pixel value 0
+// in the background colour the program chose.
+std::array<uint32_t, 16> Palette(bool graphics) {
   std::array<uint32_t, 16> rgb{};
-  for (int i = 0; i < 16; ++i) rgb[i] = PaletteRgb(i) & 0xFFFFFFu;
+  for (int i = 0; i < 16; ++i) rgb[i] = (graphics ? DisplayRgb(i) : PaletteRgb(i)) & 0xFFFFFFu;
   return rgb;
 }
 
 }  // namespace
 
 void GraphicsPageRgb(const Page& page, std::vector<uint32_t>& out) {
-  const auto rgb = Palette();
+  const auto rgb = Palette(true);
   out.resize(page.size());
   for (std::size_t i = 0; i < page.size(); ++i) out[i] = rgb[page[i] & 15];
 }
 
 void ConsoleRgb(const ConsoleCell* cells, int cursorX, int cursorY, bool blinkOn,
                 std::vector<uint32_t>& out) {
-  const auto rgb = Palette();
+  const auto rgb = Palette(false);
   out.assign(static_cast<std::size_t>(kConsolePixelWidth) * kConsolePixelHeight, rgb[0]);
   for (int row = 0; row < kConsoleRows; ++row) {
     for (int column = 0; column < kConsoleColumns; ++column) {
