@@ -109,9 +109,14 @@ done
 export DISPLAY=":$(head -n 1 "$scratch/display")"
 
 # --- The installed program through the installed launcher, in a fresh home.
+# In the sanitized build the leak check is left out for this one process: the system
+# libraries of a window (D-Bus, the X11 and GL drivers SDL loads and unloads again) keep
+# blocks to the end that the checker reports from modules it can no longer name. Address
+# errors still stop the run, and the headless runs of the same code check for leaks.
 (
   cd "$scratch" || exit 1
   exec env XDG_DATA_HOME="$scratch/data-home" HOME="$scratch/home" SDL_AUDIODRIVER=dummy \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     "$prefix/bin/kinelab-launch" --no-intro
 ) >"$scratch/program.out" 2>&1 &
 program_pid=$!
