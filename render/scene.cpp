@@ -13,9 +13,11 @@ namespace {
 // Points this close to the screen are handed to the graphics library as they are: it
 // clips them itself, and its lines then match the rounded end points pixel for pixel.
 constexpr double kDirectRange = 16000.0;
-// Far points are pulled in to this distance before clipping so that the arithmetic stays
-// finite; the direction of a line from the screen to such a point barely changes.
-constexpr double kFarLimit = 1e12;
+// An infinite coordinate stands for this distance, so that a line towards it keeps its
+// direction along that axis and the clipping arithmetic stays finite. Finite coordinates
+// are only held below it, far beyond any that a motion gives, so that the difference of
+// two of them cannot overflow; pulling them in any closer would turn the lines.
+constexpr double kFarLimit = 1e300;
 
 bool Near(double x, double y) {
   return std::fabs(x) <= kDirectRange && std::fabs(y) <= kDirectRange;

@@ -53,6 +53,9 @@ TEST_F(SceneTest, FarLinesAreCutToTheViewportBeforeRounding) {
       // Clamping each end to 16 bits on its own would tilt this one.
       {"beyond 16 bits", At(100 - 40000, 100 - 10000), At(100 + 40000, 100 + 10000)},
       {"within 16 bits", At(100, 100), At(100 + 8000, 100 + 2000)},
+      // Far enough that pulling each coordinate in on its own would turn the line.
+      {"near to very far", At(100, 100), At(100 + 4e14, 100 + 1e14)},
+      {"very far to very far", At(100 - 4e13, 100 - 1e13), At(100 + 4e14, 100 + 1e14)},
   };
   for (const Case& c : cases) {
     ClearDevice();
