@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/heap.h"
 #include "render/detail/pacing.h"
+#include "render/projection.h"
 #include "render_support.h"
 
 namespace {
@@ -106,6 +107,33 @@ TEST_F(AnimationTest, TheWorkingCopyKeepsTheOrderOfTheSolid) {
   // In plan at scale 2 the edge runs from (319, 349) to (359, 349), and nothing reaches C.
   EXPECT_EQ(CountColour(1, 330, 349, 359, 349, WHITE), 30);
   EXPECT_EQ(CountColour(1, 0, 300, 300, 349, WHITE), 0);
+}
+
+TEST_F(AnimationTest, PerspectiveDrawsAShorterAxisAndABodyFrameAtScaleThree) {
+  session().screenDistance = 20;
+  session().observerHeight = 40;
+  // Spinning about the vertical through the body origin, which stands at (-40, 0, 0).
+  Motion motion = LinearMotion(0, 0, 0, 1, 0, 0);
+  motion.laws[kLawX].p2 = -40;
+  PushKey(27);
+  AnimateMotion('P', motion, nullptr, 7);  // the frame of t = 0.03 is left on page 1
+  auto pixel = [](const Vec3& p) {
+    const ScreenPoint s = ProjectPerspective(20, 40, p);
+    for (int colour = 0; colour < 16; ++colour) {
+      if (CountColour(1, s.x, s.y, s.x, s.y, colour) == 1) return colour;
+    }
+    return -1;
+  };
+  auto offset = [](const Vec3& p, double dx) { return Vec3{p.x + dx, p.y, p.z}; };
+  // The axis piece is 90 units long, with its end circle of radius 3 there.
+  EXPECT_EQ(pixel(offset({-40, 0, 90}, 0)), LIGHTGREEN);
+  const ScreenPoint end = ProjectPerspective(20, 40, {-40, 0, 90});
+  EXPECT_EQ(CountColour(1, end.x + 3, end.y, end.x + 3, end.y, LIGHTGREEN), 1);
+  EXPECT_EQ(pixel({-40, 0, 100}), BLACK);
+  // The body x axis is 10 x 3 units long whatever scale the view was given.
+  const Vec3 axisEnd{-40 + 30 * std::cos(0.03), 30 * std::sin(0.03), 0};
+  EXPECT_EQ(pixel(axisEnd), LIGHTRED);
+  EXPECT_NE(pixel({-40 + 50 * std::cos(0.03), 50 * std::sin(0.03), 0}), LIGHTRED);
 }
 
 TEST_F(AnimationTest, TranslationShowsNoScrewAxis) {

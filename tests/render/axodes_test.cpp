@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/backend.h"
+#include "render/projection.h"
 #include "render_support.h"
 
 namespace {
@@ -109,6 +112,38 @@ TEST_F(AxodeTest, MovingAxodeInPlanIsLiftedHalfTheScreen) {
   const Page title =
       TextAlone(SMALL_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, WHITE, 0, 320, 6, "Rigata solidale :");
   EXPECT_EQ(FirstDifference(PageData(0), title, 0, 0, 639, 9), "");
+}
+
+TEST_F(AxodeTest, MovingRulingIsPlacedAndSizedForTheView) {
+  // The disc rolling on y = 1: in the body the axis is the vertical through
+  // (sin t, cos t), and its ruling rises from the body origin's level.
+  struct Case {
+    ViewMode mode;
+    Vec3 shift;     // where the view puts the body-frame points
+    double length;  // the ruling's length in that view
+  };
+  const Case cases[] = {{'A', {20, 20, 0}, 120}, {'P', {0, 20, 0}, 100}};
+  session().screenDistance = 20;
+  session().observerHeight = 40;
+  const double t = 0.02;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    PushKey(27);
+    DrawMovingAxode(c.mode, LinearMotion(1, 0, 0, 1, 0, 0), 2);
+    auto at = [&](double z) {
+      const Vec3 p{std::sin(t) + c.shift.x, std::cos(t) + c.shift.y, z};
+      ScreenPoint s = c.mode == 'P' ? ProjectPerspective(20, 40, p) : ProjectAxonometric(2, p);
+      s.y += 10;  // the picture's viewport starts below the title
+      return s;
+    };
+    const ScreenPoint foot = at(0), top = at(c.length), beyond = at(c.length + 6);
+    ASSERT_EQ(foot.x, top.x) << "a vertical ruling";
+    EXPECT_EQ(GetPixel(foot.x, foot.y), BLUE);
+    EXPECT_EQ(GetPixel(top.x, top.y), BLUE);
+    EXPECT_EQ(GetPixel(beyond.x, beyond.y), BLACK) << "no longer than " << c.length;
+    EXPECT_EQ(CountInk(0, 0, 10, 639, 349), CountColour(0, foot.x, top.y, foot.x, foot.y, BLUE))
+        << "nothing but the one ruling";
+  }
 }
 
 TEST_F(AxodeTest, FarRulingsOfANearlyStillMotionDoNotStopTheDrawing) {
