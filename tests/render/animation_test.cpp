@@ -124,9 +124,8 @@ TEST_F(AnimationTest, PerspectiveDrawsAShorterAxisAndABodyFrameAtScaleThree) {
     }
     return -1;
   };
-  auto offset = [](const Vec3& p, double dx) { return Vec3{p.x + dx, p.y, p.z}; };
   // The axis piece is 90 units long, with its end circle of radius 3 there.
-  EXPECT_EQ(pixel(offset({-40, 0, 90}, 0)), LIGHTGREEN);
+  EXPECT_EQ(pixel({-40, 0, 90}), LIGHTGREEN);
   const ScreenPoint end = ProjectPerspective(20, 40, {-40, 0, 90});
   EXPECT_EQ(CountColour(1, end.x + 3, end.y, end.x + 3, end.y, LIGHTGREEN), 1);
   EXPECT_EQ(pixel({-40, 0, 100}), BLACK);
