@@ -24,19 +24,23 @@ TEST_F(BodyCoordinatesTest, VerticesAreLabelledWithRoundedBodyCoordinates) {
     Vec3 position;
     ViewMode mode;
     const char* label;
+    Vec3 bodyOrigin;  // the label shows the body coordinates, drawn where the origin puts them
   };
   const Case cases[] = {
-      {{2.5, -0.4, 7.6}, 'A', "(2,0,8)"},
-      {{-1.5, 3.49, -2.5}, 'A', "(-2,3,-2)"},
-      {{0, 0, 0}, 'P', "(0,0,0)"},
-      {{4, 1, 30}, 'L', "(4,1,30)"},  // any view but the perspective is shown oblique
+      {{2.5, -0.4, 7.6}, 'A', "(2,0,8)", {0, 0, 0}},
+      {{-1.5, 3.49, -2.5}, 'A', "(-2,3,-2)", {0, 0, 0}},
+      {{0, 0, 0}, 'P', "(0,0,0)", {0, 0, 0}},
+      {{4, 1, 30}, 'L', "(4,1,30)", {0, 0, 0}},  // any view but the perspective is shown oblique
+      {{2.5, -0.4, 7.6}, 'A', "(2,0,8)", {30, -20, 15}},
+      {{1, 2, 3}, 'P', "(1,2,3)", {-6, 40, 20}},
   };
   for (const Case& c : cases) {
     ClearDevice();
     FreeSolid(solid);
     AddVertex(solid, c.position, session().nextVertexId);
-    ShowBodyCoordinates({0, 0, 0}, solid, c.mode, 3);
-    const Vec3 raised{c.position.x, c.position.y, c.position.z + 10};
+    ShowBodyCoordinates(c.bodyOrigin, solid, c.mode, 3);
+    const Vec3 raised{c.bodyOrigin.x + c.position.x, c.bodyOrigin.y + c.position.y,
+                      c.bodyOrigin.z + c.position.z + 10};
     const ScreenPoint at =
         c.mode == 'P' ? ProjectPerspective(20, 40, raised) : ProjectAxonometric(3, raised);
     const Page alone =
