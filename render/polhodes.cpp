@@ -82,7 +82,10 @@ void SetBrightColour(int index) {
 int HeightBandIndex(double z, int step) {
   // A band must be at least one unit high; a zero would make every height infinite.
   if (step < 1) step = 1;
-  double band = RoundHalfEven(z / step);
+  // To the nearest band, a height on the edge between two going to the band above it
+  // (below it for negative heights), as the ruling colours do with the seconds: bands then
+  // begin at 5, 15, 25 ... for bands 10 high.
+  double band = std::round(z / step);
   if (!std::isfinite(band)) return 0;
   double index = std::fmod(band, 16.0);
   if (index < 0) index += 16.0;

@@ -149,10 +149,24 @@ TEST_F(PolhodeTest, BandColoursAreAlwaysBright) {
     int colour;
   };
   const Case cases[] = {
-      {0, 10, 8},    {4.9, 10, 8}, {5.1, 10, 9},  {15.1, 10, 10}, {25.1, 10, 11}, {-10, 10, 15},
-      {-90, 10, 15}, {80, 10, 8},  {150, 10, 15}, {-160, 10, 8},  {3, 0, 11},  // a band can be no
-                                                                               // less than one unit
-                                                                               // high
+      {0, 10, 8},
+      {4.9, 10, 8},
+      {5.1, 10, 9},
+      {15.1, 10, 10},
+      {25.1, 10, 11},
+      {-10, 10, 15},
+      // A band begins at its lower edge: heights 5, 15 and 25 already belong to bands 1 to 3.
+      {5, 10, 9},
+      {15, 10, 10},
+      {25, 10, 11},
+      {35, 10, 12},
+      {-90, 10, 15},
+      {80, 10, 8},
+      {150, 10, 15},
+      {-160, 10, 8},
+      {3, 0, 11},  // a band can be no
+                   // less than one unit
+                   // high
   };
   for (const Case& c : cases) {
     SetBrightColour(HeightBandIndex(c.z, c.step));
