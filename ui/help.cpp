@@ -147,6 +147,8 @@ void ShowFixedFrameOrientation(char& key) {
 void ShowLegend(char& key) {
   const int color = GetColor();
   const TextSettingsType text = SaveText();
+  // The explanations are laid out for the 8x8 font, whatever style the page before it left.
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
   StatusLine(TRIPLEX_FONT, "Legenda", GREEN, 4);
   ClearViewPort();

@@ -188,11 +188,18 @@ TEST_F(HelpTest, EscInTheMenuLeavesTheWindowTitleAlone) {
 }
 
 TEST_F(HelpTest, LegendShowsTheFiveLineColours) {
+  // The main menu's text style is current when the help runs.
+  SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 3);
   char key = 0;
   Page legend{};
   ShotThenType(legend, "x");
   ShowLegend(key);
   EXPECT_EQ(key, 'x');
+  TextSettingsType text;
+  GetTextSettings(text);
+  EXPECT_EQ(text.font, TRIPLEX_FONT);
+  EXPECT_EQ(text.charsize, 3);
+  EXPECT_EQ(text.horiz, CENTER_TEXT);
   const struct {
     int colour, y;
   } samples[] = {
@@ -202,6 +209,32 @@ TEST_F(HelpTest, LegendShowsTheFiveLineColours) {
     EXPECT_EQ(CountColour(legend, {111, 51 + s.y + 4, 161, 51 + s.y + 4}, s.colour), 51);
   }
   EXPECT_EQ(CountColour(Shot(), {101, 51, 539, 229}, BLACK), 439 * 179) << "window cleared";
+  // The explanations in the 8x8 font, right of the samples.
+  const TextLook white{DEFAULT_FONT, 1, LEFT_TEXT, BOTTOM_TEXT, WHITE, BLACK};
+  EXPECT_EQ(
+      RegionShowsText(legend, {162, 62, 539, 71}, 111, 71, "       : Spigoli del solido", white),
+      "");
+  EXPECT_EQ(RegionShowsText(legend, {162, 142, 539, 151}, 111, 151,
+                            "       : Proiezione degli assi cartesiani sul piano ", white),
+            "");
+}
+
+// Topic 3 shows the orientation page and then the legend, both in the 8x8 font, whatever
+// style the main menu left.
+TEST_F(HelpTest, GeneralTopicPagesUseTheSmallBitmapFont) {
+  SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 3);
+  Page orientation{}, legend{};
+  OnWait([] { Type(std::string("\0P\0P\r", 5)); });
+  ShotThenType(orientation, " ");
+  ShotThenType(legend, "\x1b");
+  HelpMenu();
+  EXPECT_TRUE(rec.onWait.empty());
+  const TextLook white{DEFAULT_FONT, 1, LEFT_TEXT, BOTTOM_TEXT, WHITE, BLACK};
+  EXPECT_EQ(RegionShowsText(orientation, {271, 92, 539, 101}, 271, 101, "Orientamento del", white),
+            "");
+  EXPECT_EQ(RegionShowsText(legend, {162, 82, 539, 91}, 111, 91,
+                            "       : Assi coordinati solidali al moto rigido", white),
+            "");
 }
 
 TEST_F(HelpTest, ArchiveFormatPagesShowTheirLines) {
