@@ -50,6 +50,38 @@ TEST_F(ParametersTest, FirstRunAsksBothFilesTheViewAndARefusedThenValidScale) {
   EXPECT_EQ(KeysWaiting(), 0);
 }
 
+// A scale beyond 16 bits reaches the range check clamped, never wrapped into the range
+// (65539 must not become 3).
+TEST_F(ParametersTest, ScaleOutOfRangeIsAnsweredByItsWarning) {
+  const struct {
+    const char* typed;
+    const char* warning;
+  } cases[] = {
+      {"8", "Scala troppo grande"},     {"70000", "Scala troppo grande"},
+      {"65539", "Scala troppo grande"}, {"0", "Scala assurda"},
+      {"-70000", "Scala assurda"},      {"-65535", "Scala assurda"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    s = Session{};
+    rec.beeps.clear();
+    SetViewPort(101, 51, 539, 229, true);
+    const std::string typed = c.typed;
+    OnWait([typed] { Type("n\rnl" + typed + "\r"); });
+    Page warning{};
+    ShotThenType(warning, "\r3\r");
+    Run();
+    EXPECT_TRUE(rec.onWait.empty()) << "the warning was not shown";
+    rec.onWait.clear();
+    EXPECT_EQ(s.scale, 3);
+    EXPECT_EQ(rec.beeps.size(), 1u);
+    EXPECT_EQ(KeysWaiting(), 0);
+    EXPECT_EQ(RegionShowsText(warning, {102, 262, 538, 271}, 322, 267, c.warning,
+                              {DEFAULT_FONT, 1, CENTER_TEXT, CENTER_TEXT, WHITE, LIGHTRED}),
+              "");
+  }
+}
+
 TEST_F(ParametersTest, NewDataAndPerspectiveRefusesANonPositiveDistance) {
   s.scale = 5;
   // "n", then letters that must be swallowed by the line read before Enter; if they were
