@@ -62,6 +62,15 @@ TEST_F(ScreensTest, FrameIsDrawnInFullAndLeavesTheMainWindowSet) {
     EXPECT_EQ(CountColour(shot, block, LIGHTMAGENTA), 22) << block.x1;
     EXPECT_EQ(CountColour(shot, block, BLACK), 64 - 22) << block.x1;
   }
+  // The pattern is laid on the screen's own 8x8 grid, top row first and the high bit at the
+  // left, so a block at a multiple of 8 shows it as written.
+  const uint8_t rows[8] = {0x00, 0x7F, 0x3C, 0x18, 0x25, 0x33, 0x04, 0x01};
+  for (int row = 0; row < 8; ++row) {
+    for (int bit = 0; bit < 8; ++bit) {
+      const int want = (rows[row] >> (7 - bit)) & 1 ? LIGHTMAGENTA : BLACK;
+      EXPECT_EQ(PixelOf(shot, 16 + bit, 304 + row), want) << "row " << row << " bit " << bit;
+    }
+  }
   // The dotted band is magenta dots on black, all round the window.
   for (const ScreenRect band : {ScreenRect{91, 41, 549, 49}, ScreenRect{91, 50, 99, 239},
                                 ScreenRect{541, 50, 549, 239}, ScreenRect{100, 231, 540, 239}}) {

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/run_support.h"
+#include "platform/graphics.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -83,6 +86,37 @@ TEST_F(ProgramRun, TitleHasTwoPagesAndEscOnTheFirstGoesToTheMenu) {
   EXPECT_NE(title2, menu);
   EXPECT_EQ(ReadAll(dir_ / "first.png"), title1);
   EXPECT_EQ(ReadAll(dir_ / "afterEsc.png"), menu) << "Esc skips the second page";
+
+  // Both pages live in the session frame: light-red borders round the window and the strip,
+  // the patterned background, the title in light cyan, the strip's line in its own colour.
+  const struct {
+    const char* file;
+    int stripColour;
+  } pages[] = {{"title1.png", LIGHTMAGENTA}, {"title2.png", WHITE}};
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.file);
+    const run_test::Shot shot = run_test::ReadShot(dir_ / page.file);
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 350);
+    EXPECT_EQ(shot.At(1, 100), LIGHTRED);
+    EXPECT_EQ(shot.At(100, 150), LIGHTRED);
+    EXPECT_EQ(shot.At(80, 300), LIGHTRED);
+    EXPECT_EQ(shot.Count(LIGHTMAGENTA, 8, 296, 15, 303), 22) << "one cell of the pattern";
+    EXPECT_GT(shot.Count(LIGHTCYAN, 101, 51, 539, 229), 500);
+    EXPECT_EQ(shot.Count(LIGHTCYAN, 101, 51, 539, 229) + shot.Count(BLACK, 101, 51, 539, 229),
+              439 * 179)
+        << "nothing but the title in the window";
+    EXPECT_GT(shot.Count(page.stripColour, 81, 281, 559, 329), 50);
+  }
+}
+
+TEST_F(ProgramRun, BuiltInBuildNeverReadsThePathFileNorAsks) {
+  // A path file that would send kinelabd to the question: kinelab pays it no attention.
+  std::ofstream(dir_ / "cfont.uty") << "File di controllo del path dei fonts\r\nnessuna\r\n";
+  EXPECT_EQ(Run("", "shot title.png\nkey Esc\nkey Alt-X\n"), 0);
+  EXPECT_FALSE(Logged(kQuestion));
+  EXPECT_TRUE(Logged("shot title.png"));
+  EXPECT_FALSE(Logged("console Scheda video insufficiente (richiesta almeno EGA)"));
 }
 
 TEST_F(ProgramRun, NoDisplayWritesTwoEmptyLinesAndTheThreeMessages) {
