@@ -61,6 +61,9 @@ TEST_F(InputTest, TypedTextsAreAcceptedOrRefusedWithTheBoxBeep) {
     rec.beeps.clear();
     BusyScreen();
     SetColor(LIGHTMAGENTA);
+    SetViewPort(101, 51, 539, 229, true);
+    SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 3);
+    SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
     const Page before = Shot();
     Type(c.typed + "\r");
     if (!c.accepted) Type(c.box == Box::Point ? "9 8 7\r" : "9\r");
@@ -93,6 +96,16 @@ TEST_F(InputTest, TypedTextsAreAcceptedOrRefusedWithTheBoxBeep) {
     EXPECT_EQ(FirstDifference(before, Shot()), "");
     EXPECT_EQ(HeapInUse(), heapBefore);
     EXPECT_EQ(GetColor(), LIGHTMAGENTA);
+    ViewPortType viewport;
+    GetViewSettings(viewport);
+    EXPECT_EQ(viewport.x1, 101);
+    EXPECT_EQ(viewport.y2, 229);
+    TextSettingsType text;
+    GetTextSettings(text);
+    EXPECT_EQ(text.font, TRIPLEX_FONT);
+    EXPECT_EQ(text.charsize, 3);
+    EXPECT_EQ(text.horiz, CENTER_TEXT);
+    EXPECT_EQ(text.vert, BOTTOM_TEXT);
   }
 }
 

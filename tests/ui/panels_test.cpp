@@ -235,6 +235,11 @@ TEST_F(PanelsTest, MessageBoxReturnsTheKeyUpperCasedAndRestoresTheScreen) {
     SCOPED_TRACE(c.name);
     BusyScreen();
     const Page before = Shot();
+    // The caller's settings, all of which the box changes while it is open.
+    SetViewPort(101, 51, 539, 229, true);
+    SetFillStyle(HATCH_FILL, GREEN);
+    SetTextStyle(GOTHIC_FONT, HORIZ_DIR, 2);
+    SetTextJustify(RIGHT_TEXT, TOP_TEXT);
     for (uint8_t k : c.keys) PushKey(k);
     EXPECT_EQ(MessageBox("Scala assurda"), c.expected);
     EXPECT_EQ(KeysWaiting(), c.keysLeft);
@@ -243,6 +248,20 @@ TEST_F(PanelsTest, MessageBoxReturnsTheKeyUpperCasedAndRestoresTheScreen) {
     }
     EXPECT_EQ(FirstDifference(before, Shot()), "");
     EXPECT_EQ(HeapInUse(), heapBefore);
+    ViewPortType viewport;
+    GetViewSettings(viewport);
+    EXPECT_EQ(viewport.x1, 101);
+    EXPECT_EQ(viewport.y2, 229);
+    FillSettingsType fill;
+    GetFillSettings(fill);
+    EXPECT_EQ(fill.pattern, HATCH_FILL);
+    EXPECT_EQ(fill.color, GREEN);
+    TextSettingsType text;
+    GetTextSettings(text);
+    EXPECT_EQ(text.font, GOTHIC_FONT);
+    EXPECT_EQ(text.charsize, 2);
+    EXPECT_EQ(text.horiz, RIGHT_TEXT);
+    EXPECT_EQ(text.vert, TOP_TEXT);
   }
 }
 
