@@ -125,6 +125,14 @@ TEST_F(InputTest, InputBoxShowsTitlePromptAndAnEmptyFieldForEveryAttempt) {
   EXPECT_GT(CountColour(first, {90, 185, 310, 197}, GREEN), 30);
   // The refused text is not shown again.
   EXPECT_EQ(CountColour(second, {332, 182, 532, 195}, BLACK), 201 * 14);
+  // Title and prompt at their places in the box, which starts inside at (82, 122).
+  EXPECT_EQ(RegionShowsText(first, {84, 124, 550, 170}, 82 + 225, 122 + 15, "Input Numero Reale",
+                            {TRIPLEX_FONT, 4, CENTER_TEXT, CENTER_TEXT, GREEN, WHITE}),
+            "");
+  EXPECT_EQ(
+      RegionShowsText(first, {84, 180, 318, 200}, 82 + 10, 122 + 69, "Quota dell'osservatore <40>:",
+                      {DEFAULT_FONT, 1, LEFT_TEXT, CENTER_TEXT, GREEN, WHITE}),
+      "");
 }
 
 // The editor is driven directly in a black viewport, as the boxes do.

@@ -200,6 +200,13 @@ TEST_F(PanelsTest, StatusLineClearsTheStripAndClipsAWideText) {
 
   StatusLine(TRIPLEX_FONT, "", BLACK, 3);
   EXPECT_EQ(CountColour(Shot(), strip, BLACK), area);
+
+  // A text that fits is centred on the strip's point (321, 301).
+  SetViewPort(101, 51, 539, 229, true);
+  StatusLine(TRIPLEX_FONT, "Legenda", GREEN, 4);
+  EXPECT_EQ(RegionShowsText(Shot(), strip, 321, 301, "Legenda",
+                            {TRIPLEX_FONT, 4, CENTER_TEXT, CENTER_TEXT, GREEN, BLACK}),
+            "");
 }
 
 TEST_F(PanelsTest, CornerMarkIsAFilledArrowInASquare) {
