@@ -1,4 +1,6 @@
 #include <array>
+#include <cstdio>
+#include <memory>
 
 #include "app/resources.h"
 #include "platform/files.h"
@@ -133,9 +135,34 @@ TEST(GraphicsRegistration, BuiltInResourcesRegisterAndStartTheScreenFromNoFolder
   CloseGraph();
 }
 
-TEST(GraphicsRegistrationDeathTest, RefusalEndsTheProgramWithExitCodeOne) {
+// Console lines go to standard error, where the death test can read them.
+class StderrConsole final : public Backend {
+ public:
+  bool HasDisplay() override { return false; }
+  void Present(ScreenMode) override {}
+  void PumpInput(bool) override {}
+  uint64_t NowMs() override { return 0; }
+  void Delay(unsigned) override {}
+  void Tone(unsigned) override {}
+  void ConsoleLine(const std::string& utf8) override {
+    std::fprintf(stderr, "[%s]\n", utf8.c_str());
+  }
+  void Exit(int) override {}
+};
+
+// What kinelab does at start-up when a font is refused.
+void StartWithARefusedFont() {
+  SetBackend(std::make_unique<StderrConsole>());
+  ResetGraphicsForTests();
+  static const uint8_t kGarbage[64] = {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'};
+  const GraphicsResource bad[] = {{"Gothic", kGarbage, false}};
+  if (RegisterGraphicsResources(bad, 1)) ReportRegistrationFailure("Gothic");
+}
+
+TEST(GraphicsRegistrationDeathTest, RefusalNamesTheResourceAndEndsWithExitCodeOne) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(ReportRegistrationFailure("Gothic"), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(StartWithARefusedFont(), ::testing::ExitedWithCode(1),
+              "\\[Gothic: Invalid font file\\]");
 }
 
 }  // namespace
