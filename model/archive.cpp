@@ -226,8 +226,14 @@ std::string ArchiveNumberText(double value) {
   const std::string text = buffer;
   const std::size_t e = text.find('E');
   const int exponent = std::atoi(text.c_str() + e + 1);
+  std::string digits = text.substr(0, e);
+  // Rounding the largest doubles to 15 digits carries them past the largest double, and
+  // such a text would not read back: they are written as the largest 15-digit value that
+  // does (the digits have one fixed width, so they compare as text).
+  const char* const kLargestDigits = "1.79769313486231";
+  if (exponent == 308 && digits > kLargestDigits) digits = kLargestDigits;
   char out[64];
-  std::snprintf(out, sizeof out, "%c%sE%c%04d", value < 0.0 ? '-' : ' ', text.substr(0, e).c_str(),
+  std::snprintf(out, sizeof out, "%c%sE%c%04d", value < 0.0 ? '-' : ' ', digits.c_str(),
                 exponent < 0 ? '-' : '+', std::abs(exponent));
   return out;
 }

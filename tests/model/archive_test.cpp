@@ -44,7 +44,12 @@ TEST(ArchiveNumbers, TwentyThreeCharacterScientificForm) {
       {2.0 / 3, " 6.66666666666667E-0001"},  // rounded, not cut
       {9.999999999999999, " 1.00000000000000E+0001"},
       {-1.23456789012345e-300, "-1.23456789012345E-0300"},
-      {1.7976931348623157e308, " 1.79769313486232E+0308"},
+      // The largest doubles would round past the largest double: cut to digits that read back.
+      {1.7976931348623157e308, " 1.79769313486231E+0308"},
+      {-1.7976931348623157e308, "-1.79769313486231E+0308"},
+      {1.79769313486231e308, " 1.79769313486231E+0308"},
+      {1.7976931348623e308, " 1.79769313486230E+0308"},
+      {9.99999999999999e307, " 9.99999999999999E+0307"},
       {5e-324, " 4.94065645841247E-0324"},
   };
   for (const Case& c : cases) {
@@ -130,6 +135,33 @@ std::string Block(const char* keyword, const char* kind, std::vector<const char*
   std::string s = std::string(keyword) + "\r\n" + kind + "\r\n";
   for (const char* n : numbers) s += std::string(n) + "\r\n";
   return s;
+}
+
+// Values at the ends of what a double holds: a motion or a solid that holds them, read
+// from a file or typed, is saved in a form that reads back to the same text.
+const double kExtremeValues[] = {1.7976931348623157e308,
+                                 -1.7976931348623157e308,
+                                 1.797693134862315e308,
+                                 1.79769313486231e308,
+                                 2.2250738585072014e-308,
+                                 -4.9406564584124654e-324,
+                                 1e-310};
+
+TEST_F(ArchiveFiles, MotionsAtTheEndsOfTheDoublesReadBack) {
+  for (double value : kExtremeValues) {
+    Motion m = StillMotion();
+    m.laws[kLawX] = {'L', value, -value, 0, 0};
+    m.laws[kLawRotation] = {'Q', 1, 2, value, 0};
+    ASSERT_TRUE(WriteMotion("extreme.fct", m).ok) << value;
+    Motion back = StillMotion();
+    const ArchiveResult r = ReadMotion("extreme.fct", back);
+    ASSERT_TRUE(r.ok) << value << ": " << r.message;
+    EXPECT_NEAR(back.laws[kLawX].p1, value, 1e-14 * std::fabs(value)) << value;
+    EXPECT_NEAR(back.laws[kLawRotation].p3, value, 1e-14 * std::fabs(value)) << value;
+    const std::string first = ReadBytes("extreme.fct");
+    ASSERT_TRUE(WriteMotion("extreme2.fct", back).ok) << value;
+    EXPECT_EQ(ReadBytes("extreme2.fct"), first) << value;
+  }
 }
 
 TEST_F(ArchiveFiles, MotionReaderTolerances) {
@@ -361,6 +393,32 @@ TEST_F(SolidFiles, RoundTripKeepsTheSolidAndReversesTheOrders) {
   FreeSolid(clone);
   // Ids come from the counter in file order, so the head vertex is the last read.
   EXPECT_EQ(back->id, 103);
+}
+
+TEST_F(SolidFiles, SolidAtTheEndsOfTheDoublesReadsBackWithItsEdges) {
+  // Every extreme value as a coordinate, each vertex linked to the one before: a link finds
+  // its vertex again only if both are written as the same text and that text reads back.
+  Vec3 previous{0, 0, 0};
+  VertexNode* last = AddVertex(solid, previous, nextId);
+  for (double value : kExtremeValues) {
+    VertexNode* v = AddVertex(solid, {value, -value, value / 2}, nextId);
+    AddLink(v->links, last);
+    last = v;
+  }
+  ASSERT_TRUE(WriteSolid(solid, "extreme.dwg").ok);
+  int16_t id = 0;
+  const ArchiveResult r = ReadSolid("extreme.dwg", back, id);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(VertexCount(back), VertexCount(solid));
+  std::size_t links = 0;
+  for (VertexNode* v = back; v != nullptr; v = v->next) links += LinkCount(v);
+  EXPECT_EQ(links, std::size(kExtremeValues));
+  Solid again = nullptr;
+  ASSERT_TRUE(WriteSolid(back, "extreme2.dwg").ok);
+  ASSERT_TRUE(ReadSolid("extreme2.dwg", again, id).ok);
+  // Read twice, both orders are back where they were: the same text as the solid written.
+  EXPECT_EQ(SolidFileText(again), SolidFileText(solid));
+  FreeSolid(again);
 }
 
 TEST_F(SolidFiles, ReaderTolerancesAndDeliberateSkips) {
