@@ -35,7 +35,15 @@ struct ViewCase {
   const char* view;      // the answer to the projection question
   const char* numbers;   // the lines of the view's numbers
   bool bodyCoordinates;  // the body-coordinates screen comes first
+  int axodePixels;       // at least this many lit pixels in each axode picture
 };
+
+// Lit (non-black) pixels of a drawing below its one-line title.
+int LitBelowTitle(const Shot& s) {
+  int lit = 0;
+  for (int c = 1; c < 16; ++c) lit += s.Count(c, 0, 12, 639, 349);
+  return lit;
+}
 
 class ViewRuns : public SessionRun, public ::testing::WithParamInterface<ViewCase> {};
 
@@ -70,6 +78,19 @@ TEST_P(ViewRuns, NormalCycleShowsEveryViewAndEndsWithTheClosingPage) {
   EXPECT_GT(animation.Count(WHITE, 0, 0, 639, 349), 50) << "body edges";
   EXPECT_GT(animation.Count(LIGHTGREEN, 0, 0, 639, 349), 0) << "screw axis (a point from above)";
   EXPECT_GT(animation.Count(LIGHTCYAN, 0, 0, 639, 349), 20) << "fixed frame";
+  if (c.bodyCoordinates) {
+    // The framed blue screen: yellow frame, and the rod's labels in white.
+    const Shot coordinates = ShotNamed("coordinates.png");
+    EXPECT_EQ(coordinates.At(1, 100), YELLOW);
+    EXPECT_GT(coordinates.Count(BLUE, 2, 34, 637, 347), 150000);
+    EXPECT_GT(coordinates.Count(WHITE, 2, 34, 637, 347), 20);
+  }
+  // Both axodes are drawn, each a bundle of coloured rulings, and they are not the same.
+  const Shot fixedAxode = ShotNamed("fixed_axode.png");
+  const Shot movingAxode = ShotNamed("moving_axode.png");
+  EXPECT_GT(LitBelowTitle(fixedAxode), c.axodePixels);
+  EXPECT_GT(LitBelowTitle(movingAxode), c.axodePixels);
+  EXPECT_FALSE(fixedAxode == movingAxode);
   EXPECT_GT(ShotNamed("fixed_polhode.png").Count(LIGHTGREEN, 0, 0, 639, 349), 10);
   EXPECT_GT(ShotNamed("moving_polhode.png").Count(LIGHTCYAN, 0, 0, 639, 349), 10);
   const Shot question = ShotNamed("question.png");
@@ -80,13 +101,14 @@ TEST_P(ViewRuns, NormalCycleShowsEveryViewAndEndsWithTheClosingPage) {
   EXPECT_EQ(closing.At(1, 1), LIGHTRED);
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, ViewRuns,
-                         ::testing::Values(ViewCase{"axonometric", "a", "line 3\n", true},
-                                           ViewCase{"perspective", "p", "line 20\nline 40\n", true},
-                                           ViewCase{"plan", "L", "line 2\n", false}),
-                         [](const ::testing::TestParamInfo<ViewCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Views, ViewRuns,
+    ::testing::Values(ViewCase{"axonometric", "a", "line 3\n", true, 5000},
+                      ViewCase{"perspective", "p", "line 20\nline 40\n", true, 5000},
+                      // Seen from above, the vertical rulings of this
+                      // plane motion are points along the centrodes.
+                      ViewCase{"plan", "L", "line 2\n", false, 100}),
+    [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SessionRun, PureTranslationShowsTheMessageInsteadOfTheAxodes) {
   Seed({"cubo.dwg", "trasla.fct", "centro.fct"});

@@ -76,6 +76,42 @@ TEST_F(TourRun, WithoutCuboTheTwoCasesThatUseItAreGreyAndCannotBeChosen) {
   EXPECT_GT(ShotNamed("main.png").Count(GREEN, 101, 51, 539, 229), 1000);
 }
 
+// A tour file that turns out malformed ends the tour cycle with the reader's report; the
+// session keeps the body and motion chosen before, and the main animation still shows them.
+TEST_F(TourRun, AMalformedTourFileIsReportedAndTheSessionKeepsItsOwnFiles) {
+  SeedAllArchives();
+  const std::string choose =
+      MenuRow(4) + "type e\nkey Enter\nline asta\ntype e\nline barra\ntype l\nline 3\n";
+  // The plan animation of the main cycle, then its remaining views and the end of the run.
+  const std::string mainCycle =
+      "key Esc\ntype n\ntype n\ntype d\nshot main_plan.png\n"
+      "key Esc\nkey Esc\nkey Esc\nkey Esc\nkey Esc\ntype s\nkey Enter\n";
+  int code = Run(kPastTitle + choose + mainCycle);
+  ASSERT_EQ(code, 0) << LogText();
+  const Shot reference = ShotNamed("main_plan.png");
+  EXPECT_GT(reference.Count(WHITE, 0, 0, 639, 349), 20);
+
+  WriteWorkFile("striscia.fct", "Barx\r\nAt+B\r\nmezzo\r\n");
+  code = Run(kPastTitle + choose + MenuRow(3) +
+             "type 1\nshot solid_preview.png\nkey Enter\n"  // the prism is fine
+             "shot report.png\nkey Enter\n"                 // its motion is not
+             "shot menu.png\n" +
+             mainCycle);
+  ASSERT_EQ(code, 0) << LogText();
+  EXPECT_EQ(log.back(), "exit 0");
+  EXPECT_GT(ShotNamed("solid_preview.png").Count(LIGHTGREEN, 101, 51, 539, 229), 20);
+  // The box, and the place of the fault in light red in the message strip below it.
+  const Shot report = ShotNamed("report.png");
+  EXPECT_GT(report.Count(LIGHTRED, 104, 204, 536, 276), 20000);
+  EXPECT_GT(report.Count(LIGHTRED, 81, 292, 559, 329), 50);
+  // Straight back to the main menu: no view of the case was shown.
+  const Shot menu = ShotNamed("menu.png");
+  EXPECT_GT(menu.Count(GREEN, 101, 51, 539, 229), 1000);
+  EXPECT_EQ(menu.Count(LIGHTRED, 104, 204, 536, 228), 0);
+  // The main animation runs the rod as if the tour had never been tried.
+  EXPECT_TRUE(ShotNamed("main_plan.png") == reference);
+}
+
 TEST_F(TourRun, EscInTheTourMenuGoesBackToTheMainMenu) {
   SeedAllArchives();
   const int code = Run(kPastTitle + MenuRow(3) + "key Esc\nshot main.png\nkey Alt-X\n");
