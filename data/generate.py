@@ -266,11 +266,13 @@ def main():
     write_motion("coni.fct", [const(0), const(50), const(15),
                               L(1, 0), const(0.7), L(2, 0)])
 
-    # 4. A screw motion about the vertical line through (0, 40): the origin climbs a
-    #    helix of radius 30 while the body turns with it.
+    # 4. A screw motion about the vertical line through (20, 40): the origin climbs a
+    #    helix of radius 30 while the body turns with it. Both polhodes are single
+    #    points; the line is kept off x = 0 and the body starts turned by 45 degrees,
+    #    so that neither point falls on the axes drawn in the polhode plans.
     pyramid().write("suppira.dwg")
-    write_motion("spirale.fct", [("C", 1, 0, 30, 0), ("S", 1, 0, 30, 40), L(2, 5),
-                                 L(1, 0), const(0), const(0)])
+    write_motion("spirale.fct", [("C", 1, 0, 30, 20), ("S", 1, 0, 30, 40), L(2, 5),
+                                 L(1, math.pi / 4), const(0), const(0)])
 
     # 5. A pendulum hanging from (0, 50, 120), swinging 0.35 rad either way while its
     #    plane of swing turns slowly about the vertical.

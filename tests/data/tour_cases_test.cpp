@@ -200,23 +200,27 @@ TEST_F(TourCase, PoinsotConesShareTheirApexAndCutInCircles) {
 }
 
 // "4" Spirale ascendente: a screw motion; the origin climbs a helix about the fixed axis.
+// Both polhodes are single points, which must lie off the axes drawn in their plans
+// (x = 0 and y = 0), or the screen would show nothing at all.
 TEST_F(TourCase, AscendingSpiralIsAScrewMotionAboutAFixedAxis) {
   Load("suppira.dwg", "spirale.fct");
   for (const auto& row : Rows(CurveMode::kFixedPolhode)) {
-    EXPECT_NEAR(row[1], 0.0, 1e-9);
+    EXPECT_NEAR(row[1], 20.0, 1e-9);
     EXPECT_NEAR(row[2], 40.0, 1e-9);
   }
   double previousZ = -1e9;
   for (double t = 0.0; t < 20.0; t += 0.25) {
     const Vec3 o = EvalOrigin(c_.motion, t);
-    EXPECT_NEAR(std::hypot(o.x, o.y - 40.0), 30.0, 1e-9);
+    EXPECT_NEAR(std::hypot(o.x - 20.0, o.y - 40.0), 30.0, 1e-9);
     EXPECT_GT(o.z, previousZ);
     previousZ = o.z;
   }
-  // The body turns at the rate of the orbit, so it keeps facing the axis.
+  // The body turns at the rate of the orbit, so the axis keeps one place in the body,
+  // 30 from its origin, at 45 degrees between the body's -x and +y axes.
+  const double leg = 30.0 * std::sqrt(0.5);
   for (const auto& row : Rows(CurveMode::kMovingPolhode)) {
-    EXPECT_NEAR(row[1], -30.0, 1e-9);
-    EXPECT_NEAR(row[2], 0.0, 1e-9);
+    EXPECT_NEAR(row[1], -leg, 1e-9);
+    EXPECT_NEAR(row[2], leg, 1e-9);
   }
   ExpectBodyOnScreen(10.0);
 }
