@@ -1,0 +1,139 @@
+// What every fuzz target shares: a scratch directory of its own process to hold the
+// input as a file (the readers take names), a backend that turns any end of the program
+// into a crash the fuzzer reports, and a small heap budget so that a huge count in a file
+// is refused by the reader instead of being attempted.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/heap.h"
+
+namespace fuzz_support {
+
+// Heap budget of a fuzz run: a few thousand nodes, far less than a 16-bit count asks for.
+constexpr long kFuzzHeapBudget = 256L * 1024;
+
+// Stop with a message the fuzzer's crash report shows.
+[[noreturn]] inline void Fail(const std::string& what) {
+  std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+#define FUZZ_CHECK(condition, what)                                                  \
+  do {                                                                               \
+    if (!(condition)) ::fuzz_support::Fail(std::string(#condition) + ": " + (what)); \
+  } while (0)
+
+// What the fuzz backend does when a read waits on an empty keyboard queue.
+enum class WhenKeysRunOut {
+  kFail,       // the target queued every key the read may take: waiting is a fault
+  kTypeEnter,  // answer with Enter (a question the target does not care about)
+  kTypeSpace,  // answer with a blank key (the pager: go to the next page)
+};
+
+struct FuzzBackendState {
+  WhenKeysRunOut whenKeysRunOut = WhenKeysRunOut::kFail;
+  // Blocking waits answered since the last Reset, and a bound that catches a read that
+  // asks again and again.
+  long answeredWaits = 0;
+  long maxAnsweredWaits = 100000;
+  long consoleLines = 0;
+  uint64_t now = 0;
+  void Reset(WhenKeysRunOut mode) {
+    whenKeysRunOut = mode;
+    answeredWaits = 0;
+    consoleLines = 0;
+  }
+};
+
+inline FuzzBackendState& BackendState() {
+  static FuzzBackendState state;
+  return state;
+}
+
+class FuzzBackend final : public Backend {
+ public:
+  bool HasDisplay() override { return true; }
+  void Present(ScreenMode) override {}
+  void PumpInput(bool blocking) override {
+    if (!blocking) return;
+    FuzzBackendState& s = BackendState();
+    if (s.whenKeysRunOut == WhenKeysRunOut::kFail) Fail("a read waited for a key nobody typed");
+    if (++s.answeredWaits > s.maxAnsweredWaits) Fail("a read keeps waiting for keys");
+    PushKey(s.whenKeysRunOut == WhenKeysRunOut::kTypeEnter ? 13 : ' ');
+  }
+  uint64_t NowMs() override { return BackendState().now; }
+  void Delay(unsigned ms) override { BackendState().now += ms; }
+  void Tone(unsigned) override {}
+  void ConsoleLine(const std::string&) override { ++BackendState().consoleLines; }
+  // Halt and the run-time error come through here: a reader must never end the program.
+  void Exit(int code) override {
+    Fail("the program was ended with exit code " + std::to_string(code) +
+         " while reading fuzz input");
+  }
+};
+
+// The per-process scratch directory, made the working directory; removed at exit.
+inline const std::string& ScratchDirectory() {
+  static const std::string directory = [] {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kinelab-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) Fail("cannot create a scratch directory");
+    if (chdir(pattern.c_str()) != 0) Fail("cannot enter the scratch directory");
+    static const std::string removeAtExit = pattern;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(removeAtExit, ignored);
+    });
+    return pattern;
+  }();
+  return directory;
+}
+
+// Install the fuzz backend, the scratch directory and the heap budget (once per process).
+inline void SetUpProcess() {
+  ScratchDirectory();
+  SetBackend(std::make_unique<FuzzBackend>());
+  SetHeapBudget(kFuzzHeapBudget);
+}
+
+// Store bytes as a file of the scratch directory (replacing it).
+inline void WriteFile(const std::string& name, const std::string& bytes) {
+  std::FILE* file = std::fopen(name.c_str(), "wb");
+  if (file == nullptr) Fail("cannot write " + name);
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    Fail("cannot write " + name);
+  }
+  if (std::fclose(file) != 0) Fail("cannot write " + name);
+}
+
+// The whole content of a file of the scratch directory; "<missing>" when there is none.
+inline std::string ReadFile(const std::string& name) {
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) return "<missing>";
+  std::string bytes;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+  std::fclose(file);
+  return bytes;
+}
+
+// Drop every queued key and every console input left by the run before.
+inline void FreshInput() {
+  ClearKeys();
+  ResetConsoleForTests();
+}
+
+}  // namespace fuzz_support
