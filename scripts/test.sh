@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Build and run every test twice: a normal build (build-test/) and one with
-# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, without the benchmarks).
-# Ends with the line "N passed, N failed" over both builds, and a non-zero exit code when
-# a build or a test failed.
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, without the benchmarks);
+# then fuzz the readers for a bounded time (build-fuzz/, scripts/fuzz.sh; one entry per
+# fuzz target, KINELAB_FUZZ_SECONDS each, 60 by default).
+# Ends with the line "N passed, N failed" over all of them, and a non-zero exit code when
+# a build, a test or a fuzz target failed.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -64,6 +66,30 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 run_build sanitized "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKINELAB_SANITIZE=ON \
   -DKINELAB_BENCHMARKS=OFF
+
+# The fuzz targets, run side by side; each counts once, and a crash, hang, leak or sanitizer
+# report in any of them fails the run.
+echo "== fuzz build and runs in $root/build-fuzz"
+mkdir -p "$root/build-fuzz"
+fuzz_log="$root/build-fuzz/fuzz-run.log"
+FUZZ_SECONDS=${KINELAB_FUZZ_SECONDS:-60} FUZZ_BUILD_DIR="$root/build-fuzz" \
+  bash "$root/scripts/fuzz.sh" 2>&1 | tee "$fuzz_log"
+fuzz_status=${PIPESTATUS[0]}
+fuzz_summary=$(grep -E '^fuzz: [0-9]+ passed, [0-9]+ failed$' "$fuzz_log" | tail -n 1)
+if [ -n "$fuzz_summary" ]; then
+  fuzz_passed=$(sed -E 's/^fuzz: ([0-9]+) passed.*/\1/' <<<"$fuzz_summary")
+  fuzz_failed=$(sed -E 's/.* ([0-9]+) failed$/\1/' <<<"$fuzz_summary")
+else
+  fuzz_passed=0
+  fuzz_failed=1
+fi
+if [ "$fuzz_status" -ne 0 ]; then
+  status=1
+  if [ "$fuzz_failed" -eq 0 ]; then fuzz_failed=1; fi
+fi
+echo "== fuzz: $fuzz_passed passed, $fuzz_failed failed"
+total_passed=$((total_passed + fuzz_passed))
+total_failed=$((total_failed + fuzz_failed))
 
 echo "$total_passed passed, $total_failed failed"
 exit "$status"
