@@ -222,8 +222,11 @@ void FallingLetter(char letter, int x, int startY, int endY, int step, unsigned 
 }
 
 std::string IntroDriverDirectory() {
-  const std::string installed = KINELAB_DATA_DIR;
-  if (FileExists(installed + "/egavga.bgi")) return installed;
+  return IntroDriverDirectory(KINELAB_DATA_DIR);
+}
+
+std::string IntroDriverDirectory(const std::string& installedDirectory) {
+  if (FileExists(installedDirectory + "/egavga.bgi")) return installedDirectory;
   return ".";
 }
 

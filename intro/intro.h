@@ -6,8 +6,11 @@
 
 // Run the intro; driverDirectory is where egavga.bgi is looked for first. Returns the exit code.
 int KineintroMain(const std::string& driverDirectory);
-// The directory built into the intro (the installed data directory).
+// The directory built into the intro: the installed data directory when egavga.bgi is
+// there, else the working directory.
 std::string IntroDriverDirectory();
+// The same choice for a given installed data directory.
+std::string IntroDriverDirectory(const std::string& installedDirectory);
 
 // One letter of the title and the left edge it falls at.
 struct TitleLetter {

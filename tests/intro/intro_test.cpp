@@ -367,4 +367,69 @@ INSTANTIATE_TEST_SUITE_P(Intro, IntroWithoutGraphics,
                                            NoGraphicsCase{"NoDriverFile", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The driver directory: the installed data directory when it holds the driver file, else the
+// working directory.
+class IntroDriverDirectoryTest : public IntroTest {
+ protected:
+  void SetUp() override {
+    IntroTest::SetUp();
+    root_ = std::filesystem::temp_directory_path() /
+            ("kineintro-dirs-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "installed");
+    std::filesystem::create_directories(root_ / "work");
+    previous_ = std::filesystem::current_path();
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(root_);
+  }
+
+  std::filesystem::path root_, previous_;
+};
+
+TEST_F(IntroDriverDirectoryTest, InstalledDataFirstThenTheWorkingDirectory) {
+  namespace fs = std::filesystem;
+  const std::string installed = (root_ / "installed").string();
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"the installed driver",
+       [&] { fs::copy_file(kResources + "/egavga.bgi", root_ / "installed" / "egavga.bgi"); },
+       installed},
+      {"an installed driver under an upper-case name",
+       [&] { fs::copy_file(kResources + "/egavga.bgi", root_ / "installed" / "EGAVGA.BGI"); },
+       installed},
+      {"nothing installed", [] {}, "."},
+      {"only the fonts installed",
+       [&] { fs::copy_file(kResources + "/trip.chr", root_ / "installed" / "trip.chr"); }, "."},
+      {"a folder where the driver should be",
+       [&] { fs::create_directories(root_ / "installed" / "egavga.bgi"); }, "."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root_ / "installed");
+    fs::create_directories(root_ / "installed");
+    c.prepare();
+    EXPECT_EQ(IntroDriverDirectory(installed), c.expected);
+  }
+  EXPECT_EQ(IntroDriverDirectory((root_ / "absent").string()), ".");
+}
+
+TEST_F(IntroDriverDirectoryTest, WithoutAnInstalledDriverTheWorkingDirectoryServes) {
+  namespace fs = std::filesystem;
+  for (const char* name : {"egavga.bgi", "trip.chr", "litt.chr", "goth.chr"})
+    fs::copy_file(kResources + "/" + name, root_ / "work" / name);
+  fs::current_path(root_ / "work");
+  EXPECT_EQ(Run(IntroDriverDirectory((root_ / "installed").string())), 0);
+  EXPECT_TRUE(GraphicsActive());
+  EXPECT_TRUE(backend_->lines.empty());
+  EXPECT_EQ(backend_->beeps, ExpectedTones(SIZE_MAX)) << "every letter fell in its font";
+  ExpectLoadingNotice(Copy(PageData(0)), true, true);
+}
+
 }  // namespace
