@@ -176,7 +176,8 @@ TEST_F(DrawingTest, FillPatternsAreExactAndTheirClearBitsTakeTheBackground) {
       for (int x = 16; x <= 39; ++x) {
         const bool set = (c.rows[y % 8] >> (7 - x % 8)) & 1;
         // The gaps are background pixels, whatever colour the background shows.
-        ASSERT_EQ(At(page, x, y), set ? LIGHTMAGENTA : kBackgroundPixel) << x << ", " << y;
+        ASSERT_EQ(At(page, x, y), set ? int{LIGHTMAGENTA} : int{kBackgroundPixel})
+            << x << ", " << y;
       }
     }
   }

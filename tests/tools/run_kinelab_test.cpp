@@ -166,25 +166,31 @@ TEST_F(RunTest, DiskBuildLoadsTheDriverFromItsWorkingDirectory) {
 }
 
 TEST_F(RunTest, ShotsAndLogFollowTheScript) {
-  // Relative shot names are taken from where the runner started, not from --dir.
+  // The first title page waits for a key; the key brings the second page, which waits again,
+  // and there the script has run out. Relative shot names are taken from where the runner
+  // started, not from --dir.
   int code = Run(
       "# the first screen, a key, the next one\nshot uno.png\nkey Enter\nwait 1\nshot due.png\n",
       "");
-  std::vector<std::string> log = Log();
-  ASSERT_FALSE(log.empty());
-  EXPECT_TRUE(fs::exists(root_ / "uno.png"));
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"shot uno.png", "shot due.png", "script-end"}));
   EXPECT_FALSE(fs::exists(root_ / "work" / "uno.png"));
-  EXPECT_EQ(ReadPng(root_ / "uno.png").width, 640u);
-  // The run ends either by itself (its exit code in the log and as the runner's) or
-  // at the end of the script.
-  if (log.back() == "script-end") {
-    EXPECT_EQ(code, 3);
-    EXPECT_TRUE(Contains(log, "shot due.png"));
-    EXPECT_TRUE(fs::exists(root_ / "due.png"));
-  } else {
-    EXPECT_EQ(log.back(), "exit " + std::to_string(code));
-  }
-  EXPECT_EQ(log.front(), "shot uno.png");
+  const Image first = ReadPng(root_ / "uno.png");
+  const Image second = ReadPng(root_ / "due.png");
+  ASSERT_EQ(first.width, 640u);
+  ASSERT_EQ(second.width, 640u);
+  ASSERT_EQ(first.height, 350u);
+  ASSERT_EQ(second.height, 350u);
+  // Each shot is what the screen showed when it was taken: the key came between them. The
+  // patterned frame stays; only the texts of the window and of the strip below it change.
+  EXPECT_NE(first.rgb, second.rgb) << "the key did not reach the program before the second shot";
+  EXPECT_EQ(first.At(0, 0), second.At(0, 0));
+  unsigned changedOutsideWindow = 0;
+  for (unsigned y = 0; y < 350; ++y)
+    for (unsigned x = 0; x < 640; ++x)
+      if ((x < 101 || x > 539 || y < 51 || y > 229) && first.At(x, y) != second.At(x, y))
+        ++changedOutsideWindow;
+  EXPECT_LT(changedOutsideWindow, 640u * 350u / 20) << "more than the window changed";
 }
 
 TEST_F(RunTest, ProgramTimeRunsFasterThanTheClock) {
