@@ -1,11 +1,15 @@
 // The headless backend: memory screen, program clock and scripted keys.
 #include "platform/headless/headless_backend.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "platform/console.h"
+#include "platform/heap.h"
 
 namespace {
 
@@ -104,6 +108,11 @@ class HeadlessBackend final : public Backend {
           Log("shot " + step.file);
           ++next_;
           break;
+        case ScriptStep::kMemory:
+          Log("memory " + step.label + " clock " + std::to_string(now_) + " heap " +
+              std::to_string(MemAvail()) + " rss " + std::to_string(ResidentKilobytes()));
+          ++next_;
+          break;
         case ScriptStep::kKey:
           for (char c : step.codes) PushKey(static_cast<uint8_t>(c));
           ++keysGiven_;
@@ -130,6 +139,15 @@ class HeadlessBackend final : public Backend {
 };
 
 }  // namespace
+
+long ResidentKilobytes() {
+  // The second figure of statm is the resident size in pages.
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return -1;
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  return pageSize > 0 ? resident * (pageSize / 1024) : -1;
+}
 
 std::optional<std::string> KeyCodesForName(const std::string& name) {
   if (name.empty()) return std::nullopt;
@@ -199,13 +217,13 @@ ScriptParse ParseKeyScript(const std::string& text, const std::string& baseDirec
       std::string name = Trim(argument);
       std::optional<std::string> codes = KeyCodesForName(name);
       if (!codes) return fail("unknown key \"" + name + "\"");
-      result.steps.push_back({ScriptStep::kKey, *codes, 0, "", "", lineNumber});
+      result.steps.push_back({ScriptStep::kKey, *codes, 0, "", "", lineNumber, ""});
     } else if (command == "type" || command == "line") {
       for (char c : Utf8ToCp437(argument)) {
-        result.steps.push_back({ScriptStep::kKey, std::string(1, c), 0, "", "", lineNumber});
+        result.steps.push_back({ScriptStep::kKey, std::string(1, c), 0, "", "", lineNumber, ""});
       }
       if (command == "line")
-        result.steps.push_back({ScriptStep::kKey, "\r", 0, "", "", lineNumber});
+        result.steps.push_back({ScriptStep::kKey, "\r", 0, "", "", lineNumber, ""});
     } else if (command == "wait") {
       std::string number = Trim(argument);
       char* end = nullptr;
@@ -213,14 +231,19 @@ ScriptParse ParseKeyScript(const std::string& text, const std::string& baseDirec
       if (number.empty() || end == nullptr || *end != '\0' || !(seconds >= 0) || seconds > 1e9) {
         return fail("bad wait \"" + number + "\"");
       }
-      result.steps.push_back(
-          {ScriptStep::kWait, "", static_cast<uint64_t>(seconds * 1000 + 0.5), "", "", lineNumber});
+      result.steps.push_back({ScriptStep::kWait, "", static_cast<uint64_t>(seconds * 1000 + 0.5),
+                              "", "", lineNumber, ""});
     } else if (command == "shot") {
       std::string file = Trim(argument);
       if (file.empty()) return fail("shot without a file name");
       std::string path = file;
       if (file[0] != '/' && !baseDirectory.empty()) path = baseDirectory + "/" + file;
-      result.steps.push_back({ScriptStep::kShot, "", 0, file, path, lineNumber});
+      result.steps.push_back({ScriptStep::kShot, "", 0, file, path, lineNumber, ""});
+    } else if (command == "memory") {
+      std::string label = Trim(argument);
+      if (label.empty() || label.find_first_of(" \t") != std::string::npos)
+        return fail("memory needs a one-word label");
+      result.steps.push_back({ScriptStep::kMemory, "", 0, "", "", lineNumber, label});
     } else {
       return fail("unknown command \"" + command + "\"");
     }

@@ -14,13 +14,14 @@
 
 // One step of a key script.
 struct ScriptStep {
-  enum Kind { kKey, kWait, kShot };
+  enum Kind { kKey, kWait, kShot, kMemory };
   Kind kind = kKey;
   std::string codes;    // kKey: the bytes of one key (a character, or 0 and a scan code)
   uint64_t waitMs = 0;  // kWait: program time that passes before the next key
   std::string file;     // kShot: the file name as written in the script
   std::string path;     // kShot: where the file is written
   int line = 0;         // the script line the step comes from
+  std::string label;    // kMemory: the name the figures are logged under
 };
 
 // The result of reading a key script: the steps, or a message naming the bad line.
@@ -35,8 +36,8 @@ struct ScriptParse {
 std::optional<std::string> KeyCodesForName(const std::string& name);
 
 // Read a script: one command a line ("key K", "type TEXT", "line TEXT", "wait S",
-// "shot FILE"); blank lines and lines starting with "#" are ignored. Shot files are
-// placed relative to baseDirectory unless absolute.
+// "shot FILE", "memory LABEL"); blank lines and lines starting with "#" are ignored. Shot
+// files are placed relative to baseDirectory unless absolute.
 ScriptParse ParseKeyScript(const std::string& text, const std::string& baseDirectory);
 
 // What a headless run is told to do and where its events go.
@@ -44,7 +45,9 @@ struct HeadlessOptions {
   bool hasDisplay = true;
   std::vector<ScriptStep> script;
   // One line per event ("console TEXT", "beep HZ MS", "shot FILE", "script-end",
-  // "exit CODE"); nothing is logged when empty.
+  // "exit CODE", and for a memory step "memory LABEL clock MS heap FREE rss KB": the
+  // program clock, the free heap budget and the process's resident size, -1 when the
+  // system does not tell it); nothing is logged when empty.
   std::function<void(const std::string&)> log;
   // Saved when the program ends (also at the end of the script); empty for none.
   std::string finalShotPath;
@@ -55,6 +58,9 @@ struct HeadlessOptions {
 constexpr uint64_t kScriptKeyPollGapMs = 100;
 // Exit code of a run whose script ran out while the program waited for a key.
 constexpr int kScriptEndExitCode = 3;
+
+// Resident size of this process in kilobytes, or -1 when the system does not report it.
+long ResidentKilobytes();
 
 // The headless backend.
 std::unique_ptr<Backend> MakeHeadlessBackend(HeadlessOptions options);

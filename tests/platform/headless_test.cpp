@@ -2,6 +2,9 @@
 // over, and the log.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "platform/heap.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -63,6 +66,8 @@ TEST(KeyScriptTest, BadLinesAreNamed) {
       {"wait -1\n", "script line 1: bad wait \"-1\""},
       {"shot\n", "script line 1: shot without a file name"},
       {"press a\n", "script line 1: unknown command \"press\""},
+      {"memory\n", "script line 1: memory needs a one-word label"},
+      {"memory in menu\n", "script line 1: memory needs a one-word label"},
   };
   for (const Case& c : cases) {
     ScriptParse parse = ParseKeyScript(c.text, "");
@@ -123,6 +128,39 @@ TEST_F(HeadlessTest, BlockingReadLetsTheWaitPassAtOnce) {
   uint64_t start = ClockMs();
   EXPECT_EQ(ReadKey(), 'x');
   EXPECT_EQ(ClockMs() - start, 2000u);
+}
+
+TEST_F(HeadlessTest, MemoryStepsLogTheClockAndTheFiguresWhereTheScriptReachesThem) {
+  Install(Script("wait 2\nmemory first\nkey a\nmemory second\nkey b\n"));
+  const long freeBefore = MemAvail();
+  EXPECT_EQ(ReadKey(), 'a');
+  void* block = GetMem(1000);
+  EXPECT_EQ(ReadKey(), 'b');
+  FreeMem(block, 1000);
+  ASSERT_EQ(log_.size(), 2u);
+  struct Figures {
+    char label[16] = {};
+    unsigned long long clock = 0;
+    long heap = 0, rss = 0;
+  };
+  auto parse = [](const std::string& line) {
+    Figures f;
+    EXPECT_EQ(std::sscanf(line.c_str(), "memory %15s clock %llu heap %ld rss %ld", f.label,
+                          &f.clock, &f.heap, &f.rss),
+              4)
+        << line;
+    return f;
+  };
+  const Figures first = parse(log_[0]);
+  const Figures second = parse(log_[1]);
+  EXPECT_STREQ(first.label, "first");
+  EXPECT_STREQ(second.label, "second");
+  // Both are taken once the wait is over; the second sees the block still taken.
+  EXPECT_EQ(first.clock, 2000u);
+  EXPECT_EQ(second.clock, 2000u);
+  EXPECT_EQ(first.heap, freeBefore);
+  EXPECT_EQ(second.heap, freeBefore - 1000);
+  EXPECT_GT(first.rss, 0) << "this system reports the resident size";
 }
 
 TEST_F(HeadlessTest, BeepsAreLoggedWithTheirLength) {
