@@ -116,7 +116,12 @@ KeyAction TranslateKey(SDL_Keycode key, uint16_t modifiers) {
   if (alt) {
     const bool letterOrDigit = (key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9);
     if (letterOrDigit) return Extended(AltScanCode(static_cast<char>(key)));
-    // Other Alt combinations mean nothing to the program, and their text must not leak.
+    // The right Alt key is AltGr on Italian keyboards, and X11 and Windows report it as
+    // right Alt (Windows with Ctrl): with it, "#", "@", "[" and "]" are typed on the keys of
+    // à, ò, è and +, and their text must come through.
+    if ((modifiers & KMOD_LALT) == 0) return KeyAction{};
+    // Other combinations of the left Alt mean nothing to the program, and their text must
+    // not leak.
     KeyAction swallow;
     swallow.kind = KeyAction::kBytes;
     return swallow;

@@ -230,6 +230,8 @@ TEST_F(SdlBackendTest, QueuesEachKeyOnceFromItsPressAndItsText) {
       {"Enter", {{SDLK_RETURN, KMOD_NONE}}, {""}, {13}},
       {"left arrow", {{SDLK_LEFT, KMOD_NONE}}, {""}, {0, 75}},
       {"F12 queues nothing", {{SDLK_F12, KMOD_NONE}}, {""}, {}},
+      {"AltGr with \xC3\xA0 on an Italian keyboard", {{0xE0, KMOD_RALT}}, {"#"}, {'#'}},
+      {"left Alt with \xC3\xA0", {{0xE0, KMOD_LALT}}, {"\xC3\xA0"}, {}},
   };
   for (const KeyEventsCase& c : cases) {
     for (std::size_t i = 0; i < c.presses.size(); ++i) {

@@ -77,6 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ShiftAltX", SDLK_x, KMOD_LALT | KMOD_LSHIFT, B, {0, 45}},
         // AltGr types '@' or '[' on Italian and German keyboards: not Alt.
         KeyCase{"AltGrIsText", SDLK_q, KMOD_RALT | KMOD_MODE, T, {}},
+        // X11 reports the Italian AltGr as right Alt alone, Windows as right Alt with Ctrl:
+        // "#" on the key of à and "@" on that of ò must still be typed.
+        KeyCase{"RightAltAGraveTypesHash", static_cast<SDL_Keycode>(0xE0), KMOD_RALT, T, {}},
+        KeyCase{"CtrlRightAltOGraveTypesAt",
+                static_cast<SDL_Keycode>(0xF2),
+                KMOD_RALT | KMOD_LCTRL,
+                T,
+                {}},
+        KeyCase{"RightAltPlusTypesBracket", SDLK_PLUS, KMOD_RALT, T, {}},
+        KeyCase{"LeftAltAGraveIsNothing", static_cast<SDL_Keycode>(0xE0), KMOD_LALT, B, {}},
         // Alt with a key that means nothing to the program queues nothing and keeps its
         // text out of the queue.
         KeyCase{"AltComma", SDLK_COMMA, KMOD_LALT, B, {}},
