@@ -127,8 +127,11 @@ run_target() {
   local artifacts="$work/artifacts/$target"
   local log="$work/fuzz_$target.log"
   local result="$work/fuzz_$target.result"
-  rm -rf "$artifacts"
-  mkdir -p "$artifacts"
+  # The target's scratch directory goes under the work folder too, so that a run that
+  # stops on a finding leaves nothing behind elsewhere.
+  local scratch="$work/tmp/$target"
+  rm -rf "$artifacts" "$scratch"
+  mkdir -p "$artifacts" "$scratch"
   if [ ! -x "$binary" ]; then
     echo "fuzz_$target: FAILED (not built)" >"$result"
     return
@@ -136,7 +139,7 @@ run_target() {
   # New inputs go to the corpus of the work folder; the seeds are only read. Standard output
   # is closed: the console mirror of the program would flood the log. The outer timeout is a
   # last resort for a run that libFuzzer itself cannot stop.
-  timeout -k 10 $((seconds + 120)) "$binary" -max_total_time="$seconds" -timeout=10 \
+  TMPDIR="$scratch" timeout -k 10 $((seconds + 120)) "$binary" -max_total_time="$seconds" -timeout=10 \
     -rss_limit_mb=2048 -detect_leaks=1 -close_fd_mask=1 -artifact_prefix="$artifacts/" \
     "$corpus" "$seeds/$target" >"$log" 2>&1
   local code=$?
