@@ -51,7 +51,8 @@ Solid Cube() {
   return solid;
 }
 
-// 1000 vertices on a helix, each joined to the next and to the one ten turns on: 2000 edges.
+// 1000 vertices on a helix, each joined to the next and to the one 63 further on (about a
+// turn higher): 2000 edges.
 Solid Coil() {
   constexpr int kVertices = 1000;
   Solid solid = nullptr;
