@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Remake the screenshots of the user's manual: every docs/shots/*.keys script is run headless
+# by kinelab-run in a fresh working folder seeded with the shipped archives, help documents
+# and settings, and its "shot NAME.png" lines write the pictures into the output folder.
+#
+#   scripts/make-shots.sh [--runner PATH] [--out DIR] [SCRIPT.keys...]
+#
+#   --runner PATH  the kinelab-run to use (default: $KINELAB_RUN, else build/tools/kinelab-run,
+#                  built with a Release build in build/ when it is missing)
+#   --out DIR      where the pictures go (default: docs/shots)
+#   SCRIPT.keys    the scripts to run (default: every docs/shots/*.keys)
+#
+# A script must end the program normally (exit code 0) and make every shot it names;
+# otherwise the run's log is shown and this script fails.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+runner=${KINELAB_RUN:-}
+out="$root/docs/shots"
+scripts=()
+
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --runner)
+      [ $# -ge 2 ] || { echo "make-shots: --runner needs a path" >&2; exit 2; }
+      runner=$2
+      shift 2
+      ;;
+    --out)
+      [ $# -ge 2 ] || { echo "make-shots: --out needs a folder" >&2; exit 2; }
+      out=$2
+      shift 2
+      ;;
+    -h | --help)
+      sed -n '2,14s/^# \{0,1\}//p' "$0"
+      exit 0
+      ;;
+    -*)
+      echo "make-shots: unknown option '$1'" >&2
+      exit 2
+      ;;
+    *)
+      scripts+=("$1")
+      shift
+      ;;
+  esac
+done
+
+if [ ${#scripts[@]} -eq 0 ]; then
+  shopt -s nullglob
+  scripts=("$root"/docs/shots/*.keys)
+  shopt -u nullglob
+fi
+if [ ${#scripts[@]} -eq 0 ]; then
+  echo "make-shots: no key scripts" >&2
+  exit 2
+fi
+
+if [ -z "$runner" ]; then
+  runner="$root/build/tools/kinelab-run"
+  if [ ! -x "$runner" ]; then
+    cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DKINELAB_TESTS=OFF -DKINELAB_BENCHMARKS=OFF >/dev/null
+    cmake --build "$root/build" --target kinelab-run
+  fi
+fi
+if [ ! -x "$runner" ]; then
+  echo "make-shots: no kinelab-run at $runner" >&2
+  exit 2
+fi
+runner=$(cd "$(dirname "$runner")" && pwd)/$(basename "$runner")
+
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/kinelab-shots-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+failed=0
+for script in "${scripts[@]}"; do
+  name=$(basename "$script" .keys)
+  if [ ! -f "$script" ]; then
+    echo "make-shots: no script $script" >&2
+    failed=1
+    continue
+  fi
+  script=$(cd "$(dirname "$script")" && pwd)/$(basename "$script")
+  work="$scratch/$name/work"
+  mkdir -p "$work"
+  shopt -s nullglob
+  cp "$root"/data/*.dwg "$root"/data/*.fct "$root"/data/*.doc "$root"/data/*.uty "$work/"
+  shopt -u nullglob
+
+  # The shots are written relative to the folder the runner starts in.
+  code=0
+  (cd "$out" && "$runner" --dir "$work" --log "$scratch/$name/run.log" "$script" \
+    >"$scratch/$name/stdout.txt" 2>"$scratch/$name/stderr.txt") || code=$?
+
+  missing=()
+  while read -r shot; do
+    [ -s "$out/$shot" ] || missing+=("$shot")
+  done < <(sed -n 's/^[[:space:]]*shot[[:space:]]\{1,\}\([^[:space:]]*\)[[:space:]]*$/\1/p' "$script")
+
+  if [ "$code" -ne 0 ] || [ ${#missing[@]} -gt 0 ]; then
+    echo "make-shots: $name.keys failed (exit code $code)" >&2
+    [ ${#missing[@]} -eq 0 ] || echo "make-shots: not made: ${missing[*]}" >&2
+    cat "$scratch/$name/stderr.txt" >&2
+    echo "make-shots: last lines of the run's log:" >&2
+    tail -n 5 "$scratch/$name/run.log" >&2 2>/dev/null || true
+    failed=1
+    continue
+  fi
+  grep '^shot ' "$scratch/$name/run.log" | sed "s|^shot |made $name: |"
+done
+exit $failed

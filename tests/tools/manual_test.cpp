@@ -1,0 +1,388 @@
+// The user's manual stays true to the program: the shot script remakes every picture it
+// shows, each picture shows the screen its caption names, the example archives read as the
+// text describes them, and the kinelab-curves example prints what the manual prints.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "app/run_support.h"
+#include "model/archive.h"
+#include "model/model.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using run_test::ReadShot;
+using run_test::Shot;
+
+const fs::path kSource = KINELAB_SOURCE_DIR;
+const fs::path kManual = kSource / "docs" / "manual.md";
+const fs::path kShotScript = kSource / "scripts" / "make-shots.sh";
+const fs::path kCurves = fs::path(KINELAB_BINARY_DIR) / "tools" / "kinelab-curves";
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+int ExitCode(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+fs::path ScratchFolder() {
+  char pattern[] = "/tmp/kinelab-manual-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return {};
+  return pattern;
+}
+
+// The pictures the manual shows: every "](shots/NAME.png)" link.
+std::set<std::string> LinkedShots() {
+  std::set<std::string> names;
+  const std::string text = ReadText(kManual);
+  const std::string opening = "](shots/";
+  for (size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1)) {
+    const size_t start = at + opening.size();
+    const size_t end = text.find(')', start);
+    if (end != std::string::npos) names.insert(text.substr(start, end - start));
+  }
+  return names;
+}
+
+// The example files: a "<!-- example: NAME -->" line, then a fenced block with the bytes.
+std::vector<std::pair<std::string, std::string>> Examples() {
+  std::vector<std::pair<std::string, std::string>> examples;
+  const std::vector<std::string> lines = Lines(ReadText(kManual));
+  const std::string marker = "<!-- example: ";
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind(marker, 0) != 0) continue;
+    const std::string name = lines[i].substr(marker.size(), lines[i].find(" -->") - marker.size());
+    std::string body;
+    size_t j = i + 2;  // past the opening fence
+    for (; j < lines.size() && lines[j] != "```"; ++j) body += lines[j] + "\n";
+    examples.emplace_back(name, body);
+    i = j;
+  }
+  return examples;
+}
+
+// The manual's kinelab-curves sessions: an indented "$ kinelab-curves ..." line and the
+// indented output lines under it.
+struct CurvesExample {
+  std::string arguments;
+  std::string output;
+};
+
+std::vector<CurvesExample> CurvesExamples() {
+  std::vector<CurvesExample> examples;
+  const std::vector<std::string> lines = Lines(ReadText(kManual));
+  const std::string prompt = "    $ kinelab-curves ";
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind(prompt, 0) != 0) continue;
+    CurvesExample example{lines[i].substr(prompt.size()), ""};
+    for (++i; i < lines.size() && lines[i].rfind("    ", 0) == 0; ++i) {
+      example.output += lines[i].substr(4) + "\n";
+    }
+    examples.push_back(example);
+  }
+  return examples;
+}
+
+// The shot script run once, into a scratch folder, for all the picture tests.
+class ManualShots : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = ScratchFolder();
+    const std::string command = "bash '" + kShotScript.string() + "' --runner '" +
+                                run_test::kRunner.string() + "' --out '" +
+                                (root_ / "shots").string() + "' > '" +
+                                (root_ / "output.txt").string() + "' 2>&1";
+    code_ = ExitCode(command);
+  }
+  static void TearDownTestSuite() {
+    if (std::getenv("KEEP_RUNS") == nullptr && !root_.empty()) fs::remove_all(root_);
+  }
+  static std::string Output() { return ReadText(root_ / "output.txt"); }
+  static Shot Made(const std::string& name) { return ReadShot(root_ / "shots" / name); }
+
+  static fs::path root_;
+  static int code_;
+};
+
+fs::path ManualShots::root_;
+int ManualShots::code_ = -1;
+
+TEST_F(ManualShots, TheScriptRemakesEveryPictureTheManualShowsAndNoOther) {
+  ASSERT_EQ(code_, 0) << Output();
+  const std::set<std::string> linked = LinkedShots();
+  ASSERT_FALSE(linked.empty()) << "no picture links found in " << kManual;
+
+  std::set<std::string> made;
+  for (const auto& entry : fs::directory_iterator(root_ / "shots")) {
+    made.insert(entry.path().filename().string());
+  }
+  for (const std::string& name : linked) {
+    EXPECT_TRUE(made.count(name)) << name << " is shown by the manual but no key script makes it";
+    EXPECT_TRUE(fs::exists(kSource / "docs" / "shots" / name)) << name << " is not committed";
+  }
+  // A committed picture that no script makes any more would go stale unnoticed.
+  for (const auto& entry : fs::directory_iterator(kSource / "docs" / "shots")) {
+    if (entry.path().extension() != ".png") continue;
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(made.count(name)) << "docs/shots/" << name << " is not remade by any script";
+    EXPECT_TRUE(linked.count(name)) << "docs/shots/" << name << " is not shown by the manual";
+  }
+}
+
+// What a caption promises, as colours a person would see in named places.
+struct Ink {
+  int colour;
+  int x1, y1, x2, y2;
+  int atLeast;
+};
+
+struct Caption {
+  const char* shot;
+  const char* says;
+  int height;             // 350 for the graphics screen, 400 for the text console
+  std::vector<Ink> inks;  // every one must be there
+  int distinctColours;    // at least this many colours below the title line
+};
+
+constexpr int kMainX1 = 101, kMainY1 = 51, kMainX2 = 539, kMainY2 = 229;
+
+const Caption kCaptions[] = {
+    {"title.png",
+     "title page: the title in light cyan in the main window",
+     350,
+     {{LIGHTCYAN, kMainX1, kMainY1, kMainX2, kMainY2, 500}},
+     0},
+    {"main_menu.png",
+     "main menu: five green rows",
+     350,
+     {{GREEN, kMainX1, kMainY1, kMainX2, kMainY2, 1000}},
+     0},
+    {"tour_menu.png",
+     "tour menu: the available cases in light green",
+     350,
+     {{LIGHTGREEN, kMainX1, kMainY1, kMainX2, kMainY2, 1000}},
+     0},
+    {"tour_plan.png",
+     "animation: white body edges and the light green screw axis",
+     350,
+     {{WHITE, 0, 0, 639, 349, 100}, {LIGHTGREEN, 0, 0, 639, 349, 50}},
+     0},
+    {"tour_axonometric.png",
+     "animation: body, screw axis and both frames",
+     350,
+     {{WHITE, 0, 0, 639, 349, 100},
+      {LIGHTGREEN, 0, 0, 639, 349, 50},
+      {LIGHTRED, 0, 0, 639, 349, 50},
+      {LIGHTCYAN, 0, 0, 639, 349, 200}},
+     0},
+    {"perspective.png",
+     "perspective animation: body and screw axis",
+     350,
+     {{WHITE, 0, 0, 639, 349, 100}, {LIGHTGREEN, 0, 0, 639, 349, 50}},
+     0},
+    {"fixed_axode.png", "fixed axode: rulings of many colours", 350, {}, 12},
+    {"moving_axode.png", "moving axode: rulings of many colours", 350, {}, 12},
+    {"fixed_polhode.png",
+     "fixed polhode: a light green curve on magenta axes",
+     350,
+     {{LIGHTGREEN, 0, 10, 639, 349, 300}, {LIGHTMAGENTA, 0, 10, 639, 349, 300}},
+     0},
+    {"moving_polhode.png",
+     "moving polhode: a light cyan curve",
+     350,
+     {{LIGHTCYAN, 0, 10, 639, 349, 300}},
+     0},
+    {"rolling_polhodes.png",
+     "centrodes superimposed: the rolling one over the fixed one",
+     350,
+     {{LIGHTGREEN, 0, 10, 639, 349, 100}, {LIGHTCYAN, 0, 10, 639, 349, 300}},
+     0},
+    {"motion_form.png", "motion form: the text console", 400, {}, 0},
+    {"body_coordinates.png",
+     "body coordinates: the blue screen with the yellow body",
+     350,
+     {{BLUE, 0, 34, 639, 349, 100000}, {YELLOW, 0, 34, 639, 349, 300}},
+     0},
+    {"help_menu.png",
+     "help menu: the white box over the main menu",
+     350,
+     {{WHITE, 133, 83, 507, 177, 20000}},
+     0},
+    {"help_legend.png",
+     "legend: the five sample colours",
+     350,
+     {{WHITE, 111, 60, 161, 72, 50},
+      {LIGHTRED, 111, 80, 161, 92, 50},
+      {LIGHTGREEN, 111, 100, 161, 112, 50},
+      {LIGHTMAGENTA, 111, 140, 161, 152, 50},
+      {LIGHTCYAN, 111, 180, 161, 192, 50}},
+     0},
+    {"closing.png",
+     "closing page: the light cyan farewell",
+     350,
+     {{LIGHTCYAN, kMainX1, kMainY1, kMainX2, kMainY2, 1000}},
+     0},
+};
+
+TEST_F(ManualShots, EachPictureShowsTheScreenItsCaptionNames) {
+  ASSERT_EQ(code_, 0) << Output();
+  for (const Caption& caption : kCaptions) {
+    SCOPED_TRACE(std::string(caption.shot) + " (" + caption.says + ")");
+    const Shot shot = Made(caption.shot);
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, caption.height);
+    for (const Ink& ink : caption.inks) {
+      EXPECT_GE(shot.Count(ink.colour, ink.x1, ink.y1, ink.x2, ink.y2), ink.atLeast)
+          << "colour " << ink.colour << " in (" << ink.x1 << "," << ink.y1 << ")-(" << ink.x2 << ","
+          << ink.y2 << ")";
+    }
+    if (caption.distinctColours > 0) {
+      std::set<int> colours;
+      for (int y = 10; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) colours.insert(shot.At(x, y));
+      }
+      EXPECT_GE(static_cast<int>(colours.size()), caption.distinctColours);
+    }
+  }
+}
+
+TEST_F(ManualShots, EveryOtherPictureIsAWholeScreen) {
+  ASSERT_EQ(code_, 0) << Output();
+  std::set<std::string> checked;
+  for (const Caption& caption : kCaptions) checked.insert(caption.shot);
+  for (const std::string& name : LinkedShots()) {
+    if (checked.count(name)) continue;
+    const Shot shot = Made(name);
+    EXPECT_EQ(shot.width, 640) << name;
+    EXPECT_EQ(shot.height, 350) << name;
+    // Not a blank page: the frame, a title or a drawing is there.
+    std::set<int> colours(shot.pixels.begin(), shot.pixels.end());
+    EXPECT_GE(colours.size(), 3u) << name;
+  }
+}
+
+// A run that goes wrong must fail the script and say which script and why.
+TEST(ManualShotScript, FailsOnARunThatDoesNotGoAsScripted) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    const char* says;
+  } const cases[] = {
+      // The program still waits for a key when the script ends.
+      {"stuck", "key Enter\nshot title2.png\n", "exit code 3"},
+      {"badkey", "key Hyper\n", "unknown key"},
+      // The program ended before the picture was taken.
+      {"late", "key Enter\nkey Enter\nkey Alt-X\nshot late.png\n", "not made: late.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path root = ScratchFolder();
+    ASSERT_FALSE(root.empty());
+    const fs::path keys = root / (std::string(c.name) + ".keys");
+    std::ofstream(keys) << c.keys;
+    const int code =
+        ExitCode("bash '" + kShotScript.string() + "' --runner '" + run_test::kRunner.string() +
+                 "' --out '" + (root / "out").string() + "' '" + keys.string() + "' > '" +
+                 (root / "output.txt").string() + "' 2>&1");
+    const std::string output = ReadText(root / "output.txt");
+    EXPECT_NE(code, 0) << output;
+    EXPECT_NE(output.find(std::string(c.name) + ".keys failed"), std::string::npos) << output;
+    EXPECT_NE(output.find(c.says), std::string::npos) << output;
+    fs::remove_all(root);
+  }
+}
+
+class ManualExamples : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = ScratchFolder();
+    ASSERT_FALSE(root_.empty());
+    for (const auto& [name, bytes] : Examples()) {
+      auto [it, fresh] = files_.emplace(name, bytes);
+      // The Italian and the English half show the same file.
+      EXPECT_TRUE(fresh || it->second == bytes) << name << " differs between the two halves";
+    }
+    for (const auto& [name, bytes] : files_) std::ofstream(root_ / name, std::ios::binary) << bytes;
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(root_);
+  }
+
+  fs::path root_;
+  std::map<std::string, std::string> files_;
+};
+
+TEST_F(ManualExamples, TheExampleArchivesReadAsTheTextDescribesThem) {
+  ASSERT_TRUE(files_.count("triangolo.dwg"));
+  ASSERT_TRUE(files_.count("trottola.fct"));
+
+  // "This triangle has three vertices and three edges", written with LF line ends as an
+  // editor would.
+  Solid solid = nullptr;
+  int16_t nextId = 0;
+  const ArchiveResult solidRead = ReadSolid((root_ / "triangolo.dwg").string(), solid, nextId);
+  ASSERT_TRUE(solidRead.ok) << solidRead.message;
+  EXPECT_EQ(VertexCount(solid), 3);
+  int edges = 0;
+  for (VertexNode* v = solid; v != nullptr; v = v->next) edges += LinkCount(v);
+  EXPECT_EQ(edges, 3);
+  FreeSolid(solid);
+
+  // The top: origin still at (0, 0, 20), precession t, nutation 0.1 cos(2t) + 0.5, proper
+  // rotation 3t.
+  Motion motion;
+  const ArchiveResult motionRead = ReadMotion((root_ / "trottola.fct").string(), motion);
+  ASSERT_TRUE(motionRead.ok) << motionRead.message;
+  const struct {
+    int law;
+    MotionLaw expected;
+  } laws[] = {
+      {kLawX, {'L', 0, 0, 0, 0}},
+      {kLawY, {'L', 0, 0, 0, 0}},
+      {kLawZ, {'L', 0, 20, 0, 0}},
+      {kLawPrecession, {'L', 1, 0, 0, 0}},
+      {kLawNutation, {'C', 2, 0, 0.1, 0.5}},
+      {kLawRotation, {'L', 3, 0, 0, 0}},
+  };
+  for (const auto& row : laws) {
+    SCOPED_TRACE("law " + std::to_string(row.law));
+    const MotionLaw& got = motion.laws[row.law];
+    EXPECT_EQ(got.kind, row.expected.kind);
+    EXPECT_DOUBLE_EQ(got.p1, row.expected.p1);
+    EXPECT_DOUBLE_EQ(got.p2, row.expected.p2);
+    EXPECT_DOUBLE_EQ(got.p3, row.expected.p3);
+    EXPECT_DOUBLE_EQ(got.p4, row.expected.p4);
+  }
+}
+
+TEST_F(ManualExamples, TheCurvesExamplePrintsWhatTheManualShows) {
+  const std::vector<CurvesExample> examples = CurvesExamples();
+  ASSERT_FALSE(examples.empty()) << "no kinelab-curves session found in " << kManual;
+  for (const CurvesExample& example : examples) {
+    SCOPED_TRACE(example.arguments);
+    const int code = ExitCode("cd '" + root_.string() + "' && '" + kCurves.string() + "' " +
+                              example.arguments + " > printed.csv 2>&1");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadText(root_ / "printed.csv"), example.output);
+  }
+}
+
+}  // namespace
