@@ -119,7 +119,7 @@ void MainMenu(Session& s) {
       case '-':
         CloseGraph();
         ClrScr();
-        WriteLn("      Goodbye....");
+        WriteLn(kFarewell);
         Halt(0);
       case ';':
         HelpMenu();

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/menu.h"
 #include "app/resources.h"
 #include "app/screens.h"
 #include "app/session_loop.h"
@@ -10,6 +11,7 @@
 #include "model/model.h"
 #include "platform/console.h"
 #include "platform/heap.h"
+#include "platform/runtime.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ constexpr long kProgramSizeDisk = 138896;
 
 int KinelabMain(Build build) {
   Session& session = TheSession();
+  // Closing the window ends the session as Alt-X in the main menu does.
+  SetCloseFarewell(kFarewell);
   UpdateSessionCounter(session);
   // kinelab carries its driver and fonts; a refusal ends the program with exit code 1.
   if (build == Build::BuiltIn) RegisterBuiltInGraphics();

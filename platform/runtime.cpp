@@ -7,6 +7,17 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 
+namespace {
+std::string& Farewell() {
+  static std::string line;
+  return line;
+}
+}  // namespace
+
+void SetCloseFarewell(const std::string& line) { Farewell() = line; }
+
+const std::string& CloseFarewell() { return Farewell(); }
+
 void Halt(int exitCode) {
   // A prompt or message written without a line end still reaches the log and the terminal.
   FlushConsoleLine();

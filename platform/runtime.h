@@ -14,6 +14,12 @@ constexpr int kRunErrorHeapOverflow = 203;
 // End the program with the exit code: the backend is told (final screenshot, log),
 // the window closes and the process exits.
 [[noreturn]] void Halt(int exitCode);
+// The line the console shows when the user closes the window: a program that ends its
+// own way from a menu says the same thing when its window is closed. Empty (the default)
+// ends the program without a word.
+void SetCloseFarewell(const std::string& line);
+const std::string& CloseFarewell();
+
 // Report "Errore di esecuzione <code>: <message>" on the console and standard error,
 // then end with exit code <code> (never 0).
 [[noreturn]] void RunError(int code, const std::string& message);

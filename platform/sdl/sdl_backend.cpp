@@ -265,13 +265,14 @@ class SdlBackend final : public Backend {
     }
   }
 
-  // Closing the window ends the program as Alt-X does in the main menu.
+  // Closing the window ends the program with exit code 0, with the farewell the program
+  // chose (kinelab says what Alt-X in its main menu says).
   void CloseRequested() {
     if (closing_) return;
     closing_ = true;
     CloseGraph();
     ClrScr();
-    WriteLn("      Goodbye....");
+    if (!CloseFarewell().empty()) WriteLn(CloseFarewell());
     Halt(0);
   }
 

@@ -20,6 +20,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/runtime.h"
 
 namespace {
 
@@ -265,26 +266,37 @@ TEST_F(SdlBackendTest, DelayLetsTheTimePassAndKeepsKeysTypedMeanwhile) {
   EXPECT_EQ(TakeAllKeys(), (std::vector<int>{0, 59}));
 }
 
-TEST_F(SdlBackendTest, ClosingTheWindowSaysGoodbyeAndEndsWithCodeZero) {
+// Closing the window ends the program with code 0 and the farewell line the program set;
+// a program that set none (the intro) ends without a word.
+TEST_F(SdlBackendTest, ClosingTheWindowEndsWithCodeZeroAndTheProgramsFarewell) {
   // The child is forked right here, so that it writes where this test reads.
   GTEST_FLAG_SET(death_test_style, "fast");
-  const fs::path out = directory_ / "stdout.txt";
-  EXPECT_EXIT(
-      {
-        if (std::freopen(out.c_str(), "w", stdout) == nullptr) std::_Exit(9);
-        SetScreenMode(ScreenMode::Graphics);
-        B().Present(ScreenMode::Graphics);
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-        B().PumpInput(false);
-        std::_Exit(8);  // not reached: closing ends the program
-      },
-      ::testing::ExitedWithCode(0), "");
-  std::ifstream file(out);
-  std::stringstream text;
-  text << file.rdbuf();
-  EXPECT_NE(text.str().find("      Goodbye....\n"), std::string::npos) << text.str();
+  for (const std::string farewell : {"      Goodbye....", ""}) {
+    SCOPED_TRACE("farewell \"" + farewell + "\"");
+    const fs::path out = directory_ / "stdout.txt";
+    SetCloseFarewell(farewell);
+    EXPECT_EXIT(
+        {
+          if (std::freopen(out.c_str(), "w", stdout) == nullptr) std::_Exit(9);
+          SetScreenMode(ScreenMode::Graphics);
+          B().Present(ScreenMode::Graphics);
+          SDL_Event quit{};
+          quit.type = SDL_QUIT;
+          SDL_PushEvent(&quit);
+          B().PumpInput(false);
+          std::_Exit(8);  // not reached: closing ends the program
+        },
+        ::testing::ExitedWithCode(0), "");
+    SetCloseFarewell("");
+    std::ifstream file(out);
+    std::stringstream text;
+    text << file.rdbuf();
+    if (farewell.empty()) {
+      EXPECT_EQ(text.str().find("Goodbye"), std::string::npos) << text.str();
+    } else {
+      EXPECT_NE(text.str().find(farewell + "\n"), std::string::npos) << text.str();
+    }
+  }
 }
 
 // Without a window system the backend says so, the graphics screen is not found, and
