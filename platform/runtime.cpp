@@ -14,9 +14,13 @@ std::string& Farewell() {
 }
 }  // namespace
 
-void SetCloseFarewell(const std::string& line) { Farewell() = line; }
+void SetCloseFarewell(const std::string& line) {
+  Farewell() = line;
+}
 
-const std::string& CloseFarewell() { return Farewell(); }
+const std::string& CloseFarewell() {
+  return Farewell();
+}
 
 void Halt(int exitCode) {
   // A prompt or message written without a line end still reaches the log and the terminal.
