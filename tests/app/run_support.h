@@ -25,6 +25,21 @@ namespace fs = std::filesystem;
 inline const fs::path kRunner = fs::path(KINELAB_BINARY_DIR) / "tools" / "kinelab-run";
 inline const fs::path kData = fs::path(KINELAB_DATA_SOURCE_DIR);
 
+// The whole content of a file (empty when it cannot be read), and a text cut into lines.
+inline std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 // A shot as palette indices (-1 for a colour outside the palette).
 struct Shot {
   int width = 0, height = 0;
@@ -93,12 +108,7 @@ class ProgramRun : public ::testing::Test {
   void WriteWorkFile(const std::string& name, const std::string& bytes) {
     std::ofstream(work / name, std::ios::binary) << bytes;
   }
-  std::string ReadWorkFile(const std::string& name) const {
-    std::ifstream in(work / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string ReadWorkFile(const std::string& name) const { return ReadAll(work / name); }
 
   // Run kinelab (or another build) with the script; the runner's exit code.
   int Run(const std::string& script, const std::string& options = "") {

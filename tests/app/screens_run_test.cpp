@@ -18,24 +18,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using run_test::Lines;
+using run_test::ReadAll;
 
 const fs::path kRunner = fs::path(KINELAB_BINARY_DIR) / "tools" / "kinelab-run";
 const fs::path kResources = fs::path(KINELAB_BINARY_DIR) / "resources";
 const char* const kGraphicsFiles[] = {"egavga.bgi", "litt.chr", "sans.chr", "goth.chr", "trip.chr"};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 class ProgramRun : public ::testing::Test {
  protected:

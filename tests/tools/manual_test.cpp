@@ -16,6 +16,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using run_test::Lines;
+using run_test::ReadAll;
 using run_test::ReadShot;
 using run_test::Shot;
 
@@ -23,20 +25,6 @@ const fs::path kSource = KINELAB_SOURCE_DIR;
 const fs::path kManual = kSource / "docs" / "manual.md";
 const fs::path kShotScript = kSource / "scripts" / "make-shots.sh";
 const fs::path kCurves = fs::path(KINELAB_BINARY_DIR) / "tools" / "kinelab-curves";
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 int ExitCode(const std::string& command) {
   const int status = std::system(command.c_str());
@@ -52,7 +40,7 @@ fs::path ScratchFolder() {
 // The pictures the manual shows: every "](shots/NAME.png)" link.
 std::set<std::string> LinkedShots() {
   std::set<std::string> names;
-  const std::string text = ReadText(kManual);
+  const std::string text = ReadAll(kManual);
   const std::string opening = "](shots/";
   for (size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1)) {
     const size_t start = at + opening.size();
@@ -65,7 +53,7 @@ std::set<std::string> LinkedShots() {
 // The example files: a "<!-- example: NAME -->" line, then a fenced block with the bytes.
 std::vector<std::pair<std::string, std::string>> Examples() {
   std::vector<std::pair<std::string, std::string>> examples;
-  const std::vector<std::string> lines = Lines(ReadText(kManual));
+  const std::vector<std::string> lines = Lines(ReadAll(kManual));
   const std::string marker = "<!-- example: ";
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].rfind(marker, 0) != 0) continue;
@@ -88,7 +76,7 @@ struct CurvesExample {
 
 std::vector<CurvesExample> CurvesExamples() {
   std::vector<CurvesExample> examples;
-  const std::vector<std::string> lines = Lines(ReadText(kManual));
+  const std::vector<std::string> lines = Lines(ReadAll(kManual));
   const std::string prompt = "    $ kinelab-curves ";
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].rfind(prompt, 0) != 0) continue;
@@ -115,7 +103,7 @@ class ManualShots : public ::testing::Test {
   static void TearDownTestSuite() {
     if (std::getenv("KEEP_RUNS") == nullptr && !root_.empty()) fs::remove_all(root_);
   }
-  static std::string Output() { return ReadText(root_ / "output.txt"); }
+  static std::string Output() { return ReadAll(root_ / "output.txt"); }
   static Shot Made(const std::string& name) { return ReadShot(root_ / "shots" / name); }
 
   static fs::path root_;
@@ -302,7 +290,7 @@ TEST(ManualShotScript, FailsOnARunThatDoesNotGoAsScripted) {
         ExitCode("bash '" + kShotScript.string() + "' --runner '" + run_test::kRunner.string() +
                  "' --out '" + (root / "out").string() + "' '" + keys.string() + "' > '" +
                  (root / "output.txt").string() + "' 2>&1");
-    const std::string output = ReadText(root / "output.txt");
+    const std::string output = ReadAll(root / "output.txt");
     EXPECT_NE(code, 0) << output;
     EXPECT_NE(output.find(std::string(c.name) + ".keys failed"), std::string::npos) << output;
     EXPECT_NE(output.find(c.says), std::string::npos) << output;
@@ -381,7 +369,7 @@ TEST_F(ManualExamples, TheCurvesExamplePrintsWhatTheManualShows) {
     const int code = ExitCode("cd '" + root_.string() + "' && '" + kCurves.string() + "' " +
                               example.arguments + " > printed.csv 2>&1");
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(ReadText(root_ / "printed.csv"), example.output);
+    EXPECT_EQ(ReadAll(root_ / "printed.csv"), example.output);
   }
 }
 
