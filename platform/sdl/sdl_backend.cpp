@@ -155,8 +155,22 @@ class SdlBackend final : public Backend {
       videoTried_ = true;
       WatchProcessExit();
       videoOk_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+      // Without a window system SDL falls back to drivers that show nothing; a window
+      // nobody sees would wait for keys nobody can type, so that is no display, unless
+      // such a driver was asked for by name.
+      if (videoOk_ && ShowsNothing(SDL_GetCurrentVideoDriver()) &&
+          SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoOk_ = false;
+      }
     }
     return videoOk_;
+  }
+
+  static bool ShowsNothing(const char* driver) {
+    if (driver == nullptr) return true;
+    const std::string name = driver;
+    return name == "offscreen" || name == "dummy" || name == "evdev";
   }
 
   bool EnsureWindow() {

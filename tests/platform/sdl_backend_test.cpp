@@ -299,6 +299,28 @@ TEST_F(SdlBackendTest, ClosingTheWindowEndsWithCodeZeroAndTheProgramsFarewell) {
   }
 }
 
+// Where no window system is reachable SDL would fall back to a driver that shows nothing:
+// that too is no display, while the same driver asked for by name is used.
+TEST(SdlBackendNoDisplayTest, ADriverThatShowsNothingIsADisplayOnlyWhenAskedFor) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string savedDisplay = display != nullptr ? display : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  SetBackend(MakeSdlBackend());
+  if (CurrentBackend().HasDisplay()) {
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    EXPECT_TRUE(driver != "offscreen" && driver != "dummy" && driver != "evdev") << driver;
+  }
+  SetBackend(nullptr);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  SetBackend(MakeSdlBackend());
+  EXPECT_TRUE(CurrentBackend().HasDisplay());
+  SetBackend(nullptr);
+  unsetenv("SDL_VIDEODRIVER");
+  if (display != nullptr) setenv("DISPLAY", savedDisplay.c_str(), 1);
+}
+
 // Without a window system the backend says so, the graphics screen is not found, and
 // nothing waits for a window that cannot open.
 TEST(SdlBackendNoDisplayTest, ReportsNoDisplayAndOpensNoWindow) {
