@@ -27,7 +27,15 @@ program_pid=
 status=1
 
 cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  # The window turns a TERM into a close request, which a program stuck without its display
+  # may never read: after five seconds it is killed.
+  if [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null; then
+    for _ in $(seq 1 50); do
+      kill -0 "$program_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$program_pid" 2>/dev/null
+  fi
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   if [ "$status" -eq 0 ]; then
     rm -rf "$scratch"
