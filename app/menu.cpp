@@ -52,9 +52,7 @@ void ChooseParameters(Session& s) {
 }
 
 void RefuseWithoutParameters() {
-  Sound(800);
-  Delay(100);
-  NoSound();
+  Beep(800, 100);
   StatusLine(1, "Premere un tasto per continuare", 13, 3);
   MessageBox("Non sono stati introdotti i parametri fondamentali");
 }

@@ -29,9 +29,7 @@ template <typename WriteFn>
 bool WriteWithRetry(const std::string& fileName, WriteFn write) {
   for (;;) {
     if (!CannotCreate(fileName) && write().ok) return true;
-    Sound(600);
-    Delay(100);
-    NoSound();
+    Beep(600, 100);
     if (MessageBox("Errore di scrittura; <Esc> Annulla, <Enter> Riprova") == kKeyEsc) return false;
   }
 }

@@ -1,8 +1,8 @@
 #include "dialogs/motion_entry.h"
 
-#include <cctype>
 #include <string>
 
+#include "dialogs/detail/dialog_text.h"
 #include "kinematics/kinematics.h"
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -82,7 +82,7 @@ void EnterLaw(LawKind& kind, double& p1, double& p2, double& p3, double& p4) {
   const int row = WhereY();
   char choice = 0;
   for (;;) {
-    choice = static_cast<char>(std::toupper(static_cast<unsigned char>(ReadKey())));
+    choice = dialogs_detail::AnswerKey();
     Write(std::string(1, choice));
     WriteLn();
     if (IsLawKind(choice)) break;

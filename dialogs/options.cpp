@@ -1,8 +1,8 @@
 #include "dialogs/options.h"
 
-#include <cctype>
 #include <string>
 
+#include "dialogs/detail/dialog_text.h"
 #include "kinematics/kinematics.h"
 #include "model/numtext.h"
 #include "platform/backend.h"
@@ -12,27 +12,7 @@
 #include "ui/input.h"
 #include "ui/panels.h"
 
-namespace {
-
-constexpr int kCentreX = 220;
-
-char AnswerKey() {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(ReadKey())));
-}
-
-void Say(int y, const std::string& utf8, int color = WHITE) {
-  SetColor(color);
-  OutTextXY(kCentreX, y, Utf8ToCp437(utf8));
-  SetColor(WHITE);
-}
-
-void Beep() {
-  Sound(600);
-  Delay(100);
-  NoSound();
-}
-
-}  // namespace
+using namespace dialogs_detail;
 
 void ReferenceSystemDialog(Vec3& bodyOrigin, char& fixedHeightChosen, double& sectionHeight) {
   ClearViewPort();
@@ -90,7 +70,7 @@ void OptionsDialog(char fixedHeightChosen, const Motion& motionIn, char& polhode
       for (;;) {
         InputReal("Coord. temporale origine <3>", polhodeTimeOrigin, 15, 3);
         if (polhodeTimeOrigin >= 0) break;
-        Beep();
+        RefusalBeep();
         MessageBox(Utf8ToCp437("Non posso risalire prima dell'origine dei tempi"));
       }
     }
@@ -114,7 +94,7 @@ void OptionsDialog(char fixedHeightChosen, const Motion& motionIn, char& polhode
       for (;;) {
         InputInteger("Passo per la quota <10>:", heightStep, 5, 15);
         if (heightStep >= 1) break;
-        Beep();
+        RefusalBeep();
         MessageBox("Il passo della quota deve essere positivo");
       }
     }

@@ -1,7 +1,6 @@
 #include "dialogs/parameters.h"
 
-#include <cctype>
-
+#include "dialogs/detail/dialog_text.h"
 #include "dialogs/previews.h"
 #include "model/counter.h"
 #include "platform/backend.h"
@@ -12,26 +11,9 @@
 #include "ui/input.h"
 #include "ui/panels.h"
 
+using namespace dialogs_detail;
+
 namespace {
-
-// Dialog texts are centred on this x of the main window.
-constexpr int kCentreX = 220;
-
-char AnswerKey() {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(ReadKey())));
-}
-
-void Say(int y, const std::string& utf8, int color = WHITE) {
-  SetColor(color);
-  OutTextXY(kCentreX, y, Utf8ToCp437(utf8));
-  SetColor(WHITE);
-}
-
-void Beep() {
-  Sound(600);
-  Delay(100);
-  NoSound();
-}
 
 void DataEntryStrip() {
   StatusLine(1, "Immissione dati", LIGHTCYAN, 3);
@@ -152,7 +134,7 @@ void SelectParameters(double& screenDistance, double& observerHeight, std::strin
     for (;;) {
       InputReal("Distanza dallo schermo <20>:", screenDistance, 15, 3);
       if (screenDistance > 0) break;
-      Beep();
+      RefusalBeep();
       MessageBox("La distanza deve essere positiva");
     }
     InputReal(Utf8ToCp437("Quota dell'osservatore <40>:"), observerHeight, 2, 15);
@@ -160,7 +142,7 @@ void SelectParameters(double& screenDistance, double& observerHeight, std::strin
     for (;;) {
       InputInteger("Rapporto di scala <3>:", scale, 12, 15);
       if (scale >= 1 && scale <= 7) break;
-      Beep();
+      RefusalBeep();
       MessageBox(scale > 7 ? "Scala troppo grande" : "Scala assurda");
     }
   }

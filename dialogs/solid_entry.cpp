@@ -1,8 +1,8 @@
 #include "dialogs/solid_entry.h"
 
-#include <cctype>
 #include <string>
 
+#include "dialogs/detail/dialog_text.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 
@@ -135,7 +135,7 @@ void EnterEdges(Solid& solid) {
     EnterLinks(*vertex, solid, count);
     WriteLn();
     WriteLn("Fine lavoro ?(S/N)");
-    const char answer = static_cast<char>(std::toupper(static_cast<unsigned char>(ReadKey())));
+    const char answer = dialogs_detail::AnswerKey();
     ++k;
     ClrScr();
     if (answer == 'S') return;

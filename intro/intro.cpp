@@ -216,9 +216,7 @@ void FallingLetter(char letter, int x, int startY, int endY, int step, unsigned 
   SetVisualPage(0);
   square.Release();
 
-  Sound(toneHz);
-  Delay(ToneMs(step));
-  NoSound();
+  Beep(toneHz, ToneMs(step));
 }
 
 std::string IntroDriverDirectory() {

@@ -69,9 +69,7 @@ void NewRow() {
 }
 
 void Bell() {
-  Sound(kBellHz);
-  Delay(kBellMs);
-  NoSound();
+  Beep(kBellHz, kBellMs);
 }
 
 void PutByte(uint8_t b) {

@@ -50,6 +50,8 @@ void Sound(unsigned hz);
 void NoSound();
 // Wait ms milliseconds (real time in a window, program time headless).
 void Delay(unsigned ms);
+// A beep: a tone of hz for ms milliseconds, then silence.
+void Beep(unsigned hz, unsigned ms);
 // Milliseconds since the program started, monotonic (program time headless).
 uint64_t ClockMs();
 

@@ -16,6 +16,12 @@ void Delay(unsigned ms) {
   backend.Delay(ms);
 }
 
+void Beep(unsigned hz, unsigned ms) {
+  Sound(hz);
+  Delay(ms);
+  NoSound();
+}
+
 uint64_t ClockMs() {
   return CurrentBackend().NowMs();
 }

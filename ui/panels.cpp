@@ -9,12 +9,6 @@
 
 using namespace ui_detail;
 
-void ui_detail::Beep(unsigned hz, unsigned ms) {
-  Sound(hz);
-  Delay(ms);
-  NoSound();
-}
-
 DialogGeometry FileListGeometry(int x1, int y1, int x2, int y2) {
   return DialogGeometry{
       {x1, y1, x2, y2}, {x2 + 1, y1 + 10, x2 + 10, y2 + 10}, {x1 + 10, y2 + 1, x2, y2 + 10}};

@@ -56,7 +56,4 @@ inline char UpKey(char key) {
   return (key >= 'a' && key <= 'z') ? static_cast<char>(key - 32) : key;
 }
 
-// A beep of the speaker: a tone of hz for ms milliseconds.
-void Beep(unsigned hz, unsigned ms);
-
 }  // namespace ui_detail
