@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "ui/detail/input_box.h"
 #include "ui/detail/settings.h"
 #include "ui/help.h"
 #include "ui/input.h"
@@ -13,8 +14,6 @@ using namespace ui_detail;
 
 namespace {
 
-constexpr int kFieldX = 241;
-constexpr int kFieldY = 69;
 // A miss and an existing file are both answered with this beep.
 constexpr unsigned kFileBeepHz = 600;
 constexpr unsigned kFileBeepMs = 40;
@@ -26,23 +25,6 @@ constexpr int kListX1 = 55, kListY1 = 50, kListX2 = 575, kListY2 = 220;
 constexpr int kListRows = 10;
 constexpr int kListColumns = 4;
 
-void DrawTitleAndPrompt(const std::string& title, const std::string& prompt, int frameColor) {
-  SetColor(frameColor);
-  SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 4);
-  SetTextJustify(CENTER_TEXT, CENTER_TEXT);
-  OutTextXY(225, 15, title);
-  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
-  SetTextJustify(LEFT_TEXT, CENTER_TEXT);
-  OutTextXY(10, 69, prompt);
-}
-
-std::string ReadName() {
-  BlinkCursor(kFieldX, kFieldY);
-  std::string typed;
-  LineEdit(kFieldX, kFieldY, typed, WHITE);
-  return typed;
-}
-
 }  // namespace
 
 std::string UpperCase(const std::string& text) {
@@ -53,10 +35,10 @@ std::string UpperCase(const std::string& text) {
 
 void InputPath(const std::string& prompt, std::string& path, int frameColor, int fillColor) {
   DialogFrame frame = OpenDialog(kInputPathGeometry, frameColor, fillColor);
-  DrawTitleAndPrompt("Input Path", prompt, frameColor);
+  DrawBoxTexts("Input Path", prompt, frameColor);
   ClearArea(328, 196, 540, 209);
   CornerMark(587, 135, LIGHTBLUE, LIGHTGRAY);
-  path = ReadName();
+  path = EditBoxField();
   CloseDialog(frame);
   ShowFreeMemory();
 }
@@ -105,10 +87,10 @@ void InputExistingFile(const std::string& prompt, const std::string& title, cons
                        std::string& name, int frameColor, int fillColor) {
   DialogFrame frame = OpenDialog(kInputBoxGeometry, frameColor, fillColor);
   while (true) {
-    DrawTitleAndPrompt(title, prompt, frameColor);
+    DrawBoxTexts(title, prompt, frameColor);
     ClearArea(320, 182, 532, 195);
     CornerMark(579, 121, fillColor, frameColor);
-    name = ReadName() + ext;
+    name = EditBoxField() + ext;
     if (FileFound(name)) break;
     Beep(kFileBeepHz, kFileBeepMs);
     const char answer = MessageBox("Non trovo " + UpperCase(name) + ", vuoi vedere lista ?(S/N) ");
@@ -126,11 +108,11 @@ void InputExistingFile(const std::string& prompt, const std::string& title, cons
 void InputNewFile(const std::string& prompt, const std::string& title, const std::string& ext,
                   std::string& name, int frameColor, int fillColor) {
   DialogFrame frame = OpenDialog(kInputBoxGeometry, frameColor, fillColor);
-  DrawTitleAndPrompt(title, prompt, frameColor);
+  DrawBoxTexts(title, prompt, frameColor);
   while (true) {
     CornerMark(579, 121, fillColor, frameColor);
     ClearArea(320, 182, 532, 195);
-    name = ReadName() + ext;
+    name = EditBoxField() + ext;
     if (!FileFound(name)) break;
     Beep(kFileBeepHz, kFileBeepMs);
     if (MessageBox(UpperCase(name) + " gi\x85 presente,sovrascrivo ?(S/N) ") == 'S') break;

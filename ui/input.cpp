@@ -2,16 +2,36 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "ui/detail/input_box.h"
 #include "ui/detail/settings.h"
 #include "ui/panels.h"
 
 using namespace ui_detail;
 
 namespace {
-
 // Where the text of an input box starts, in the box's inner coordinates.
 constexpr int kFieldX = 241;
 constexpr int kFieldY = 69;
+}  // namespace
+
+void ui_detail::DrawBoxTexts(const std::string& title, const std::string& prompt, int frameColor) {
+  SetColor(frameColor);
+  SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 4);
+  SetTextJustify(CENTER_TEXT, CENTER_TEXT);
+  OutTextXY(225, 15, title);
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  SetTextJustify(LEFT_TEXT, CENTER_TEXT);
+  OutTextXY(10, 69, prompt);
+}
+
+std::string ui_detail::EditBoxField() {
+  BlinkCursor(kFieldX, kFieldY);
+  std::string text;
+  LineEdit(kFieldX, kFieldY, text, WHITE);
+  return text;
+}
+
+namespace {
 
 // The reals of an input box are refused with a low beep, the integers with a high one.
 constexpr unsigned kBadRealHz = 400;
@@ -23,25 +43,11 @@ void DrawUnderscore(int x, int y, int color) {
   OutTextXY(x, y, "_");
 }
 
-// The title and the prompt of a number box, in the frame colour.
-void DrawBoxTexts(const std::string& title, const std::string& prompt, int frameColor) {
-  SetColor(frameColor);
-  SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 4);
-  SetTextJustify(CENTER_TEXT, CENTER_TEXT);
-  OutTextXY(225, 15, title);
-  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
-  SetTextJustify(LEFT_TEXT, CENTER_TEXT);
-  OutTextXY(10, 69, prompt);
-}
-
 // One attempt: an empty field, the corner mark, the cursor and the editor.
 std::string ReadField(int frameColor, int fillColor) {
   ClearArea(320, 182, 532, 195);
   CornerMark(579, 121, fillColor, frameColor);
-  BlinkCursor(kFieldX, kFieldY);
-  std::string text;
-  LineEdit(kFieldX, kFieldY, text, WHITE);
-  return text;
+  return EditBoxField();
 }
 
 // Run a number box until parse accepts the typed text.
