@@ -5,22 +5,13 @@
 #include <random>
 #include <vector>
 
-#include "platform/fonts.h"
+#include "bench/bench_support.h"
 #include "platform/graphics.h"
 
 namespace {
 
-void FreshScreen() {
-  ResetGraphicsForTests();
-  RegisterBGIdriver(BuiltInDriverImage());
-  for (int font = 1; font <= 4; ++font) RegisterBGIfont(BuiltInFontImage(font));
-  int driver = DETECT;
-  int mode = 0;
-  InitGraph(driver, mode, "");
-}
-
 void BM_ThousandRandomLines(benchmark::State& state) {
-  FreshScreen();
+  StartBenchScreen();
   std::mt19937 random(7);
   std::uniform_int_distribution<int> x(0, kScreenWidth - 1);
   std::uniform_int_distribution<int> y(0, kScreenHeight - 1);
@@ -37,7 +28,7 @@ void BM_ThousandRandomLines(benchmark::State& state) {
 BENCHMARK(BM_ThousandRandomLines);
 
 void BM_FullScreenFloodFill(benchmark::State& state) {
-  FreshScreen();
+  StartBenchScreen();
   int color = 1;
   for (auto _ : state) {
     SetFillStyle(SOLID_FILL, color);
@@ -49,7 +40,7 @@ void BM_FullScreenFloodFill(benchmark::State& state) {
 BENCHMARK(BM_FullScreenFloodFill);
 
 void BM_PatternedFloodFill(benchmark::State& state) {
-  FreshScreen();
+  StartBenchScreen();
   for (auto _ : state) {
     state.PauseTiming();
     ClearDevice();
@@ -62,7 +53,7 @@ void BM_PatternedFloodFill(benchmark::State& state) {
 BENCHMARK(BM_PatternedFloodFill);
 
 void BM_ClearPage(benchmark::State& state) {
-  FreshScreen();
+  StartBenchScreen();
   for (auto _ : state) {
     ClearDevice();
     benchmark::DoNotOptimize(PageData(0).data());
@@ -71,7 +62,7 @@ void BM_ClearPage(benchmark::State& state) {
 BENCHMARK(BM_ClearPage);
 
 void BM_XorPutOfAnInputBox(benchmark::State& state) {
-  FreshScreen();
+  StartBenchScreen();
   SetFillStyle(SOLID_FILL, 12);
   Bar(80, 120, 580, 210);
   std::vector<uint8_t> image(ImageSize(80, 120, 580, 210));  // 501 x 91
@@ -84,7 +75,7 @@ void BM_XorPutOfAnInputBox(benchmark::State& state) {
 BENCHMARK(BM_XorPutOfAnInputBox);
 
 void BM_TriplexLine(benchmark::State& state) {
-  FreshScreen();
+  StartBenchScreen();
   SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 4);
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
   for (auto _ : state) {

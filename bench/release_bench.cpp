@@ -12,10 +12,10 @@
 #include <string>
 
 #include "app/tour.h"
+#include "bench/bench_support.h"
 #include "kinematics/kinematics.h"
 #include "model/archive.h"
 #include "model/model.h"
-#include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "render/animation.h"
 #include "render/axodes.h"
@@ -26,17 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void StartScreen() {
-  ResetGraphicsForTests();
-  RegisterBGIdriver(BuiltInDriverImage());
-  for (int font = 1; font <= 4; ++font) RegisterBGIfont(BuiltInFontImage(font));
-  int driver = DETECT;
-  int mode = 0;
-  InitGraph(driver, mode, "");
-  SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
-  SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
-}
 
 // One tour case as its cycle prepares it: the shipped files read, the presets applied and
 // the body shifted to body coordinates.
@@ -69,6 +58,15 @@ struct TourScene {
     ok = true;
   }
   ~TourScene() { FreeSolid(solid); }
+  // A scene whose files did not read skips its benchmark; one that did gets a fresh screen.
+  bool StartOrSkip(benchmark::State& state) const {
+    if (!ok) {
+      state.SkipWithError(error.c_str());
+      return false;
+    }
+    StartSceneScreen();
+    return true;
+  }
   TourScene(const TourScene&) = delete;
   TourScene& operator=(const TourScene&) = delete;
 };
@@ -81,11 +79,7 @@ void BM_TourAnimationFrame(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
   const ViewMode mode = state.range(1) == 0 ? 'L' : 'A';
   TourScene scene(index);
-  if (!scene.ok) {
-    state.SkipWithError(scene.error.c_str());
-    return;
-  }
-  StartScreen();
+  if (!scene.StartOrSkip(state)) return;
   Solid reversed = CloneSolid(scene.solid);
   Solid copy = CloneSolid(reversed);
   FreeSolid(reversed);
@@ -124,11 +118,7 @@ void TourCasesAndViews(benchmark::internal::Benchmark* b) {
 void BM_TourFixedAxodeRuling(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
   TourScene scene(index);
-  if (!scene.ok) {
-    state.SkipWithError(scene.error.c_str());
-    return;
-  }
-  StartScreen();
+  if (!scene.StartOrSkip(state)) return;
   SetViewPort(0, 10, GetMaxX(), GetMaxY(), true);
   double t = 0;
   Vec3 origin = scene.settings.bodyOrigin;
@@ -146,11 +136,7 @@ void BM_TourFixedAxodeRuling(benchmark::State& state) {
 void BM_TourMovingAxodeRuling(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
   TourScene scene(index);
-  if (!scene.ok) {
-    state.SkipWithError(scene.error.c_str());
-    return;
-  }
-  StartScreen();
+  if (!scene.StartOrSkip(state)) return;
   SetViewPort(0, 10, GetMaxX(), GetMaxY(), true);
   double t = 0;
   for (auto _ : state) {
@@ -167,11 +153,7 @@ void BM_TourMovingAxodeRuling(benchmark::State& state) {
 void BM_TourFixedPolhodeStep(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
   TourScene scene(index);
-  if (!scene.ok) {
-    state.SkipWithError(scene.error.c_str());
-    return;
-  }
-  StartScreen();
+  if (!scene.StartOrSkip(state)) return;
   SetViewPort(0, 10, GetMaxX(), GetMaxY(), true);
   const Session& s = scene.settings;
   double t = 0;
@@ -198,11 +180,7 @@ void BM_TourFixedPolhodeStep(benchmark::State& state) {
 void BM_TourMovingPolhodeStep(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
   TourScene scene(index);
-  if (!scene.ok) {
-    state.SkipWithError(scene.error.c_str());
-    return;
-  }
-  StartScreen();
+  if (!scene.StartOrSkip(state)) return;
   SetViewPort(0, 10, GetMaxX(), GetMaxY(), true);
   const double height = scene.settings.sectionHeight;
   double t = 0;

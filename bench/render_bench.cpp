@@ -4,25 +4,14 @@
 
 #include <cmath>
 
+#include "bench/bench_support.h"
 #include "kinematics/kinematics.h"
 #include "model/model.h"
-#include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "render/projection.h"
 #include "render/scene.h"
 
 namespace {
-
-void FreshRenderScreen() {
-  ResetGraphicsForTests();
-  RegisterBGIdriver(BuiltInDriverImage());
-  for (int font = 1; font <= 4; ++font) RegisterBGIfont(BuiltInFontImage(font));
-  int driver = DETECT;
-  int mode = 0;
-  InitGraph(driver, mode, "");
-  SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
-  SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
-}
 
 Motion Tumbling() {
   Motion m;
@@ -70,7 +59,7 @@ Solid Coil() {
 }
 
 void AnimationFrames(benchmark::State& state, Solid solid, ViewMode mode) {
-  FreshRenderScreen();
+  StartSceneScreen();
   const Motion motion = Tumbling();
   const RateMotion rates = DeriveMotion(motion);
   Solid reversed = CloneSolid(solid);
@@ -115,7 +104,7 @@ void BM_AnimationFrame2000Edges(benchmark::State& state) {
 BENCHMARK(BM_AnimationFrame2000Edges)->Unit(benchmark::kMicrosecond);
 
 void BM_FixedPolhodeStep(benchmark::State& state) {
-  FreshRenderScreen();
+  StartSceneScreen();
   SetViewPort(0, 10, GetMaxX(), GetMaxY(), true);
   const Motion motion = Tumbling();
   const RateMotion rates = DeriveMotion(motion);
