@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "png_picture.h"
 
 namespace run_test {
 
@@ -57,20 +57,14 @@ struct Shot {
 };
 
 inline Shot ReadShot(const fs::path& path) {
+  const RgbPicture picture = ReadRgbPicture(path);
   Shot out;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return out;
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
-  out.pixels.resize(static_cast<size_t>(out.width) * out.height, -1);
+  out.width = picture.width;
+  out.height = picture.height;
+  out.pixels.resize(picture.rgb.size(), -1);
   for (size_t i = 0; i < out.pixels.size(); ++i) {
-    const uint32_t value = (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2];
     for (int c = 0; c < 16; ++c) {
-      if (PaletteRgb(c) == value) {
+      if (PaletteRgb(c) == picture.rgb[i]) {
         out.pixels[i] = c;
         break;
       }

@@ -1,7 +1,6 @@
 // Screenshots show what the screen shows: the visual page in the EGA palette, or the
 // text console with its glyphs and colours.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <string>
@@ -10,30 +9,9 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform_fixture.h"
+#include "png_picture.h"
 
 namespace {
-
-struct Image {
-  unsigned width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  uint32_t At(unsigned x, unsigned y) const {
-    size_t i = (static_cast<size_t>(y) * width + x) * 3;
-    return (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
-  }
-};
-
-Image ReadPng(const std::string& path) {
-  Image out;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
-  image.format = PNG_FORMAT_RGB;
-  out.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) return Image{};
-  out.width = image.width;
-  out.height = image.height;
-  return out;
-}
 
 class ScreenshotTest : public PlatformTest {
  protected:
@@ -64,15 +42,15 @@ TEST_F(ScreenshotTest, GraphicsShotIsTheVisualPage) {
   PutPixel(639, 349, LIGHTCYAN);
 
   ASSERT_TRUE(SaveScreenPng(path_));
-  Image shot = ReadPng(path_);
-  ASSERT_EQ(shot.width, 640u);
-  ASSERT_EQ(shot.height, 350u);
+  RgbPicture shot = ReadRgbPicture(path_);
+  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.height, 350);
   EXPECT_EQ(shot.At(10, 20), PaletteRgb(LIGHTRED));
   EXPECT_EQ(shot.At(11, 20), PaletteRgb(BLACK));
 
   SetVisualPage(1);
   ASSERT_TRUE(SaveScreenPng(path_));
-  shot = ReadPng(path_);
+  shot = ReadRgbPicture(path_);
   EXPECT_EQ(shot.At(10, 20), PaletteRgb(YELLOW));
   EXPECT_EQ(shot.At(639, 349), PaletteRgb(LIGHTCYAN));
   CloseGraph();
@@ -87,12 +65,11 @@ TEST_F(ScreenshotTest, ConsoleShotDrawsTheCellsWithTheirColours) {
   TextBackground(BLUE);
   Write(" ");
   ASSERT_TRUE(SaveScreenPng(path_));
-  Image shot = ReadPng(path_);
-  ASSERT_EQ(shot.width, 640u);
-  ASSERT_EQ(shot.height, 400u);
-  for (unsigned y = 368; y < 384; ++y) {
-    for (unsigned x = 632; x < 640; ++x)
-      EXPECT_EQ(shot.At(x, y), PaletteRgb(YELLOW)) << x << "," << y;
+  RgbPicture shot = ReadRgbPicture(path_);
+  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.height, 400);
+  for (int y = 368; y < 384; ++y) {
+    for (int x = 632; x < 640; ++x) EXPECT_EQ(shot.At(x, y), PaletteRgb(YELLOW)) << x << "," << y;
   }
   EXPECT_EQ(shot.At(631, 370), PaletteRgb(BLACK));
   EXPECT_EQ(shot.At(639, 390), PaletteRgb(BLACK));

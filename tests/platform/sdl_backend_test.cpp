@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,32 +20,11 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
+#include "png_picture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> rgb;  // 0xRRGGBB
-  uint32_t At(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
-};
-
-bool ReadPng(const fs::path& path, Picture& picture) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return false;
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height);
-  for (std::size_t i = 0; i < picture.rgb.size(); ++i) {
-    picture.rgb[i] = (bytes[3 * i] << 16) | (bytes[3 * i + 1] << 8) | bytes[3 * i + 2];
-  }
-  return true;
-}
 
 uint32_t Rgb(int colour) {
   return PaletteRgb(colour) & 0xFFFFFF;
@@ -105,12 +83,12 @@ class SdlBackendTest : public ::testing::Test {
   }
 
   // Press F12 and let the next present save the window's picture; read it back.
-  Picture Shot(ScreenMode mode, const std::string& name) {
+  RgbPicture Shot(ScreenMode mode, const std::string& name) {
     PushKeyDown(SDLK_F12);
     B().PumpInput(false);
     B().Present(mode);
-    Picture picture;
-    EXPECT_TRUE(ReadPng(directory_ / name, picture)) << name;
+    RgbPicture picture = ReadRgbPicture(directory_ / name);
+    EXPECT_GT(picture.width, 0) << name;
     return picture;
   }
 
@@ -144,7 +122,7 @@ TEST_F(SdlBackendTest, ShowsTheVisualPageLetterboxedAt4To3AndFollowsPageFlips) {
   SDL_SetWindowSize(window, 1000, 600);
   B().PumpInput(false);
 
-  const Picture shot = Shot(ScreenMode::Graphics, "kinelab-shot-000.png");
+  const RgbPicture shot = Shot(ScreenMode::Graphics, "kinelab-shot-000.png");
   ASSERT_EQ(shot.width, 800);
   ASSERT_EQ(shot.height, 600);
   EXPECT_EQ(shot.At(5, 5), Rgb(RED));
@@ -155,7 +133,7 @@ TEST_F(SdlBackendTest, ShowsTheVisualPageLetterboxedAt4To3AndFollowsPageFlips) {
   // The hidden page shows once it is made visual, with no other call than the present
   // that every poll makes.
   SetVisualPage(1);
-  const Picture flipped = Shot(ScreenMode::Graphics, "kinelab-shot-001.png");
+  const RgbPicture flipped = Shot(ScreenMode::Graphics, "kinelab-shot-001.png");
   ASSERT_EQ(flipped.width, 800);
   EXPECT_EQ(flipped.At(100, 100), Rgb(YELLOW));
   EXPECT_EQ(flipped.At(700, 500), Rgb(YELLOW));
@@ -173,7 +151,7 @@ TEST_F(SdlBackendTest, ShowsTheConsoleWithItsText) {
   SDL_SetWindowSize(window, 640, 480);
   B().PumpInput(false);
 
-  const Picture shot = Shot(ScreenMode::Console, "kinelab-shot-000.png");
+  const RgbPicture shot = Shot(ScreenMode::Console, "kinelab-shot-000.png");
   ASSERT_EQ(shot.width, 640);
   ASSERT_EQ(shot.height, 480);
   // Four cells of 8x16 at the top left: 32 pixels wide, 16 * 480/400 high.
@@ -197,7 +175,7 @@ TEST_F(SdlBackendTest, KeepsEdgesSharpAtSizesThatAreNoWholeMultiple) {
   SDL_SetWindowSize(window, 1000, 750);
   B().PumpInput(false);
 
-  const Picture shot = Shot(ScreenMode::Graphics, "kinelab-shot-000.png");
+  const RgbPicture shot = Shot(ScreenMode::Graphics, "kinelab-shot-000.png");
   ASSERT_EQ(shot.width, 1000);
   int stripes = 0, blended = 0, longestBlend = 0;
   uint32_t last = 0;

@@ -1,7 +1,6 @@
 // kineintro run by kinelab-run as a whole program: the shots of the title and of the loading
 // notice, the landing tones in the log, and the runs that never reach the graphics screen.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "intro/intro.h"
 #include "intro/intro_screen_checks.h"
 #include "platform/graphics.h"
+#include "png_picture.h"
 
 namespace fs = std::filesystem;
 using introcheck::CountColour;
@@ -30,23 +30,17 @@ const fs::path kResources = fs::path(KINELAB_BINARY_DIR) / "resources";
 // A shot as palette indices, or empty when it cannot be read or is not a 640x350 screen
 // (width and height tell which).
 struct Shot {
-  unsigned width = 0, height = 0;
+  int width = 0, height = 0;
   Screen pixels;
 };
 
 Shot ReadShot(const fs::path& path) {
+  const RgbPicture picture = ReadRgbPicture(path);
   Shot shot;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return shot;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return shot;
-  shot.width = image.width;
-  shot.height = image.height;
+  shot.width = picture.width;
+  shot.height = picture.height;
   if (shot.width != kScreenWidth || shot.height != kScreenHeight) return shot;
-  for (size_t i = 0; i < rgb.size(); i += 3) {
-    const uint32_t value = (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
+  for (const uint32_t value : picture.rgb) {
     int index = -1;
     for (int c = 0; c < 16; ++c)
       if (PaletteRgb(c) == value) index = c;
@@ -120,8 +114,8 @@ TEST_F(IntroRunTest, TitleRequirementAndLoadingNotice) {
   // The finished title: every letter at rest in its row colour, the requirement below, and
   // nothing else on the screen.
   const Shot title = ReadShot(dir_ / "title.png");
-  ASSERT_EQ(title.width, 640u);
-  ASSERT_EQ(title.height, 350u);
+  ASSERT_EQ(title.width, 640);
+  ASSERT_EQ(title.height, 350);
   for (size_t r = 0; r < 3; ++r) {
     const TitleRow& row = TitleRows()[r];
     for (const TitleLetter& letter : row.letters) {
@@ -141,7 +135,7 @@ TEST_F(IntroRunTest, TitleRequirementAndLoadingNotice) {
             all);
 
   const Shot final = ReadShot(dir_ / "final.png");
-  ASSERT_EQ(final.width, 640u);
+  ASSERT_EQ(final.width, 640);
   introcheck::ExpectLoadingNotice(final.pixels, true, true);
 }
 
@@ -155,7 +149,7 @@ TEST_F(IntroRunTest, KeyHeldFromTheStartSkipsLettersAndSweep) {
   EXPECT_EQ(Log(), std::vector<std::string>{"exit 0"});
 
   const Shot final = ReadShot(dir_ / "final.png");
-  ASSERT_EQ(final.width, 640u);
+  ASSERT_EQ(final.width, 640);
   introcheck::ExpectLoadingNotice(final.pixels, false, false);
   introcheck::ExpectRequirement(final.pixels, LIGHTGREEN);
   // No title word fell, and no stripe of the sweep is left anywhere.
@@ -181,8 +175,8 @@ TEST_P(IntroRunWithoutGraphics, OnlyTheConsoleLine) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"console Hardware insufficiente, termino", "exit 0"}));
   // What the screen shows at the end is the text console, never a graphics page.
   const Shot final = ReadShot(dir_ / "final.png");
-  EXPECT_EQ(final.width, 640u);
-  EXPECT_EQ(final.height, 400u);
+  EXPECT_EQ(final.width, 640);
+  EXPECT_EQ(final.height, 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(Intro, IntroRunWithoutGraphics,

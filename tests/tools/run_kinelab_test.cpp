@@ -1,7 +1,6 @@
 // kinelab-run as a whole: the scripted runner drives the real program headless and
 // leaves shots, a log and the exit code.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 
 #include <cctype>
@@ -13,34 +12,13 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "png_picture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kRunner = fs::path(KINELAB_BINARY_DIR) / "tools" / "kinelab-run";
-
-struct Image {
-  unsigned width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  uint32_t At(unsigned x, unsigned y) const {
-    size_t i = (static_cast<size_t>(y) * width + x) * 3;
-    return (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
-  }
-};
-
-Image ReadPng(const fs::path& path) {
-  Image out;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
-  image.format = PNG_FORMAT_RGB;
-  out.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) return Image{};
-  out.width = image.width;
-  out.height = image.height;
-  return out;
-}
 
 // Each test runs in a directory of its own: the runner is started there, and the
 // program's working directory (--dir) is a separate folder inside it.
@@ -106,12 +84,12 @@ TEST_F(RunTest, TooLittleMemoryWritesTheTwoLinesAndEndsWithZero) {
 
     // The final screen is the text console, 640x400, with the message in light grey on
     // black in its first row.
-    Image end = ReadPng(root_ / "end.png");
-    ASSERT_EQ(end.width, 640u);
-    ASSERT_EQ(end.height, 400u);
+    RgbPicture end = ReadRgbPicture(root_ / "end.png");
+    ASSERT_EQ(end.width, 640);
+    ASSERT_EQ(end.height, 400);
     int grey = 0, other = 0;
-    for (unsigned y = 0; y < 16; ++y) {
-      for (unsigned x = 0; x < 640; ++x) {
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 640; ++x) {
         uint32_t rgb = end.At(x, y);
         if (rgb == PaletteRgb(LIGHTGRAY)) {
           ++grey;
@@ -122,7 +100,7 @@ TEST_F(RunTest, TooLittleMemoryWritesTheTwoLinesAndEndsWithZero) {
     }
     EXPECT_GT(grey, 200) << "the text of the first line is drawn";
     EXPECT_EQ(other, 0);
-    for (unsigned x = 0; x < 640; ++x) EXPECT_EQ(end.At(x, 399), PaletteRgb(BLACK));
+    for (int x = 0; x < 640; ++x) EXPECT_EQ(end.At(x, 399), PaletteRgb(BLACK));
   }
 }
 
@@ -134,11 +112,11 @@ TEST_F(RunTest, OneByteMoreStartsTheGraphicsScreen) {
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(log[log.size() - 2], "shot screen.png");
   EXPECT_EQ(log.back(), "script-end");
-  Image shot = ReadPng(root_ / "screen.png");
-  EXPECT_EQ(shot.width, 640u);
-  EXPECT_EQ(shot.height, 350u);
-  for (size_t i = 0; i + 2 < shot.rgb.size(); i += 3 * 997) {
-    uint32_t rgb = (shot.rgb[i] << 16) | (shot.rgb[i + 1] << 8) | shot.rgb[i + 2];
+  RgbPicture shot = ReadRgbPicture(root_ / "screen.png");
+  EXPECT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.height, 350);
+  for (size_t i = 0; i < shot.rgb.size(); i += 997) {
+    const uint32_t rgb = shot.rgb[i];
     bool inPalette = false;
     for (int c = 0; c < 16; ++c) inPalette = inPalette || PaletteRgb(c) == rgb;
     EXPECT_TRUE(inPalette) << "pixel " << i / 3;
@@ -160,9 +138,9 @@ TEST_F(RunTest, DiskBuildLoadsTheDriverFromItsWorkingDirectory) {
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.front(), "shot disco.png");
   EXPECT_EQ(code, 3);
-  Image shot = ReadPng(root_ / "disco.png");
-  EXPECT_EQ(shot.width, 640u);
-  EXPECT_EQ(shot.height, 350u);
+  RgbPicture shot = ReadRgbPicture(root_ / "disco.png");
+  EXPECT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.height, 350);
 }
 
 TEST_F(RunTest, ShotsAndLogFollowTheScript) {
@@ -175,19 +153,19 @@ TEST_F(RunTest, ShotsAndLogFollowTheScript) {
   EXPECT_EQ(code, 3);
   EXPECT_EQ(Log(), (std::vector<std::string>{"shot uno.png", "shot due.png", "script-end"}));
   EXPECT_FALSE(fs::exists(root_ / "work" / "uno.png"));
-  const Image first = ReadPng(root_ / "uno.png");
-  const Image second = ReadPng(root_ / "due.png");
-  ASSERT_EQ(first.width, 640u);
-  ASSERT_EQ(second.width, 640u);
-  ASSERT_EQ(first.height, 350u);
-  ASSERT_EQ(second.height, 350u);
+  const RgbPicture first = ReadRgbPicture(root_ / "uno.png");
+  const RgbPicture second = ReadRgbPicture(root_ / "due.png");
+  ASSERT_EQ(first.width, 640);
+  ASSERT_EQ(second.width, 640);
+  ASSERT_EQ(first.height, 350);
+  ASSERT_EQ(second.height, 350);
   // Each shot is what the screen showed when it was taken: the key came between them. The
   // patterned frame stays; only the texts of the window and of the strip below it change.
   EXPECT_NE(first.rgb, second.rgb) << "the key did not reach the program before the second shot";
   EXPECT_EQ(first.At(0, 0), second.At(0, 0));
   unsigned changedOutsideWindow = 0;
-  for (unsigned y = 0; y < 350; ++y)
-    for (unsigned x = 0; x < 640; ++x)
+  for (int y = 0; y < 350; ++y)
+    for (int x = 0; x < 640; ++x)
       if ((x < 101 || x > 539 || y < 51 || y > 229) && first.At(x, y) != second.At(x, y))
         ++changedOutsideWindow;
   EXPECT_LT(changedOutsideWindow, 640u * 350u / 20) << "more than the window changed";
