@@ -9,11 +9,9 @@
 
 namespace widget_test {
 
-class PollingBackend final : public Backend {
+class PollingBackend final : public RecordingBackend {
  public:
-  explicit PollingBackend(Recording& r) : r_(r) {}
-  bool HasDisplay() override { return r_.hasDisplay; }
-  void Present(ScreenMode) override {}
+  using RecordingBackend::RecordingBackend;
   void PumpInput(bool blocking) override {
     // A single poll (a keyboard flush) gets nothing; a poll loop gets the next action.
     if (!blocking && ++idlePolls_ < kPollsBeforeAction) {
@@ -27,20 +25,8 @@ class PollingBackend final : public Backend {
     r_.onWait.pop_front();
     next();
   }
-  uint64_t NowMs() override { return r_.now; }
-  void Delay(unsigned ms) override { r_.now += ms; }
-  void Tone(unsigned hz) override {
-    if (hz == 0 && r_.tone != 0) {
-      r_.beeps.push_back({r_.tone, static_cast<unsigned>(r_.now - r_.toneStart)});
-    }
-    r_.tone = hz;
-    r_.toneStart = r_.now;
-  }
-  void ConsoleLine(const std::string& utf8) override { r_.consoleLines.push_back(utf8); }
-  void Exit(int) override {}
 
  private:
-  Recording& r_;
   static constexpr long kPollsBeforeAction = 50;
   long idlePolls_ = 0;
 };

@@ -55,7 +55,7 @@ struct Recording {
   uint64_t toneStart = 0;
 };
 
-class RecordingBackend final : public Backend {
+class RecordingBackend : public Backend {
  public:
   explicit RecordingBackend(Recording& r) : r_(r) {}
   bool HasDisplay() override { return r_.hasDisplay; }
@@ -90,8 +90,10 @@ class RecordingBackend final : public Backend {
   void ConsoleLine(const std::string& utf8) override { r_.consoleLines.push_back(utf8); }
   void Exit(int) override {}
 
- private:
+ protected:
   Recording& r_;
+
+ private:
   long polls_ = 0;
 };
 
