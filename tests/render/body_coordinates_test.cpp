@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "drawing_settings.h"
 #include "platform/backend.h"
 #include "render/projection.h"
 #include "render_support.h"
@@ -60,29 +61,14 @@ TEST_F(BodyCoordinatesTest, FramedScreenIsBlueWhileShownAndSettingsComeBack) {
   SetFillStyle(HATCH_FILL, RED);
   SetTextStyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
   SetTextJustify(RIGHT_TEXT, TOP_TEXT);
+  const DrawingSettings settings = CurrentDrawingSettings();
   int backgroundWhileShown = -1;
   backend->onBlockingRead = [&] { backgroundWhileShown = GetBkColor(); };
   ShowBodyCoordinates({0, 0, 0}, solid, 'A', 3);
   EXPECT_EQ(backgroundWhileShown, BLUE);
-
-  EXPECT_EQ(GetBkColor(), GREEN);
-  EXPECT_EQ(GetColor(), CYAN);
-  FillSettingsType fill;
-  GetFillSettings(fill);
-  EXPECT_EQ(fill.pattern, HATCH_FILL);
-  EXPECT_EQ(fill.color, RED);
-  TextSettingsType text;
-  GetTextSettings(text);
-  EXPECT_EQ(text.font, SANS_SERIF_FONT);
-  EXPECT_EQ(text.charsize, 2);
-  EXPECT_EQ(text.horiz, RIGHT_TEXT);
-  EXPECT_EQ(text.vert, TOP_TEXT);
-  ViewPortType viewport;
-  GetViewSettings(viewport);
-  EXPECT_EQ(viewport.x1, 0);
-  EXPECT_EQ(viewport.y1, 0);
-  EXPECT_EQ(viewport.x2, 639);
-  EXPECT_EQ(viewport.y2, 349);
+  // Everything comes back, the viewport as the whole screen it was.
+  EXPECT_EQ(settings.viewport.x2, 639);
+  EXPECT_EQ(CurrentDrawingSettings(), settings);
 
   // The outer frame, the title band's border, its magenta pattern and the white title.
   for (ScreenPoint p : {ScreenPoint{1, 100}, ScreenPoint{638, 100}, ScreenPoint{100, 348},

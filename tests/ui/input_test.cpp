@@ -3,6 +3,7 @@
 #include <cmath>
 #include <variant>
 
+#include "drawing_settings.h"
 #include "platform/heap.h"
 #include "widget_test_support.h"
 
@@ -64,6 +65,7 @@ TEST_F(InputTest, TypedTextsAreAcceptedOrRefusedWithTheBoxBeep) {
     SetViewPort(101, 51, 539, 229, true);
     SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 3);
     SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+    const DrawingSettings settings = CurrentDrawingSettings();
     const Page before = Shot();
     Type(c.typed + "\r");
     if (!c.accepted) Type(c.box == Box::Point ? "9 8 7\r" : "9\r");
@@ -95,17 +97,7 @@ TEST_F(InputTest, TypedTextsAreAcceptedOrRefusedWithTheBoxBeep) {
     EXPECT_EQ(KeysWaiting(), 0);
     EXPECT_EQ(FirstDifference(before, Shot()), "");
     EXPECT_EQ(HeapInUse(), heapBefore);
-    EXPECT_EQ(GetColor(), LIGHTMAGENTA);
-    ViewPortType viewport;
-    GetViewSettings(viewport);
-    EXPECT_EQ(viewport.x1, 101);
-    EXPECT_EQ(viewport.y2, 229);
-    TextSettingsType text;
-    GetTextSettings(text);
-    EXPECT_EQ(text.font, TRIPLEX_FONT);
-    EXPECT_EQ(text.charsize, 3);
-    EXPECT_EQ(text.horiz, CENTER_TEXT);
-    EXPECT_EQ(text.vert, BOTTOM_TEXT);
+    EXPECT_EQ(CurrentDrawingSettings(), settings);
   }
 }
 

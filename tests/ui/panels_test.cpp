@@ -1,5 +1,6 @@
 #include "ui/panels.h"
 
+#include "drawing_settings.h"
 #include "platform/heap.h"
 #include "widget_test_support.h"
 
@@ -30,6 +31,7 @@ TEST_F(PanelsTest, EveryDialogFrameGivesTheScreenAndTheHeapBack) {
     SetColor(LIGHTMAGENTA);
     SetTextStyle(GOTHIC_FONT, HORIZ_DIR, 3);
     SetTextJustify(RIGHT_TEXT, TOP_TEXT);
+    const DrawingSettings settings = CurrentDrawingSettings();
     const Page before = Shot();
     const long heap = HeapInUse();
 
@@ -60,17 +62,7 @@ TEST_F(PanelsTest, EveryDialogFrameGivesTheScreenAndTheHeapBack) {
     CloseDialog(frame);
     EXPECT_EQ(FirstDifference(before, Shot()), "");
     EXPECT_EQ(HeapInUse(), heap);
-    ViewPortType viewport;
-    GetViewSettings(viewport);
-    EXPECT_EQ(viewport.x1, 101);
-    EXPECT_EQ(viewport.y2, 229);
-    EXPECT_EQ(GetColor(), LIGHTMAGENTA);
-    TextSettingsType text;
-    GetTextSettings(text);
-    EXPECT_EQ(text.font, GOTHIC_FONT);
-    EXPECT_EQ(text.charsize, 3);
-    EXPECT_EQ(text.horiz, RIGHT_TEXT);
-    EXPECT_EQ(text.vert, TOP_TEXT);
+    EXPECT_EQ(CurrentDrawingSettings(), settings);
   }
 }
 
@@ -247,6 +239,7 @@ TEST_F(PanelsTest, MessageBoxReturnsTheKeyUpperCasedAndRestoresTheScreen) {
     SetFillStyle(HATCH_FILL, GREEN);
     SetTextStyle(GOTHIC_FONT, HORIZ_DIR, 2);
     SetTextJustify(RIGHT_TEXT, TOP_TEXT);
+    const DrawingSettings settings = CurrentDrawingSettings();
     for (uint8_t k : c.keys) PushKey(k);
     EXPECT_EQ(MessageBox("Scala assurda"), c.expected);
     EXPECT_EQ(KeysWaiting(), c.keysLeft);
@@ -255,20 +248,7 @@ TEST_F(PanelsTest, MessageBoxReturnsTheKeyUpperCasedAndRestoresTheScreen) {
     }
     EXPECT_EQ(FirstDifference(before, Shot()), "");
     EXPECT_EQ(HeapInUse(), heapBefore);
-    ViewPortType viewport;
-    GetViewSettings(viewport);
-    EXPECT_EQ(viewport.x1, 101);
-    EXPECT_EQ(viewport.y2, 229);
-    FillSettingsType fill;
-    GetFillSettings(fill);
-    EXPECT_EQ(fill.pattern, HATCH_FILL);
-    EXPECT_EQ(fill.color, GREEN);
-    TextSettingsType text;
-    GetTextSettings(text);
-    EXPECT_EQ(text.font, GOTHIC_FONT);
-    EXPECT_EQ(text.charsize, 2);
-    EXPECT_EQ(text.horiz, RIGHT_TEXT);
-    EXPECT_EQ(text.vert, TOP_TEXT);
+    EXPECT_EQ(CurrentDrawingSettings(), settings);
   }
 }
 
