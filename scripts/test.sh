@@ -21,6 +21,20 @@ total_passed=0
 total_failed=0
 status=0
 
+# add_counts NAME PASSED FAILED EXIT_CODE: report one part of the run and add it to the
+# totals. A part whose exit code says it failed counts one failure at least (ctest also fails
+# when a test program could not even be listed).
+add_counts() {
+  local name=$1 passed=$2 failed=$3 code=$4
+  if [ "$code" -ne 0 ]; then
+    status=1
+    if [ "$failed" -eq 0 ]; then failed=1; fi
+  fi
+  echo "== $name: $passed passed, $failed failed"
+  total_passed=$((total_passed + passed))
+  total_failed=$((total_failed + failed))
+}
+
 # run_build NAME FOLDER CMAKE_OPTIONS...: configure, build (going on past errors so that
 # every test that can be built runs) and run the tests of one build.
 run_build() {
@@ -50,14 +64,7 @@ run_build() {
     echo "== $name: no tests found"
     status=1
   fi
-  if [ "$ctest_status" -ne 0 ]; then
-    status=1
-    # ctest also fails when a test program could not even be listed; count that once.
-    if [ "$failed" -eq 0 ]; then failed=1; fi
-  fi
-  echo "== $name: $passed passed, $failed failed"
-  total_passed=$((total_passed + passed))
-  total_failed=$((total_failed + failed))
+  add_counts "$name" "$passed" "$failed" "$ctest_status"
 }
 
 run_build normal "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -83,13 +90,7 @@ else
   fuzz_passed=0
   fuzz_failed=1
 fi
-if [ "$fuzz_status" -ne 0 ]; then
-  status=1
-  if [ "$fuzz_failed" -eq 0 ]; then fuzz_failed=1; fi
-fi
-echo "== fuzz: $fuzz_passed passed, $fuzz_failed failed"
-total_passed=$((total_passed + fuzz_passed))
-total_failed=$((total_failed + fuzz_failed))
+add_counts fuzz "$fuzz_passed" "$fuzz_failed" "$fuzz_status"
 
 echo "$total_passed passed, $total_failed failed"
 exit "$status"
