@@ -134,6 +134,5 @@ void MainMenu(Session& s) {
     }
   }
   SetColor(savedColor);
-  SetTextStyle(savedText.font, savedText.direction, savedText.charsize);
-  SetTextJustify(savedText.horiz, savedText.vert);
+  RestoreTextSettings(savedText);
 }

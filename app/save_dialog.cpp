@@ -63,7 +63,7 @@ void SaveDialog(Session& s, bool warn) {
     SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
     label = OverlayLabel(320, 25,
                          "Attenzione :se non vengono salvati ora, i dati in mem. si perderanno");
-    SetViewPort(viewport.x1, viewport.y1, viewport.x2, viewport.y2, viewport.clip);
+    RestoreViewSettings(viewport);
   }
 
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
@@ -119,11 +119,10 @@ void SaveDialog(Session& s, bool warn) {
     GetViewSettings(viewport);
     SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
     RemoveOverlayLabel(label);
-    SetViewPort(viewport.x1, viewport.y1, viewport.x2, viewport.y2, viewport.clip);
+    RestoreViewSettings(viewport);
   }
   SetColor(savedColor);
-  SetTextStyle(savedText.font, savedText.direction, savedText.charsize);
-  SetTextJustify(savedText.horiz, savedText.vert);
+  RestoreTextSettings(savedText);
 }
 
 void SaveDialog(bool warn) {

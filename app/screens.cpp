@@ -10,14 +10,6 @@ namespace {
 // The background of the frame: top row first, leftmost pixel in the high bit.
 constexpr FillPatternType kFramePattern = {0x00, 0x7F, 0x3C, 0x18, 0x25, 0x33, 0x04, 0x01};
 
-void RestoreFill(const FillSettingsType& fill, const FillPatternType& pattern) {
-  if (fill.pattern == USER_FILL) {
-    SetFillPattern(pattern, fill.color);
-  } else {
-    SetFillStyle(fill.pattern, fill.color);
-  }
-}
-
 }  // namespace
 
 void StartGraphics(bool& failed, const std::string& directory) {
@@ -110,9 +102,8 @@ void SessionFrame() {
 
   SetBkColor(background);
   SetColor(color);
-  SetTextStyle(text.font, text.direction, text.charsize);
-  SetTextJustify(text.horiz, text.vert);
-  RestoreFill(fill, pattern);
+  RestoreTextSettings(text);
+  RestoreFillSettings(fill, pattern);
 }
 
 void ClosingScreen() {

@@ -81,8 +81,7 @@ void TourMenu(char& tourCase) {
   SetColor(savedColor);
   if (tourCase != kKeyEsc && !TourCaseAvailable(tourCase, table)) tourCase = 'N';
 
-  SetTextJustify(savedText.horiz, savedText.vert);
-  SetTextStyle(savedText.font, savedText.direction, savedText.charsize);
+  RestoreTextSettings(savedText);
 }
 
 void ApplyTourPresets(char key, Session& s) {

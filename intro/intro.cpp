@@ -144,11 +144,11 @@ void LoadingNotice() {
   // The shadows are drawn in screen coordinates; the window's viewport comes back after.
   ViewPortType window;
   GetViewSettings(window);
-  SetViewPort(screen.x1, screen.y1, screen.x2, screen.y2, screen.clip);
+  RestoreViewSettings(screen);
   Shadow(kWindowX2 + 1, kWindowY1 + 10, kWindowX2 + 10, kWindowY2 + 10);
   Shadow(kWindowX1 + 10, kWindowY2 + 1, kWindowX2, kWindowY2 + 10);
   SetFillStyle(savedFill.pattern, savedFill.color);
-  SetViewPort(window.x1, window.y1, window.x2, window.y2, window.clip);
+  RestoreViewSettings(window);
 
   SetColor(GetMaxColor());
   SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 5);
@@ -156,7 +156,7 @@ void LoadingNotice() {
   OutTextXY(220, 60, "Attendere :");
   OutTextXY(220, 100, "sto caricando.");
 
-  SetViewPort(screen.x1, screen.y1, screen.x2, screen.y2, screen.clip);
+  RestoreViewSettings(screen);
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
 }

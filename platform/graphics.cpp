@@ -312,6 +312,23 @@ void ClearDevice() {
   gfx::NoteDrawn(g);
 }
 
+void RestoreFillSettings(const FillSettingsType& fill, const FillPatternType& pattern) {
+  if (fill.pattern == USER_FILL) {
+    SetFillPattern(pattern, fill.color);
+  } else {
+    SetFillStyle(fill.pattern, fill.color);
+  }
+}
+
+void RestoreTextSettings(const TextSettingsType& text) {
+  SetTextStyle(text.font, text.direction, text.charsize);
+  SetTextJustify(text.horiz, text.vert);
+}
+
+void RestoreViewSettings(const ViewPortType& viewport) {
+  SetViewPort(viewport.x1, viewport.y1, viewport.x2, viewport.y2, viewport.clip);
+}
+
 void ClearArea(int x1, int y1, int x2, int y2) {
   GraphicsContext& g = Context();
   const ViewPortType saved = g.viewport;

@@ -40,22 +40,52 @@ constexpr int grFontNotFound = -8;
 
 // Colours of the standard EGA palette.
 enum Colours {
-  BLACK = 0, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY, DARKGRAY,
-  LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
+  BLACK = 0,
+  BLUE,
+  GREEN,
+  CYAN,
+  RED,
+  MAGENTA,
+  BROWN,
+  LIGHTGRAY,
+  DARKGRAY,
+  LIGHTBLUE,
+  LIGHTGREEN,
+  LIGHTCYAN,
+  LIGHTRED,
+  LIGHTMAGENTA,
+  YELLOW,
+  WHITE
 };
 
 // Fill patterns.
 enum FillPatterns {
-  EMPTY_FILL = 0, SOLID_FILL, LINE_FILL, LTSLASH_FILL, SLASH_FILL, BKSLASH_FILL,
-  LTBKSLASH_FILL, HATCH_FILL, XHATCH_FILL, INTERLEAVE_FILL, WIDE_DOT_FILL,
-  CLOSE_DOT_FILL, USER_FILL
+  EMPTY_FILL = 0,
+  SOLID_FILL,
+  LINE_FILL,
+  LTSLASH_FILL,
+  SLASH_FILL,
+  BKSLASH_FILL,
+  LTBKSLASH_FILL,
+  HATCH_FILL,
+  XHATCH_FILL,
+  INTERLEAVE_FILL,
+  WIDE_DOT_FILL,
+  CLOSE_DOT_FILL,
+  USER_FILL
 };
 
 // Write modes of PutImage and SetWriteMode.
 enum PutModes { COPY_PUT = 0, XOR_PUT = 1, OR_PUT = 2, AND_PUT = 3, NOT_PUT = 4 };
 
 // Fonts, direction and justification.
-enum Fonts { DEFAULT_FONT = 0, TRIPLEX_FONT = 1, SMALL_FONT = 2, SANS_SERIF_FONT = 3, GOTHIC_FONT = 4 };
+enum Fonts {
+  DEFAULT_FONT = 0,
+  TRIPLEX_FONT = 1,
+  SMALL_FONT = 2,
+  SANS_SERIF_FONT = 3,
+  GOTHIC_FONT = 4
+};
 constexpr int HORIZ_DIR = 0;
 constexpr int VERT_DIR = 1;
 enum HorizJustify { LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2 };
@@ -108,7 +138,8 @@ bool GraphicsActive();
 
 // Register a built-in driver from its file image in memory; negative on failure.
 int RegisterBGIdriver(const void* driverImage);
-// Register a built-in stroke font from its file image in memory; the font number, negative on failure.
+// Register a built-in stroke font from its file image in memory; the font number, negative on
+// failure.
 int RegisterBGIfont(const void* fontImage);
 
 // ---- pages and viewport ----------------------------------------------------
@@ -197,3 +228,8 @@ void ResetGraphicsForTests();
 // Fill the absolute rectangle (x1, y1)-(x2, y2) with the background colour; the
 // viewport is kept.
 void ClearArea(int x1, int y1, int x2, int y2);
+// Put back settings read with GetFillSettings (and GetFillPattern, for a user pattern),
+// GetTextSettings and GetViewSettings.
+void RestoreFillSettings(const FillSettingsType& fill, const FillPatternType& pattern);
+void RestoreTextSettings(const TextSettingsType& text);
+void RestoreViewSettings(const ViewPortType& viewport);

@@ -139,7 +139,7 @@ void ShowHeightLabel(double oldHeight, double newHeight) {
   GetViewSettings(viewport);
   SetActivePage(1);
   ClearDevice();
-  SetViewPort(viewport.x1, viewport.y1, viewport.x2, viewport.y2, viewport.clip);
+  RestoreViewSettings(viewport);
   OutTextXY(510, 10, text);
   const int x2 = 510 + 6 * n;
   const unsigned size = ImageSize(510, 2, x2, 10);

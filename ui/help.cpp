@@ -36,7 +36,7 @@ void ShowMissingDocument(const std::string& fileName) {
   ClearViewPort();
   OutTextXY(220, 90, "Non trovo \"" + fileName + "\"");
   ReadKey();
-  RestoreText(text);
+  RestoreTextSettings(text);
 }
 
 // One line of a built-in page: its baseline and colour.
@@ -93,7 +93,7 @@ void ShowDocument(const std::string& fileName, const std::string& title) {
   const ViewPortType viewport = SaveViewport();
   FullScreenViewport();
   LabelImage label = OverlayLabel(320, 260, " <Esc> = fine, un altro tasto sfoglia il file ");
-  RestoreViewport(viewport);
+  RestoreViewSettings(viewport);
 
   const int color = GetColor();
   const TextSettingsType text = SaveText();
@@ -117,8 +117,8 @@ void ShowDocument(const std::string& fileName, const std::string& title) {
 
   SetColor(color);
   RemoveOverlayLabel(label);
-  RestoreViewport(viewport);
-  RestoreText(text);
+  RestoreViewSettings(viewport);
+  RestoreTextSettings(text);
 }
 
 void ShowFixedFrameOrientation(char& key) {
@@ -141,7 +141,7 @@ void ShowFixedFrameOrientation(char& key) {
   StatusLine(TRIPLEX_FONT, "Terna cartesiana", LIGHTMAGENTA, 3);
   key = ReadKey();
   SetColor(color);
-  RestoreText(text);
+  RestoreTextSettings(text);
 }
 
 void ShowLegend(char& key) {
@@ -179,7 +179,7 @@ void ShowLegend(char& key) {
   key = ReadKey();
   ClearViewPort();
   SetColor(color);
-  RestoreText(text);
+  RestoreTextSettings(text);
 }
 
 void ShowArchiveFormatPages() {
@@ -222,7 +222,7 @@ void ShowArchiveFormatPages() {
   if (!ShowBuiltInPage(page1) && !ShowBuiltInPage(page2)) ShowBuiltInPage(page3);
 
   SetColor(color);
-  RestoreText(text);
+  RestoreTextSettings(text);
 }
 
 void HelpMenu() {
@@ -262,8 +262,8 @@ void HelpMenu() {
   char key = 0;
   SelectionBar(key, 8, 23, 358, 1, 6, 7, RED);
 
-  RestoreViewport(viewport);
-  RestoreText(text);
+  RestoreViewSettings(viewport);
+  RestoreTextSettings(text);
   RestoreFill(fill);
   SetColor(color);
 

@@ -75,7 +75,7 @@ void BlinkCursor(int x, int y) {
   } while (!KeyPressed());
   DrawUnderscore(x, y, BLACK);
   SetColor(color);
-  RestoreText(text);
+  RestoreTextSettings(text);
 }
 
 void LineEdit(int x, int y, std::string& text, int color) {
@@ -127,7 +127,7 @@ void LineEdit(int x, int y, std::string& text, int color) {
     if (cell != kEmptyCell) text.push_back(cell);
   }
   SetColor(oldColor);
-  RestoreText(oldText);
+  RestoreTextSettings(oldText);
 }
 
 void InputReal(const std::string& prompt, double& value, int frameColor, int fillColor) {

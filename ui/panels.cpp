@@ -66,7 +66,7 @@ ShadowImage ShadowOn(int x1, int y1, int x2, int y2) {
   PutImage(x1, y1, shadow.image, XOR_PUT);
 
   RestoreFill(fill);
-  RestoreViewport(viewport);
+  RestoreViewSettings(viewport);
   SetColor(color);
   return shadow;
 }
@@ -91,7 +91,7 @@ void CloseBox(BoxSave& box, ShadowImage& right, ShadowImage& bottom) {
     box.imageSize = 0;
   }
   ShowFreeMemory();
-  RestoreViewport(box.savedViewport);
+  RestoreViewSettings(box.savedViewport);
 }
 
 DialogFrame OpenDialog(const DialogGeometry& geometry, int frameColor, int fillColor) {
@@ -111,7 +111,7 @@ DialogFrame OpenDialog(const DialogGeometry& geometry, int frameColor, int fillC
 void CloseDialog(DialogFrame& frame) {
   CloseBox(frame.box, frame.right, frame.bottom);
   SetColor(frame.savedColor);
-  RestoreText(frame.savedText);
+  RestoreTextSettings(frame.savedText);
 }
 
 void CornerMark(int x, int y, int lineColor, int fillColor) {
@@ -130,7 +130,7 @@ void CornerMark(int x, int y, int lineColor, int fillColor) {
   SetFillStyle(SOLID_FILL, lineColor);
   FloodFill(7, 7, lineColor);
 
-  RestoreViewport(viewport);
+  RestoreViewSettings(viewport);
   RestoreFill(fill);
   SetColor(color);
 }
@@ -154,8 +154,8 @@ void TitleLabel(int x, int y, int font, int size, const std::string& text, int t
   SetColor(textColor);
   OutTextXY(x, y, text);
 
-  RestoreViewport(viewport);
-  RestoreText(textSettings);
+  RestoreViewSettings(viewport);
+  RestoreTextSettings(textSettings);
   RestoreFill(fill);
   SetColor(color);
 }
@@ -176,8 +176,8 @@ LabelImage OverlayLabel(int x, int y, const std::string& text) {
   label.image = GetMem(label.imageSize);
   GetImage(label.left, label.top, x2, y2, label.image);
   TitleLabel(x, y, SMALL_FONT, 4, text, YELLOW, BLUE);
-  RestoreViewport(viewport);
-  RestoreText(textSettings);
+  RestoreViewSettings(viewport);
+  RestoreTextSettings(textSettings);
   return label;
 }
 
@@ -189,7 +189,7 @@ void RemoveOverlayLabel(LabelImage& label) {
   FreeMem(label.image, label.imageSize);
   label.image = nullptr;
   label.imageSize = 0;
-  RestoreViewport(viewport);
+  RestoreViewSettings(viewport);
 }
 
 std::string FreeMemoryText(long freeBytes) {
@@ -205,7 +205,7 @@ void ShowFreeMemory() {
   const ViewPortType viewport = SaveViewport();
   FullScreenViewport();
   TitleLabel(595, 15, SMALL_FONT, 4, FreeMemoryText(MemAvail()), YELLOW, BLUE);
-  RestoreViewport(viewport);
+  RestoreViewSettings(viewport);
 }
 
 void WaitOrKey(int16_t n) {
@@ -223,8 +223,8 @@ void StatusLine(int font, const std::string& text, int color, int size) {
   SetTextJustify(CENTER_TEXT, CENTER_TEXT);
   OutTextXY(240, 20, text);
   SetColor(oldColor);
-  RestoreText(textSettings);
-  RestoreViewport(viewport);
+  RestoreTextSettings(textSettings);
+  RestoreViewSettings(viewport);
 }
 
 char MessageBox(const std::string& text) {

@@ -29,7 +29,7 @@ class Highlight {
     GetImage(0, 0, width, th, image_);
     ClearDevice();
     SetActivePage(0);  // the widgets draw on the shown page
-    RestoreViewport(viewport);
+    RestoreViewSettings(viewport);
   }
   ~Highlight() {
     FreeMem(image_, size_);

@@ -31,10 +31,7 @@ class SavedBkColour {
 class SavedTextSettings {
  public:
   SavedTextSettings() { GetTextSettings(text_); }
-  ~SavedTextSettings() {
-    SetTextStyle(text_.font, text_.direction, text_.charsize);
-    SetTextJustify(text_.horiz, text_.vert);
-  }
+  ~SavedTextSettings() { RestoreTextSettings(text_); }
   SavedTextSettings(const SavedTextSettings&) = delete;
   SavedTextSettings& operator=(const SavedTextSettings&) = delete;
 
@@ -48,13 +45,7 @@ class SavedFill {
     GetFillSettings(fill_);
     GetFillPattern(pattern_);
   }
-  ~SavedFill() {
-    if (fill_.pattern == USER_FILL) {
-      SetFillPattern(pattern_, fill_.color);
-    } else {
-      SetFillStyle(fill_.pattern, fill_.color);
-    }
-  }
+  ~SavedFill() { RestoreFillSettings(fill_, pattern_); }
   SavedFill(const SavedFill&) = delete;
   SavedFill& operator=(const SavedFill&) = delete;
 

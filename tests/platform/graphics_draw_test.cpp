@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "drawing_settings.h"
 #include "graphics_fixture.h"
 #include "platform/heap.h"
 
@@ -512,6 +513,46 @@ TEST_F(DrawingTest, AUserFillReadWithGetFillSettingsIsPutBackBySetFillStyle) {
   GetFillSettings(now);
   EXPECT_EQ(now.pattern, USER_FILL);
   EXPECT_EQ(now.color, LIGHTMAGENTA);
+}
+
+// Settings read back and put back with the restore helpers come back whole, a user pattern
+// with its own rows, whatever was set in between.
+TEST_F(DrawingTest, RestoreHelpersPutBackWhatWasRead) {
+  const FillPatternType user = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
+  const struct {
+    const char* name;
+    std::function<void()> set;
+  } cases[] = {
+      {"standard fill", [] { SetFillStyle(HATCH_FILL, GREEN); }},
+      {"user fill", [&] { SetFillPattern(user, CYAN); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set();
+    SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
+    SetTextJustify(RIGHT_TEXT, CENTER_TEXT);
+    SetViewPort(101, 51, 539, 229, false);
+    const DrawingSettings before = CurrentDrawingSettings();
+    FillSettingsType fill;
+    GetFillSettings(fill);
+    FillPatternType pattern;
+    GetFillPattern(pattern);
+    TextSettingsType text;
+    GetTextSettings(text);
+    ViewPortType viewport;
+    GetViewSettings(viewport);
+
+    // The user pattern is its own setting, put back with a user fill only.
+    if (fill.pattern == USER_FILL) SetFillPattern(FillPatternType{}, RED);
+    SetFillStyle(SOLID_FILL, YELLOW);
+    SetTextStyle(GOTHIC_FONT, VERT_DIR, 2);
+    SetTextJustify(LEFT_TEXT, TOP_TEXT);
+    SetViewPort(0, 0, 639, 349, true);
+    RestoreFillSettings(fill, pattern);
+    RestoreTextSettings(text);
+    RestoreViewSettings(viewport);
+    EXPECT_EQ(CurrentDrawingSettings(), before);
+  }
 }
 
 TEST_F(DrawingTest, ABadViewportIsRefusedAndTheOldOneKept) {

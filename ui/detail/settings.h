@@ -19,11 +19,7 @@ inline SavedFill SaveFill() {
 }
 
 inline void RestoreFill(const SavedFill& saved) {
-  if (saved.settings.pattern == USER_FILL) {
-    SetFillPattern(saved.pattern, saved.settings.color);
-  } else {
-    SetFillStyle(saved.settings.pattern, saved.settings.color);
-  }
+  RestoreFillSettings(saved.settings, saved.pattern);
 }
 
 inline TextSettingsType SaveText() {
@@ -32,19 +28,10 @@ inline TextSettingsType SaveText() {
   return text;
 }
 
-inline void RestoreText(const TextSettingsType& text) {
-  SetTextStyle(text.font, text.direction, text.charsize);
-  SetTextJustify(text.horiz, text.vert);
-}
-
 inline ViewPortType SaveViewport() {
   ViewPortType viewport;
   GetViewSettings(viewport);
   return viewport;
-}
-
-inline void RestoreViewport(const ViewPortType& viewport) {
-  SetViewPort(viewport.x1, viewport.y1, viewport.x2, viewport.y2, viewport.clip);
 }
 
 inline void FullScreenViewport() {
