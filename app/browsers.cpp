@@ -3,9 +3,8 @@
 #include <cctype>
 
 #include "dialogs/previews.h"
-#include "model/counter.h"
-#include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"

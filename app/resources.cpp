@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "model/counter.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/fonts.h"

@@ -5,9 +5,8 @@
 
 #include "kinematics/kinematics.h"
 #include "model/archive.h"
-#include "model/counter.h"
-#include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "ui/filedialogs.h"
 #include "ui/panels.h"

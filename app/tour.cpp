@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "model/counter.h"
-#include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "ui/panels.h"
 

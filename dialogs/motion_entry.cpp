@@ -4,8 +4,8 @@
 
 #include "dialogs/detail/dialog_text.h"
 #include "kinematics/kinematics.h"
-#include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 
 namespace {
 

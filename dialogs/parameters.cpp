@@ -2,9 +2,9 @@
 
 #include "dialogs/detail/dialog_text.h"
 #include "dialogs/previews.h"
-#include "model/counter.h"
-#include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "ui/filedialogs.h"
 #include "ui/help.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "dialogs/detail/dialog_text.h"
-#include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 
 namespace {
 

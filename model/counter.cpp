@@ -46,17 +46,6 @@ int32_t ReadRunNumber() {
 
 }  // namespace
 
-bool FileFound(const std::string& name) {
-  return !FSearch(name, "").empty();
-}
-
-bool CannotCreate(const std::string& fileName) {
-  TextFile file;
-  if (!file.OpenWrite(fileName)) return true;
-  file.Close();
-  return false;
-}
-
 void UpdateSessionCounter(Session& session) {
   session.memoryWindowOn = false;
   session.sessionNumberOn = false;

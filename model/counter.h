@@ -12,7 +12,3 @@
 void UpdateSessionCounter(Session& session);
 // The same for the one session of the program.
 void UpdateSessionCounter();
-// True when a file of that name exists (a name without directory: the current directory).
-bool FileFound(const std::string& name);
-// True when the file cannot be created for writing; otherwise it is left empty.
-bool CannotCreate(const std::string& fileName);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <deque>
 
+#include "platform/cp437.h"
+
 namespace {
 
 // Used until a real backend is installed: memory only, a program clock, no keys ever.

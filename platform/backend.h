@@ -63,14 +63,3 @@ bool TakeScreenDirty();
 void SetScreenMode(ScreenMode mode);
 // Something visible changed (drawing on the visual page, a page flip, console output).
 void MarkScreenDirty();
-
-// Code page 437 <-> Unicode.
-std::string Cp437ToUtf8(const std::string& cp437);
-std::string Utf8ToCp437(const std::string& utf8);  // "?" for a character it lacks
-// Typed UTF-8 as code page 437 key codes; characters it lacks are dropped.
-std::string Utf8ToCp437Keys(const std::string& utf8);
-// The Unicode code point of a code page 437 byte.
-char32_t Cp437ToUnicode(uint8_t code);
-
-// Save a 640x350 page in the EGA palette, or the console at 640x400, as a PNG; false on failure.
-bool SaveScreenPng(const std::string& path);

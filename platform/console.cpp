@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/cp437.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Code page 437, the character set of the screen, the console and our files, to and
 // from Unicode.
+#include "platform/cp437.h"
+
 #include <array>
 #include <string>
-
-#include "platform/backend.h"
 
 namespace {
 

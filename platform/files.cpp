@@ -350,3 +350,14 @@ std::string FSearch(const std::string& name, const std::string& directoryList) {
   }
   return "";
 }
+
+bool FileFound(const std::string& name) {
+  return !FSearch(name, "").empty();
+}
+
+bool CannotCreate(const std::string& fileName) {
+  TextFile file;
+  if (!file.OpenWrite(fileName)) return true;
+  file.Close();
+  return false;
+}

@@ -81,3 +81,7 @@ bool WildcardMatch(const std::string& pattern, const std::string& name);
 // Look for a file in the current directory, then in each directory of the ";"-separated
 // list; the name found (as given, with its directory) or empty when there is none.
 std::string FSearch(const std::string& name, const std::string& directoryList);
+// True when a file of that name exists (a name without directory: the current directory).
+bool FileFound(const std::string& name);
+// True when the file cannot be created for writing; otherwise it is left empty.
+bool CannotCreate(const std::string& fileName);

@@ -1,4 +1,6 @@
-// Screenshots: the visual graphics page or the text console as a PNG file.
+// PNG files: screenshots of the visual graphics page or the text console, and RGB pictures.
+#include "platform/png.h"
+
 #include <png.h>
 
 #include <cstdio>
@@ -14,51 +16,63 @@ namespace {
 constexpr int kGlyphWidth = 8;
 constexpr int kGlyphHeight = 16;
 
-bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
+// The rows of the picture through libpng; false when libpng reports an error (a failed write
+// included).
+bool WriteRows(std::FILE* file, int width, int height, const std::vector<uint32_t>& pixels) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
     return false;
   }
+  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
+  // libpng reports errors by longjmp; nothing with a destructor is created below.
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
     return false;
   }
   png_init_io(png, file);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int row = 0; row < height; ++row) {
-    png_write_row(png, const_cast<png_bytep>(rgb.data() + static_cast<size_t>(row) * width * 3));
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* source = &pixels[static_cast<std::size_t>(y) * width];
+    for (int x = 0; x < width; ++x) {
+      row[3 * x] = static_cast<png_byte>(source[x] >> 16);
+      row[3 * x + 1] = static_cast<png_byte>(source[x] >> 8);
+      row[3 * x + 2] = static_cast<png_byte>(source[x]);
+    }
+    png_write_row(png, row.data());
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
-}
-
-void PutRgb(std::vector<uint8_t>& rgb, size_t pixel, uint32_t color) {
-  rgb[pixel * 3 + 0] = static_cast<uint8_t>(color >> 16);
-  rgb[pixel * 3 + 1] = static_cast<uint8_t>(color >> 8);
-  rgb[pixel * 3 + 2] = static_cast<uint8_t>(color);
+  return true;
 }
 
 }  // namespace
 
+bool WriteRgbPng(const std::string& path, int width, int height,
+                 const std::vector<uint32_t>& pixels) {
+  if (width <= 0 || height <= 0 ||
+      pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    return false;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = WriteRows(file, width, height, pixels);
+  return std::fclose(file) == 0 && written;
+}
+
 bool SaveScreenPng(const std::string& path) {
   if (CurrentScreenMode() == ScreenMode::Graphics) {
     const Page& page = PageData(GetVisualPage());
-    std::vector<uint8_t> rgb(static_cast<size_t>(kScreenWidth) * kScreenHeight * 3);
-    for (size_t i = 0; i < page.size(); ++i) PutRgb(rgb, i, DisplayRgb(page[i]));
+    std::vector<uint32_t> rgb(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+    for (size_t i = 0; i < page.size(); ++i) rgb[i] = DisplayRgb(page[i]);
     return WriteRgbPng(path, kScreenWidth, kScreenHeight, rgb);
   }
   const int width = kConsoleColumns * kGlyphWidth;
   const int height = kConsoleRows * kGlyphHeight;
-  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+  std::vector<uint32_t> rgb(static_cast<size_t>(width) * height);
   const ConsoleCell* cells = ConsoleCells();
   for (int row = 0; row < kConsoleRows; ++row) {
     for (int col = 0; col < kConsoleColumns; ++col) {
@@ -71,7 +85,7 @@ bool SaveScreenPng(const std::string& path) {
           bool on = glyph != nullptr && (glyph[gy] & (0x80 >> gx)) != 0;
           size_t pixel =
               static_cast<size_t>(row * kGlyphHeight + gy) * width + col * kGlyphWidth + gx;
-          PutRgb(rgb, pixel, on ? fg : bg);
+          rgb[pixel] = on ? fg : bg;
         }
       }
     }

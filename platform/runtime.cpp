@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 
 namespace {
 std::string& Farewell() {

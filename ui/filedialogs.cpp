@@ -1,6 +1,5 @@
 #include "ui/filedialogs.h"
 
-#include "model/counter.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/graphics.h"

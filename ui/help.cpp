@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "model/counter.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/graphics.h"

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/graphics.h"
 
 namespace dialogs_detail {

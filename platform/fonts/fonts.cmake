@@ -5,7 +5,10 @@ set(KINELAB_PSF8 "/usr/share/consolefonts/Uni2-VGA8.psf.gz" CACHE FILEPATH "8x8 
 set(KINELAB_PSF16 "/usr/share/consolefonts/Uni2-VGA16.psf.gz" CACHE FILEPATH "8x16 PSF1 console font")
 set(KINELAB_HERSHEY_DIR "/usr/share/hershey-fonts" CACHE PATH "Directory of the Hershey .jhf fonts")
 
-add_executable(kl_resource_generator "${CMAKE_CURRENT_LIST_DIR}/generate_resources.cpp")
+# The code page table comes from the platform itself, so that the glyphs follow the same
+# table the program converts its texts with.
+add_executable(kl_resource_generator "${CMAKE_CURRENT_LIST_DIR}/generate_resources.cpp"
+                                     "${CMAKE_SOURCE_DIR}/platform/cp437.cpp")
 target_include_directories(kl_resource_generator PRIVATE "${CMAKE_SOURCE_DIR}")
 target_link_libraries(kl_resource_generator PRIVATE ZLIB::ZLIB)
 

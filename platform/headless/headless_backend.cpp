@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/heap.h"
+#include "platform/png.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/png.h"
 #include "platform/runtime.h"
 #include "platform/sdl/key_map.h"
-#include "platform/sdl/png_writer.h"
 #include "platform/sdl/screen_image.h"
 #include "platform/sdl/screen_layout.h"
 #include "platform/sdl/square_wave.h"

@@ -8,7 +8,7 @@
 #include "dialogs/polling_backend.h"
 #include "kinematics/kinematics.h"
 #include "model/archive.h"
-#include "model/counter.h"
+#include "platform/files.h"
 
 namespace {
 

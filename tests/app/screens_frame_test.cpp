@@ -1,5 +1,6 @@
 #include "app/screens.h"
 #include "platform/heap.h"
+#include "platform/png.h"
 #include "ui/widget_test_support.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/cp437.h"
 #include "test_backend.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cp437.h"
 #include "polling_backend.h"
 
 namespace {

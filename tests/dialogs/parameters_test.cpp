@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/cp437.h"
 #include "polling_backend.h"
 
 namespace {

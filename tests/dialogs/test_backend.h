@@ -11,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/graphics.h"
 
 struct TestRecord {

@@ -107,19 +107,4 @@ TEST_F(Counter, ProtectedCounterGivesTheMessageOnlyWhenTheNumberIsShown) {
   EXPECT_TRUE(s.memoryWindowOn);
 }
 
-TEST_F(Counter, FileFoundAndCannotCreate) {
-  EXPECT_FALSE(FileFound("data.txt"));
-  WriteBytes("data.txt", "keep");
-  EXPECT_TRUE(FileFound("DATA.TXT"));
-  EXPECT_FALSE(FileFound(""));
-  std::filesystem::create_directory("sub");
-  EXPECT_FALSE(FileFound("sub")) << "a directory is not a file";
-  WriteBytes("sub/inner.txt", "x");
-  EXPECT_TRUE(FileFound("SUB\\INNER.TXT"));
-  EXPECT_FALSE(CannotCreate("data.txt"));
-  EXPECT_EQ(ReadBytes("data.txt"), "") << "the test leaves the file empty";
-  EXPECT_TRUE(CannotCreate("sub"));
-  EXPECT_TRUE(CannotCreate("missing-dir/x.txt"));
-}
-
 }  // namespace

@@ -1,10 +1,10 @@
 // Code page 437 to and from UTF-8.
+#include "platform/cp437.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-#include "platform/backend.h"
 
 namespace {
 

@@ -128,6 +128,18 @@ TEST_F(FilesTest, FSearchLooksHereThenInTheList) {
   EXPECT_EQ(FSearch("", "archivi"), "");
 }
 
+TEST_F(FilesTest, FileFoundAndCannotCreate) {
+  EXPECT_FALSE(FileFound("data.txt"));
+  EXPECT_TRUE(FileFound("CENTRO.fct"));
+  EXPECT_FALSE(FileFound(""));
+  EXPECT_FALSE(FileFound("archivi")) << "a directory is not a file";
+  EXPECT_TRUE(FileFound("ARCHIVI\\CUBO.DWG"));
+  EXPECT_FALSE(CannotCreate("asta.dwg"));
+  EXPECT_EQ(Slurp("asta.dwg"), "") << "the test leaves the file empty";
+  EXPECT_TRUE(CannotCreate("Archivi"));
+  EXPECT_TRUE(CannotCreate("missing-dir/x.txt"));
+}
+
 TEST_F(FilesTest, TextFilesLineByLine) {
   TextFile out;
   ASSERT_TRUE(out.OpenWrite("Nuovo.dwg"));

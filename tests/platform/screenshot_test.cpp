@@ -8,6 +8,7 @@
 
 #include "platform/fonts.h"
 #include "platform/graphics.h"
+#include "platform/png.h"
 #include "platform_fixture.h"
 #include "png_picture.h"
 
@@ -80,6 +81,35 @@ TEST_F(ScreenshotTest, ConsoleShotDrawsTheCellsWithTheirColours) {
 
 TEST_F(ScreenshotTest, UnwritablePathFails) {
   EXPECT_FALSE(SaveScreenPng("/nonexistent-dir/shot.png"));
+}
+
+// The one RGB writer that screenshots and the window's F12 pictures go through.
+TEST_F(ScreenshotTest, RgbPictureComesBackPixelForPixel) {
+  const std::vector<uint32_t> pixels = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF, 0x000000};
+  ASSERT_TRUE(WriteRgbPng(path_, 3, 2, pixels));
+  const RgbPicture picture = ReadRgbPicture(path_);
+  ASSERT_EQ(picture.width, 3);
+  ASSERT_EQ(picture.height, 2);
+  EXPECT_EQ(picture.rgb, pixels);
+}
+
+TEST_F(ScreenshotTest, RgbPictureThatCannotBeWrittenFails) {
+  struct Case {
+    const char* what;
+    std::string path;
+    int width, height;
+    std::size_t pixels;
+  };
+  const Case cases[] = {
+      {"fewer pixels than the size", path_, 3, 2, 5},
+      {"no width", path_, 0, 2, 6},
+      {"no such folder", "/nonexistent-dir/picture.png", 3, 2, 6},
+      {"a full device", "/dev/full", 3, 2, 6},
+  };
+  for (const Case& c : cases) {
+    if (c.path == "/dev/full" && access("/dev/full", W_OK) != 0) continue;
+    EXPECT_FALSE(WriteRgbPng(c.path, c.width, c.height, std::vector<uint32_t>(c.pixels))) << c.what;
+  }
 }
 
 }  // namespace

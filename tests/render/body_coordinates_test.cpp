@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "drawing_settings.h"
-#include "platform/backend.h"
 #include "render/projection.h"
 #include "render_support.h"
 
