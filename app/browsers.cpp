@@ -1,6 +1,7 @@
 #include "app/browsers.h"
 
 #include <cctype>
+#include <functional>
 
 #include "dialogs/previews.h"
 #include "platform/console.h"
@@ -76,11 +77,12 @@ void NothingFound(const std::string& secondLine) {
   WaitForAnyKey();
 }
 
-using Preview = ArchiveResult (*)(const std::string&, const std::string&);
+// Shows the file of that name with its name as the title.
+using Preview = std::function<ArchiveResult(const std::string&)>;
 
 // The paging loop shared by the two browsers: the arrows move through the sorted names with
 // wrap-around, Enter redraws, Q or Esc ends.
-void PageThrough(NameList list, Preview preview) {
+void PageThrough(NameList list, const Preview& preview) {
   const int count = NameCount(list);
   int index = 1;
   char key = kKeyEnter;
@@ -89,7 +91,7 @@ void PageThrough(NameList list, Preview preview) {
     if (key == 'K') index = index == 1 ? count : index - 1;
     const std::string name = NameAt(list, index);
     if (FileFound(name) && IsBrowseKey(key)) {
-      const ArchiveResult shown = preview(name, name);
+      const ArchiveResult shown = preview(name);
       // A malformed file is reported where the name would stand; browsing goes on.
       if (!shown.ok) StatusLine(0, shown.message, LIGHTRED, 1);
     }
@@ -99,7 +101,7 @@ void PageThrough(NameList list, Preview preview) {
 
 }  // namespace
 
-void BrowseSolids() {
+void BrowseSolids(int16_t& nextVertexId) {
   ClearViewPort();
   ShowFreeMemory();
   TitleLabel(320, 25, 2, 4, " Visione Solidi ", 14, 1);
@@ -121,7 +123,9 @@ void BrowseSolids() {
     if (!found) {
       NothingFound("alcun solido (*.dwg)");
     } else {
-      PageThrough(list, SolidPreview);
+      PageThrough(list, [&nextVertexId](const std::string& name) {
+        return SolidPreview(name, name, nextVertexId);
+      });
     }
   }
   SetColor(savedColor);
@@ -146,7 +150,7 @@ void BrowseMotions() {
   if (!found) {
     NothingFound("alcun file vola (*.fct)");
   } else {
-    PageThrough(list, MotionPreview);
+    PageThrough(list, [](const std::string& name) { return MotionPreview(name, name); });
   }
   SetColor(savedColor);
   FreeNameList(list);

@@ -1,6 +1,7 @@
 // Paging through every archived solid and motion of the current directory.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // One name of a sorted list of file names.
@@ -24,7 +25,8 @@ void FreeNameList(NameList& list);
 // True for the keys that show a preview: Enter and the left and right arrows.
 bool IsBrowseKey(char key);
 
-// Page through the solids (*.dwg) with the arrows, each drawn in the pose of centro.fct.
-void BrowseSolids();
+// Page through the solids (*.dwg) with the arrows, each drawn in the pose of centro.fct;
+// the vertices read are numbered from nextVertexId on, which is left past the last of them.
+void BrowseSolids(int16_t& nextVertexId);
 // Page through the motions (*.fct) with the arrows, each as its six formulas.
 void BrowseMotions();

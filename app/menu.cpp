@@ -84,7 +84,7 @@ void MainMenu(Session& s) {
     bool animate = false;
     switch (key) {
       case '1':
-        BrowseSolids();
+        BrowseSolids(s.nextVertexId);
         break;
       case '2':
         BrowseMotions();

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "platform/runtime.h"
+#include "ui/panels.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ int KinelabMain(Build build) {
   // Closing the window ends the session as Alt-X in the main menu does.
   SetCloseFarewell(kFarewell);
   UpdateSessionCounter(session);
+  SetFreeMemoryLabel(session.memoryWindowOn);
   // kinelab carries its driver and fonts; a refusal ends the program with exit code 1.
   if (build == Build::BuiltIn) RegisterBuiltInGraphics();
   session.cycleCount = 0;

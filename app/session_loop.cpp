@@ -43,11 +43,11 @@ void FullScreen() {
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
 }
 
-void MovingPolhode(const Session& s, int scale) {
-  if (s.polhodeMode == 'S') {
-    DrawOverlaidMovingPolhode(s.motion, scale);
+void MovingPolhode(const ViewSettings& view, const Motion& motion) {
+  if (view.polhodeMode == 'S') {
+    DrawOverlaidMovingPolhode(view, motion);
   } else {
-    DrawMovingPolhode(s.motion, scale);
+    DrawMovingPolhode(view, motion);
   }
 }
 
@@ -84,7 +84,7 @@ CycleOutcome TourCycle(Session& s) {
   const std::string motionName = tourCase->motionFile;
 
   if (FileFound("centro.fct")) {
-    const ArchiveResult shown = SolidPreview("Solido utilizzato", solidName);
+    const ArchiveResult shown = SolidPreview("Solido utilizzato", solidName, s.nextVertexId);
     if (!shown.ok) {
       Report(shown);
       return CycleOutcome::ReadFailed;
@@ -139,14 +139,18 @@ CycleOutcome TourCycle(Session& s) {
 
   ClearDevice();
   FlushKeyboard();
-  AnimateMotion('L', s.motion, s.solid, s.scale);
+  // The tour shows the motion in plan first, then everything in the axonometric view.
+  ViewSettings view = ViewSettingsOf(s);
+  view.mode = 'L';
+  AnimateMotion(view, s.motion, s.solid);
   ClearDevice();
-  AnimateMotion('A', s.motion, s.solid, s.scale);
-  DrawFixedAxode('A', s.motion, s.scale, s.bodyOrigin);
+  view.mode = 'A';
+  AnimateMotion(view, s.motion, s.solid);
+  DrawFixedAxode(view, s.motion);
   ClearDevice();
-  DrawMovingAxode('A', s.motion, s.scale);
-  DrawFixedPolhode(s.motion, s.scale);
-  MovingPolhode(s, s.scale);
+  DrawMovingAxode(view, s.motion);
+  DrawFixedPolhode(view, s.motion);
+  MovingPolhode(view, s.motion);
   return CycleOutcome::Shown;
 }
 
@@ -182,25 +186,26 @@ CycleOutcome NormalCycle(Session& s) {
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
   ClearDevice();
 
-  const ViewMode mode = s.viewMode;
-  if (mode == 'A' || mode == 'P') {
-    ShowBodyCoordinates(s.bodyOrigin, s.solid, mode, s.scale);
-  }
+  const ViewSettings view = ViewSettingsOf(s);
+  const ViewMode mode = view.mode;
+  if (mode == 'A' || mode == 'P') ShowBodyCoordinates(view, s.solid);
   ClearDevice();
-  AnimateMotion(mode, s.motion, s.solid, s.scale);
+  AnimateMotion(view, s.motion, s.solid);
   if (s.translationOnly) {
     const char* const* lines = TranslationMessageLines();
     for (int i = 0; i < 4; ++i) OutTextXY(220, 100 + 20 * i, lines[i]);
     return CycleOutcome::Shown;
   }
-  DrawFixedAxode(mode, s.motion, s.scale, s.bodyOrigin);
+  DrawFixedAxode(view, s.motion);
   ClearDevice();
-  DrawMovingAxode(mode, s.motion, s.scale);
-  // The perspective polhodes are drawn at the plan scale 3: the perspective has no scale.
-  const int polhodeScale = mode == 'P' ? 3 : s.scale;
-  if (mode == 'P') ClearDevice();
-  DrawFixedPolhode(s.motion, polhodeScale);
-  MovingPolhode(s, polhodeScale);
+  DrawMovingAxode(view, s.motion);
+  ViewSettings polhodeView = view;
+  if (mode == 'P') {
+    polhodeView.scale = kPerspectivePlanScale;
+    ClearDevice();
+  }
+  DrawFixedPolhode(polhodeView, s.motion);
+  MovingPolhode(polhodeView, s.motion);
   return CycleOutcome::Shown;
 }
 

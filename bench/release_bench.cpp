@@ -27,6 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kTourScale = 3;
+
 // One tour case as its cycle prepares it: the shipped files read, the presets applied and
 // the body shifted to body coordinates.
 struct TourScene {
@@ -58,6 +60,13 @@ struct TourScene {
     ok = true;
   }
   ~TourScene() { FreeSolid(solid); }
+  // The settings the tour draws this case with in a view.
+  ViewSettings View(ViewMode mode) const {
+    ViewSettings view = ViewSettingsOf(settings);
+    view.mode = mode;
+    view.scale = kTourScale;
+    return view;
+  }
   // A scene whose files did not read skips its benchmark; one that did gets a fresh screen.
   bool StartOrSkip(benchmark::State& state) const {
     if (!ok) {
@@ -71,8 +80,6 @@ struct TourScene {
   TourScene& operator=(const TourScene&) = delete;
 };
 
-constexpr int kTourScale = 3;
-
 // The frames of the tour's animation: clear, place, both frames, body and screw axis on the
 // hidden page, then the page flip; motion time runs on as it does on the screen.
 void BM_TourAnimationFrame(benchmark::State& state) {
@@ -83,6 +90,7 @@ void BM_TourAnimationFrame(benchmark::State& state) {
   Solid reversed = CloneSolid(scene.solid);
   Solid copy = CloneSolid(reversed);
   FreeSolid(reversed);
+  const ViewSettings view = scene.View(mode);
   double t = 0;
   int active = 1;
   SetActivePage(active);
@@ -92,11 +100,11 @@ void BM_TourAnimationFrame(benchmark::State& state) {
     ClearDevice();
     const Vec3 origin = PlaceBody(scene.motion, t, scene.solid, copy);
     SetColor(WHITE);
-    DrawFixedFrame(mode, kTourScale);
-    DrawBodyFrame(origin, mode, kTourScale, scene.motion, t);
-    DrawSolid(mode, kTourScale, origin, copy);
+    DrawFixedFrame(view);
+    DrawBodyFrame(view, origin, scene.motion, t);
+    DrawSolid(view, origin, copy);
     SetColor(LIGHTGREEN);
-    DrawScrewAxis(mode, kTourScale, origin, t, 100.0, scene.motion, scene.rates);
+    DrawScrewAxis(view, origin, t, 100.0, scene.motion, scene.rates);
     active = 1 - active;
     SetActivePage(active);
     SetVisualPage(1 - active);
@@ -120,12 +128,13 @@ void BM_TourFixedAxodeRuling(benchmark::State& state) {
   TourScene scene(index);
   if (!scene.StartOrSkip(state)) return;
   SetViewPort(0, 10, GetMaxX(), GetMaxY(), true);
+  const ViewSettings view = scene.View('A');
   double t = 0;
-  Vec3 origin = scene.settings.bodyOrigin;
+  Vec3 origin = view.bodyOrigin;
   for (auto _ : state) {
     t += kAxodeStep;
     SetColor(RulingColour(t));
-    DrawAxisRuling('A', kTourScale, origin, t, 100.0, scene.motion, scene.rates);
+    DrawAxisRuling(view, origin, t, 100.0, scene.motion, scene.rates);
     origin = EvalOrigin(scene.motion, t);
     benchmark::DoNotOptimize(PageData(0).data());
   }
@@ -138,11 +147,12 @@ void BM_TourMovingAxodeRuling(benchmark::State& state) {
   TourScene scene(index);
   if (!scene.StartOrSkip(state)) return;
   SetViewPort(0, 10, GetMaxX(), GetMaxY(), true);
+  const ViewSettings view = scene.View('A');
   double t = 0;
   for (auto _ : state) {
     t += kAxodeStep;
     SetColor(RulingColour(t));
-    DrawMovingRuling('A', kTourScale, t, 120.0, scene.motion, scene.rates);
+    DrawMovingRuling(view, t, 120.0, scene.motion, scene.rates);
     benchmark::DoNotOptimize(PageData(0).data());
   }
   state.SetLabel(kTourCases[index].motionFile);

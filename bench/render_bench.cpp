@@ -65,6 +65,9 @@ void AnimationFrames(benchmark::State& state, Solid solid, ViewMode mode) {
   Solid reversed = CloneSolid(solid);
   Solid copy = CloneSolid(reversed);
   FreeSolid(reversed);
+  ViewSettings view = ViewSettingsOf(Session{});
+  view.mode = mode;
+  view.scale = 3;
   int active = 1;
   double t = 0;
   SetActivePage(active);
@@ -73,12 +76,12 @@ void AnimationFrames(benchmark::State& state, Solid solid, ViewMode mode) {
     t += 0.03;
     ClearDevice();
     Vec3 origin = PlaceBody(motion, t, solid, copy);
-    DrawFixedFrame(mode, 3);
-    DrawBodyFrame(origin, mode, 3, motion, t);
+    DrawFixedFrame(view);
+    DrawBodyFrame(view, origin, motion, t);
     SetColor(WHITE);
-    DrawSolid(mode, 3, origin, copy);
+    DrawSolid(view, origin, copy);
     SetColor(LIGHTGREEN);
-    DrawScrewAxis(mode, 3, origin, t, 100, motion, rates);
+    DrawScrewAxis(view, origin, t, 100, motion, rates);
     active = 1 - active;
     SetActivePage(active);
     SetVisualPage(1 - active);

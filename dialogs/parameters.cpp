@@ -37,7 +37,8 @@ void ReportPreviewFailure(const ArchiveResult& result) {
 
 void SelectParameters(double& screenDistance, double& observerHeight, std::string& solidName,
                       std::string& motionName, char& solidChoice, ViewMode& viewMode,
-                      char& motionChoice, int16_t& scale, bool& solidStored, bool& motionStored) {
+                      char& motionChoice, int16_t& scale, bool& solidStored, bool& motionStored,
+                      int16_t& nextVertexId) {
   FlushKeyboard();
   ClearViewPort();
   ShowFreeMemory();
@@ -57,7 +58,7 @@ void SelectParameters(double& screenDistance, double& observerHeight, std::strin
       key = AnswerKey();
       if (key == 'V') {
         if (FileFound("Centro.fct")) {
-          const ArchiveResult shown = SolidPreview(solidName, solidName);
+          const ArchiveResult shown = SolidPreview(solidName, solidName, nextVertexId);
           if (shown.ok) {
             StatusLine(1, solidName, WHITE, 4);
           } else {
@@ -150,5 +151,6 @@ void SelectParameters(double& screenDistance, double& observerHeight, std::strin
 
 void SelectParameters(Session& s) {
   SelectParameters(s.screenDistance, s.observerHeight, s.solidName, s.motionName, s.solidChoice,
-                   s.viewMode, s.motionChoice, s.scale, s.solidStored, s.motionStored);
+                   s.viewMode, s.motionChoice, s.scale, s.solidStored, s.motionStored,
+                   s.nextVertexId);
 }

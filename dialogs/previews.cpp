@@ -6,14 +6,21 @@
 #include "render/scene.h"
 #include "ui/panels.h"
 
-ArchiveResult SolidPreview(const std::string& title, const std::string& fileName) {
-  Session& session = TheSession();
+namespace {
+
+// The previews show every solid at the same small scale, whatever the session's view.
+constexpr int kPreviewScale = 2;
+
+}  // namespace
+
+ArchiveResult SolidPreview(const std::string& title, const std::string& fileName,
+                           int16_t& nextVertexId) {
   const int savedColor = GetColor();
   SetColor(LIGHTGREEN);
 
   // The preview reads into its own objects: the session's solid and motion stay as they are.
   Solid read = nullptr;
-  ArchiveResult result = ReadSolid(fileName, read, session.nextVertexId);
+  ArchiveResult result = ReadSolid(fileName, read, nextVertexId);
   if (!result.ok) {
     SetColor(savedColor);
     return result;
@@ -36,7 +43,10 @@ ArchiveResult SolidPreview(const std::string& title, const std::string& fileName
   const Vec3 place = PlaceBody(pose, 0.03, read, shown);
 
   ClearViewPort();
-  DrawSolid('A', 2, place, shown);
+  ViewSettings view;
+  view.mode = 'A';
+  view.scale = kPreviewScale;
+  DrawSolid(view, place, shown);
   StatusLine(1, title, WHITE, 3);
   SetColor(savedColor);
   FreeSolid(shown);

@@ -136,11 +136,6 @@ double SectionHeight(const Vec3& origin, char fixedHeightChosen, double sectionH
   return fixedHeightChosen == 'S' ? sectionHeight : origin.z;
 }
 
-double SectionHeight(const Vec3& origin) {
-  const Session& s = TheSession();
-  return SectionHeight(origin, s.fixedHeightChosen, s.sectionHeight);
-}
-
 Vec3 AxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates) {
   MotionRates values;
   AxisFrame f = StartFrame(t, motion, rates, values);

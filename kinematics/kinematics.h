@@ -109,8 +109,6 @@ AxisPiece RelativeAxisSegment(double t, double length, double height, const Moti
 // Height of the fixed polhode's cutting plane: sectionHeight when fixedHeightChosen is
 // 'S', else origin.z.
 double SectionHeight(const Vec3& origin, char fixedHeightChosen, double sectionHeight);
-// The same with the choice held by the session.
-double SectionHeight(const Vec3& origin);
 // Fixed-frame point where the axis at t meets the plane z = h.
 Vec3 AxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates);
 // Point where the axis at t meets the plane h above the body origin, as a vector from the

@@ -14,7 +14,7 @@ constexpr unsigned kFrameMs = 30;
 
 }  // namespace
 
-void AnimateMotion(ViewMode mode, const Motion& motion, Solid solid, int scale) {
+void AnimateMotion(const ViewSettings& view, const Motion& motion, Solid solid) {
   // Each clone reverses the list order; two of them give the working copy the order of
   // the session solid, which PlaceBody walks in step with it.
   Solid reversed = CloneSolid(solid);
@@ -22,8 +22,9 @@ void AnimateMotion(ViewMode mode, const Motion& motion, Solid solid, int scale) 
   FreeSolid(reversed);
   const RateMotion rates = DeriveMotion(motion);
 
-  const bool perspective = mode == 'P';
-  const int bodyFrameScale = perspective ? 3 : scale;
+  const bool perspective = view.mode == 'P';
+  ViewSettings bodyFrameView = view;
+  if (perspective) bodyFrameView.scale = kPerspectivePlanScale;
   const double axisLength = perspective ? 90.0 : 100.0;
 
   double t = 0.0;
@@ -39,11 +40,11 @@ void AnimateMotion(ViewMode mode, const Motion& motion, Solid solid, int scale) 
     t += kAnimationStep;
     ClearDevice();
     Vec3 origin = PlaceBody(motion, t, solid, copy);
-    DrawFixedFrame(mode, scale);
-    DrawBodyFrame(origin, mode, bodyFrameScale, motion, t);
-    DrawSolid(mode, scale, origin, copy);
+    DrawFixedFrame(view);
+    DrawBodyFrame(bodyFrameView, origin, motion, t);
+    DrawSolid(view, origin, copy);
     SetColor(kAxisColour);
-    DrawScrewAxis(mode, scale, origin, t, axisLength, motion, rates);
+    DrawScrewAxis(view, origin, t, axisLength, motion, rates);
     SetColor(GetMaxColor());
 
     // The page just drawn is shown whole; the next frame goes to the other one.

@@ -44,18 +44,18 @@ int RulingColour(double t) {
   return colour > WHITE ? WHITE : colour;
 }
 
-void DrawFixedAxode(ViewMode mode, const Motion& motion, int scale, const Vec3& bodyOrigin) {
+void DrawFixedAxode(const ViewSettings& view, const Motion& motion) {
   StartAxodeScreen("Rigata fissa :");
   const RateMotion rates = DeriveMotion(motion);
   double t = 0.0;
   // Each ruling starts on the level of the body origin of the step before.
-  Vec3 origin = bodyOrigin;
+  Vec3 origin = view.bodyOrigin;
   render_detail::StepPacer pacer(kRulingMs);
   bool done = false;
   while (!done) {
     t += kAxodeStep;
     SetColor(RulingColour(t));
-    DrawAxisRuling(mode, scale, origin, t, 100.0, motion, rates);
+    DrawAxisRuling(view, origin, t, 100.0, motion, rates);
     origin = EvalOrigin(motion, t);
     pacer.WaitForNextSlot();
     done = EscRead();
@@ -63,25 +63,26 @@ void DrawFixedAxode(ViewMode mode, const Motion& motion, int scale, const Vec3& 
   EndAxodeScreen();
 }
 
-void DrawMovingAxode(ViewMode mode, const Motion& motion, int scale) {
+void DrawMovingAxode(const ViewSettings& view, const Motion& motion) {
   StartAxodeScreen("Rigata solidale :");
   const RateMotion rates = DeriveMotion(motion);
-  const double length = mode == 'P' ? 100.0 : 120.0;
+  const double length = view.mode == 'P' ? 100.0 : 120.0;
   double t = 0.0;
   render_detail::StepPacer pacer(kRulingMs);
   bool done = false;
   while (!done) {
     t += kAxodeStep;
     SetColor(RulingColour(t));
-    DrawMovingRuling(mode, scale, t, length, motion, rates);
+    DrawMovingRuling(view, t, length, motion, rates);
     pacer.WaitForNextSlot();
     done = EscRead();
   }
   EndAxodeScreen();
 }
 
-void DrawMovingRuling(ViewMode mode, int scale, double t, double length, const Motion& motion,
+void DrawMovingRuling(const ViewSettings& view, double t, double length, const Motion& motion,
                       const RateMotion& rates) {
+  const int scale = view.scale;
   RotationMatrix r = BuildRotation(EvalEulerTrig(motion, t));
   AxisPiece piece = RelativeAxisSegment(t, length, 0.0, motion, rates);
   // The same two points seen from the body, so that the rulings of successive instants
@@ -89,19 +90,17 @@ void DrawMovingRuling(ViewMode mode, int scale, double t, double length, const M
   Vec3 first = FixedToBody(r, piece.first);
   Vec3 second = FixedToBody(r, piece.second);
   ProjectedPoint a, b;
-  switch (mode) {
+  switch (view.mode) {
     case 'L':
       a = ExactPlan(scale, first).Lifted(GetMaxY() / 2);
       b = ExactPlan(scale, second).Lifted(GetMaxY() / 2);
       break;
-    case 'P': {
-      const Session& s = TheSession();
-      a = ExactPerspective(s.screenDistance, s.observerHeight,
+    case 'P':
+      a = ExactPerspective(view.screenDistance, view.observerHeight,
                            Vec3{first.x, first.y + 20.0, first.z});
-      b = ExactPerspective(s.screenDistance, s.observerHeight,
+      b = ExactPerspective(view.screenDistance, view.observerHeight,
                            Vec3{second.x, second.y + 20.0, second.z});
       break;
-    }
     default:
       a = ExactAxonometric(scale, Vec3{first.x + 20.0, first.y + 20.0, first.z});
       b = ExactAxonometric(scale, Vec3{second.x + 20.0, second.y + 20.0, second.z});

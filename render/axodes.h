@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/model.h"
+#include "render/view.h"
 
 // Motion time between two rulings, in seconds (and the wall time of one ruling).
 constexpr double kAxodeStep = 0.02;
@@ -10,10 +11,10 @@ constexpr double kAxodeStep = 0.02;
 // The palette colour of the ruling at time t: blue for the first half second, then one
 // colour per second up to white, and round again.
 int RulingColour(double t);
-// Draw the fixed axode until Esc is read; the first ruling starts at bodyOrigin's level.
-void DrawFixedAxode(ViewMode mode, const Motion& motion, int scale, const Vec3& bodyOrigin);
+// Draw the fixed axode until Esc is read; the first ruling starts at the body origin's level.
+void DrawFixedAxode(const ViewSettings& view, const Motion& motion);
 // Draw the moving axode until Esc is read.
-void DrawMovingAxode(ViewMode mode, const Motion& motion, int scale);
+void DrawMovingAxode(const ViewSettings& view, const Motion& motion);
 // One ruling of the moving axode at t, in body coordinates, in the colour in force.
-void DrawMovingRuling(ViewMode mode, int scale, double t, double length, const Motion& motion,
+void DrawMovingRuling(const ViewSettings& view, double t, double length, const Motion& motion,
                       const RateMotion& rates);

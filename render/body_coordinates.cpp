@@ -24,7 +24,8 @@ std::string Coordinate(double value) {
 
 }  // namespace
 
-void ShowBodyCoordinates(const Vec3& bodyOrigin, Solid solid, ViewMode mode, int scale) {
+void ShowBodyCoordinates(const ViewSettings& view, Solid solid) {
+  const Vec3& bodyOrigin = view.bodyOrigin;
   {
     render_detail::SavedColour colour;
     render_detail::SavedBkColour background;
@@ -50,13 +51,14 @@ void ShowBodyCoordinates(const Vec3& bodyOrigin, Solid solid, ViewMode mode, int
       // Below the title band, clipped, so a tall body loses its top rather than covering it.
       SetViewPort(0, kTitleBandBottom + 1, maxX, maxY, true);
       SetColor(kFrameColour);
-      const ViewMode view = mode == 'P' ? 'P' : 'A';
+      ViewSettings shown = view;
+      if (shown.mode != 'P') shown.mode = 'A';
       const Vec3 raised{bodyOrigin.x, bodyOrigin.y, bodyOrigin.z + 10.0};
-      DrawSolid(view, scale, raised, solid);
+      DrawSolid(shown, raised, solid);
 
       SetColor(GetMaxColor());
       for (VertexNode* v = solid; v != nullptr; v = v->next) {
-        ProjectedPoint at = ExactInView(view, scale, Sum(raised, v->position));
+        ProjectedPoint at = ExactInView(shown, Sum(raised, v->position));
         if (!at.defined || !at.Finite()) continue;
         ScreenPoint s = at.Rounded();
         OutTextXY(s.x + 5, s.y - 15,

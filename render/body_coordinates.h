@@ -3,7 +3,9 @@
 #pragma once
 
 #include "model/model.h"
+#include "render/view.h"
 
-// Show the body raised 10 units above bodyOrigin with its vertex labels, wait for one key,
-// and put every graphics setting back as it was (the viewport becomes the full screen).
-void ShowBodyCoordinates(const Vec3& bodyOrigin, Solid solid, ViewMode mode, int scale);
+// Show the body raised 10 units above the view's body origin with its vertex labels (in
+// perspective, else axonometric), wait for one key, and put every graphics setting back as
+// it was (the viewport becomes the full screen).
+void ShowBodyCoordinates(const ViewSettings& view, Solid solid);

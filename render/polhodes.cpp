@@ -150,22 +150,22 @@ void ShowHeightLabel(double oldHeight, double newHeight) {
   FreeMem(image, size);
 }
 
-void DrawFixedPolhode(const Motion& motion, int scale) {
-  const Session& session = TheSession();
+void DrawFixedPolhode(const ViewSettings& view, const Motion& motion) {
+  const int scale = view.scale;
   const RateMotion rates = DeriveMotion(motion);
   // The bands only mean something when the cutting plane follows a rising or sinking origin.
-  const bool colourMode = session.fixedHeightChosen != 'S' && session.polhodeMode != 'S' &&
-                          session.heightColours == 'S' && !IsNullLaw(rates.laws[kLawZ]);
+  const bool colourMode = view.fixedHeightChosen != 'S' && view.polhodeMode != 'S' &&
+                          view.heightColours == 'S' && !IsNullLaw(rates.laws[kLawZ]);
   {
     render_detail::SavedTextSettings text;
     ClearDevice();
     std::string title;
     if (IsPlaneMotion(motion, rates)) {
       title = "Polare fissa :";
-    } else if (session.fixedHeightChosen != 'S') {
+    } else if (view.fixedHeightChosen != 'S') {
       title = "Intersezione di un piano orizz. per l'origine solidale della rigata fissa:";
     } else {
-      title = "Intersezione della rigata fissa con il piano z=" + RealText(session.sectionHeight);
+      title = "Intersezione della rigata fissa con il piano z=" + RealText(view.sectionHeight);
     }
     OutTextXY(320, 6, title);
     render_detail::SavedColour colour;
@@ -175,7 +175,11 @@ void DrawFixedPolhode(const Motion& motion, int scale) {
     double t = 0.0;
     SetColor(kAxisColour);
     Vec3 origin = EvalOrigin(motion, 0.0);
-    Vec3 p = AxisPointAtHeight(0.0, SectionHeight(origin), motion, rates);
+    // The cutting plane follows the origin unless the user fixed its height.
+    auto cutHeight = [&view](const Vec3& at) {
+      return SectionHeight(at, view.fixedHeightChosen, view.sectionHeight);
+    };
+    Vec3 p = AxisPointAtHeight(0.0, cutHeight(origin), motion, rates);
     DrawFixedPlaneAxes();
     int previousColour = GetColor();
     Vec3 previousOrigin = origin;
@@ -190,11 +194,11 @@ void DrawFixedPolhode(const Motion& motion, int scale) {
       Vec3 previous = p;
       t += kPolhodeStep;
       // The plane is placed by the origin of the step before.
-      p = AxisPointAtHeight(t, SectionHeight(origin), motion, rates);
+      p = AxisPointAtHeight(t, cutHeight(origin), motion, rates);
       ProjectedPoint a = ExactPlan(scale, p).Lifted(kPlanLift);
       ProjectedPoint b = ExactPlan(scale, previous).Lifted(kPlanLift);
       PixelAt(a, kPointColour);
-      if (colourMode) SetBrightColour(HeightBandIndex(origin.z, session.heightStep));
+      if (colourMode) SetBrightColour(HeightBandIndex(origin.z, view.heightStep));
       const int currentColour = GetColor();
       if (colourMode && currentColour != previousColour) {
         ShowHeightLabel(previousOrigin.z, origin.z);
@@ -210,14 +214,14 @@ void DrawFixedPolhode(const Motion& motion, int scale) {
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
 }
 
-void DrawMovingPolhode(const Motion& motion, int scale) {
-  const Session& session = TheSession();
+void DrawMovingPolhode(const ViewSettings& view, const Motion& motion) {
+  const int scale = view.scale;
   const RateMotion rates = DeriveMotion(motion);
   ClearDevice();
   std::string title =
       IsPlaneMotion(motion, rates)
           ? std::string("Polare mobile :")
-          : "Intersezione della rigata solidale con il piano z=" + RealText(session.sectionHeight);
+          : "Intersezione della rigata solidale con il piano z=" + RealText(view.sectionHeight);
   OutTextXY(320, 6, title);
   {
     render_detail::SavedColour colour;
@@ -225,33 +229,32 @@ void DrawMovingPolhode(const Motion& motion, int scale) {
     SetViewPort(0, kPictureTop, GetMaxX(), GetMaxY(), true);
     const int lift = GetMaxY() / 2;
     TraceMovingPolhode(
-        motion, rates, session.sectionHeight,
+        motion, rates, view.sectionHeight,
         [scale, lift](const Vec3& p) { return ExactPlan(scale, p).Lifted(lift); }, true, scale,
         Vec3{});
   }
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
 }
 
-void DrawOverlaidMovingPolhode(const Motion& motion, int scale) {
-  const Session& session = TheSession();
+void DrawOverlaidMovingPolhode(const ViewSettings& view, const Motion& motion) {
+  const int scale = view.scale;
   const RateMotion rates = DeriveMotion(motion);
-  const Vec3 centre = EvalOrigin(motion, session.polhodeTimeOrigin);
+  const Vec3 centre = EvalOrigin(motion, view.polhodeTimeOrigin);
   if (IsPlaneMotion(motion, rates)) {
     render_detail::SavedColour colour;
     SetColor(kAxisColour);
     ClearArea(0, 0, GetMaxX(), 9);
     OutTextXY(320, 6, "Polare mobile sovrapposta:");
   } else {
-    OutTextXY(
-        320, 6,
-        "Intersezione della rigata solidale con il piano z=" + RealText(session.sectionHeight));
+    OutTextXY(320, 6,
+              "Intersezione della rigata solidale con il piano z=" + RealText(view.sectionHeight));
   }
   {
     render_detail::SavedColour colour;
     render_detail::SavedBkColour background;
     SetViewPort(0, kPictureTop, GetMaxX(), GetMaxY(), true);
     TraceMovingPolhode(
-        motion, rates, session.sectionHeight,
+        motion, rates, view.sectionHeight,
         [scale, centre](const Vec3& p) {
           return ExactPlan(scale, Vec3{centre.x + p.x, centre.y + p.y, 0.0}).Lifted(kPlanLift);
         },

@@ -3,16 +3,18 @@
 #pragma once
 
 #include "model/model.h"
+#include "render/view.h"
 
 // Motion time between two polhode points, in seconds (and the wall time of one step).
 constexpr double kPolhodeStep = 0.01;
 
-// Draw the fixed polhode (optionally coloured by height bands) until Esc is read.
-void DrawFixedPolhode(const Motion& motion, int scale);
+// Draw the fixed polhode in plan at the view's scale (optionally coloured by height bands)
+// until Esc is read.
+void DrawFixedPolhode(const ViewSettings& view, const Motion& motion);
 // Draw the moving polhode on a screen of its own until Esc is read.
-void DrawMovingPolhode(const Motion& motion, int scale);
+void DrawMovingPolhode(const ViewSettings& view, const Motion& motion);
 // Draw the moving polhode over the fixed one, placed at the origin of polhodeTimeOrigin.
-void DrawOverlaidMovingPolhode(const Motion& motion, int scale);
+void DrawOverlaidMovingPolhode(const ViewSettings& view, const Motion& motion);
 // The axes X', Y' of the fixed polhode's plan.
 void DrawFixedPlaneAxes();
 // The axes X, Y of the moving polhode's own plan.

@@ -1,5 +1,6 @@
 #include "render/projection.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "platform/graphics.h"
@@ -75,16 +76,16 @@ ProjectedPoint ExactPerspective(double distance, double height, const Vec3& p) {
   return q;
 }
 
-ProjectedPoint ExactInView(ViewMode mode, int scale, const Vec3& p) {
-  switch (mode) {
-    case 'P': {
-      const Session& s = TheSession();
-      return ExactPerspective(s.screenDistance, s.observerHeight, p);
-    }
+ProjectedPoint ExactInView(const ViewSettings& view, const Vec3& p) {
+  assert(view.mode == 'A' || view.mode == 'L' || view.mode == 'P');
+  assert(view.mode == 'P' || view.scale >= 1);
+  switch (view.mode) {
+    case 'P':
+      return ExactPerspective(view.screenDistance, view.observerHeight, p);
     case 'L':
-      return ExactPlan(scale, p);
+      return ExactPlan(view.scale, p);
     default:
-      return ExactAxonometric(scale, p);
+      return ExactAxonometric(view.scale, p);
   }
 }
 
@@ -113,8 +114,8 @@ ScreenPoint ProjectPerspectiveOffset(double distance, double height, const Vec3&
   return ProjectPerspective(distance, height, Sum(origin, p));
 }
 
-ScreenPoint ProjectInView(ViewMode mode, int scale, const Vec3& p) {
-  return ExactInView(mode, scale, p).Rounded();
+ScreenPoint ProjectInView(const ViewSettings& view, const Vec3& p) {
+  return ExactInView(view, p).Rounded();
 }
 
 std::string ViewTitle(ViewMode mode) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/model.h"
+#include "render/view.h"
 
 // A pixel position: x grows to the right, y downwards; relative to the viewport in force.
 struct ScreenPoint {
@@ -56,8 +57,8 @@ ProjectedPoint ExactAxonometric(int scale, const Vec3& p);
 ProjectedPoint ExactPlan(int scale, const Vec3& p);
 // Perspective point before rounding; undefined when p.y + 105 is zero.
 ProjectedPoint ExactPerspective(double distance, double height, const Vec3& p);
-// The point in the given view, the perspective taking the session's distance and height.
-ProjectedPoint ExactInView(ViewMode mode, int scale, const Vec3& p);
+// The point in the view of the settings (the perspective ignores the scale).
+ProjectedPoint ExactInView(const ViewSettings& view, const Vec3& p);
 
 // Oblique view: x to the right, z upwards, y receding up and to the right.
 ScreenPoint ProjectAxonometric(int scale, const Vec3& p);
@@ -72,8 +73,8 @@ ScreenPoint ProjectPerspective(double distance, double height, const Vec3& p);
 // The perspective of origin + p (all three components summed).
 ScreenPoint ProjectPerspectiveOffset(double distance, double height, const Vec3& origin,
                                      const Vec3& p);
-// The point in view "A", "P" (session distance and height, scale ignored) or "L".
-ScreenPoint ProjectInView(ViewMode mode, int scale, const Vec3& p);
+// The rounded point in the view of the settings.
+ScreenPoint ProjectInView(const ViewSettings& view, const Vec3& p);
 
 // The title of a view: "Vista Assonometrica", "Vista Prospettica" or "Vista dall'alto".
 std::string ViewTitle(ViewMode mode);

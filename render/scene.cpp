@@ -88,9 +88,9 @@ void TextNear(const ProjectedPoint& p, int ox, int oy, const std::string& text) 
   OutTextXY(s.x + ox, s.y + oy, text);
 }
 
-void SegmentInView(ViewMode mode, int scale, const AxisPiece& piece, bool endCircles) {
-  ProjectedPoint a = ExactInView(mode, scale, piece.first);
-  ProjectedPoint b = ExactInView(mode, scale, piece.second);
+void SegmentInView(const ViewSettings& view, const AxisPiece& piece, bool endCircles) {
+  ProjectedPoint a = ExactInView(view, piece.first);
+  ProjectedPoint b = ExactInView(view, piece.second);
   if (endCircles) {
     CircleAround(a, 3);
     CircleAround(b, 3);
@@ -132,56 +132,57 @@ void PixelAt(const ProjectedPoint& p, int colour) {
   PutPixel(s.x, s.y, colour);
 }
 
-void DrawSolid(ViewMode mode, int scale, const Vec3& origin, Solid solid) {
+void DrawSolid(const ViewSettings& view, const Vec3& origin, Solid solid) {
   for (VertexNode* v = solid; v != nullptr; v = v->next) {
     if (v->links == nullptr) continue;
-    ProjectedPoint a = ExactInView(mode, scale, Sum(origin, v->position));
+    ProjectedPoint a = ExactInView(view, Sum(origin, v->position));
     for (LinkNode* link = v->links; link != nullptr; link = link->next) {
-      ProjectedPoint b = ExactInView(mode, scale, Sum(origin, link->neighbour->position));
+      ProjectedPoint b = ExactInView(view, Sum(origin, link->neighbour->position));
       LineBetween(a, b);
     }
   }
 }
 
-void DrawScrewAxis(ViewMode mode, int scale, const Vec3& origin, double t, double length,
+void DrawScrewAxis(const ViewSettings& view, const Vec3& origin, double t, double length,
                    const Motion& motion, const RateMotion& rates) {
-  if (TheSession().translationOnly) return;
-  SegmentInView(mode, scale, AxisSegment(origin, t, length, origin.z, motion, rates), true);
+  if (view.translationOnly) return;
+  SegmentInView(view, AxisSegment(origin, t, length, origin.z, motion, rates), true);
 }
 
-void DrawAxisRuling(ViewMode mode, int scale, const Vec3& origin, double t, double length,
+void DrawAxisRuling(const ViewSettings& view, const Vec3& origin, double t, double length,
                     const Motion& motion, const RateMotion& rates) {
-  SegmentInView(mode, scale, AxisSegment(origin, t, length, origin.z, motion, rates), false);
+  SegmentInView(view, AxisSegment(origin, t, length, origin.z, motion, rates), false);
 }
 
-void DrawFixedFrame(ViewMode mode, int scale) {
+void DrawFixedFrame(const ViewSettings& view) {
   render_detail::SavedColour colour;
   render_detail::SavedTextSettings text;
   SetColor(kFixedFrameColour);
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
 
-  const bool perspective = mode == 'P';
+  const bool perspective = view.mode == 'P';
   // In the perspective the frame stands just behind the picture plane.
-  Vec3 o{0.0, perspective ? TheSession().screenDistance + 1.0 : 2.0, 0.0};
+  Vec3 o{0.0, perspective ? view.screenDistance + 1.0 : 2.0, 0.0};
   constexpr double kAxisLength = 100.0;
-  ProjectedPoint p0 = ExactInView(mode, scale, o);
-  ProjectedPoint px = ExactInView(mode, scale, Vec3{o.x + kAxisLength, o.y, o.z});
-  ProjectedPoint py = ExactInView(mode, scale, Vec3{o.x, o.y + kAxisLength, o.z});
-  ProjectedPoint pz = ExactInView(mode, scale, Vec3{o.x, o.y, o.z + kAxisLength});
+  ProjectedPoint p0 = ExactInView(view, o);
+  ProjectedPoint px = ExactInView(view, Vec3{o.x + kAxisLength, o.y, o.z});
+  ProjectedPoint py = ExactInView(view, Vec3{o.x, o.y + kAxisLength, o.z});
+  ProjectedPoint pz = ExactInView(view, Vec3{o.x, o.y, o.z + kAxisLength});
 
-  CircleAround(p0, perspective ? 2 : 2 * scale);
+  CircleAround(p0, perspective ? 2 : 2 * view.scale);
   LineBetween(p0, px);
   LineBetween(p0, py);
   LineBetween(p0, pz);
   TextNear(px, 5, -10, "x'");
   TextNear(py, 5, -10, "y'");
   TextNear(pz, 8, -5, "z'");
-  OutTextXY(15, 100, ViewTitle(mode));
+  OutTextXY(15, 100, ViewTitle(view.mode));
 }
 
-void DrawBodyFrame(const Vec3& origin, ViewMode mode, int scale, const Motion& motion, double t) {
+void DrawBodyFrame(const ViewSettings& view, const Vec3& origin, const Motion& motion, double t) {
   RotationMatrix r = BuildRotation(EvalEulerTrig(motion, t));
+  const int scale = view.scale;
   const double length = 10.0 * scale;
   Vec3 ex = BodyToFixed(r, Vec3{length, 0.0, 0.0});
   Vec3 ey = BodyToFixed(r, Vec3{0.0, length, 0.0});
@@ -190,10 +191,10 @@ void DrawBodyFrame(const Vec3& origin, ViewMode mode, int scale, const Motion& m
   render_detail::SavedTextSettings text;
   // The justification stays the caller's: the views run centred and bottom-aligned.
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
-  ProjectedPoint q0 = ExactInView(mode, scale, origin);
-  ProjectedPoint qx = ExactInView(mode, scale, Sum(origin, ex));
-  ProjectedPoint qy = ExactInView(mode, scale, Sum(origin, ey));
-  ProjectedPoint qz = ExactInView(mode, scale, Sum(origin, ez));
+  ProjectedPoint q0 = ExactInView(view, origin);
+  ProjectedPoint qx = ExactInView(view, Sum(origin, ex));
+  ProjectedPoint qy = ExactInView(view, Sum(origin, ey));
+  ProjectedPoint qz = ExactInView(view, Sum(origin, ez));
 
   render_detail::SavedColour colour;
   SetColor(kBodyFrameColour);

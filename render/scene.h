@@ -12,17 +12,18 @@ constexpr int kBodyFrameColour = 12;   // body frame axes and origin circle, lig
 constexpr int kBodyLabelColour = 13;   // body frame labels and time label, light magenta
 
 // The edges of the solid placed at origin, one line per link entry, in the colour in force.
-void DrawSolid(ViewMode mode, int scale, const Vec3& origin, Solid solid);
-// The piece of the screw axis at t with a circle at each end; nothing for a translation.
-void DrawScrewAxis(ViewMode mode, int scale, const Vec3& origin, double t, double length,
+void DrawSolid(const ViewSettings& view, const Vec3& origin, Solid solid);
+// The piece of the screw axis at t with a circle at each end; nothing when the settings
+// say the motion is a translation.
+void DrawScrewAxis(const ViewSettings& view, const Vec3& origin, double t, double length,
                    const Motion& motion, const RateMotion& rates);
 // The same piece of the screw axis as a plain line, whatever translationOnly says.
-void DrawAxisRuling(ViewMode mode, int scale, const Vec3& origin, double t, double length,
+void DrawAxisRuling(const ViewSettings& view, const Vec3& origin, double t, double length,
                     const Motion& motion, const RateMotion& rates);
 // The fixed axes x', y', z' with their labels and the title of the view.
-void DrawFixedFrame(ViewMode mode, int scale);
+void DrawFixedFrame(const ViewSettings& view);
 // The body axes x, y, z at the body origin at time t, and the label "[t=... s]".
-void DrawBodyFrame(const Vec3& origin, ViewMode mode, int scale, const Motion& motion, double t);
+void DrawBodyFrame(const ViewSettings& view, const Vec3& origin, const Motion& motion, double t);
 
 // A line between two projected points in the colour in force. A point with no image is
 // not drawn, nor any line that uses it; a line that leaves the 16-bit pixel range is cut

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 
-#include "model/model.h"
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "ui/detail/settings.h"
 
 using namespace ui_detail;
+
+namespace {
+
+// The program's choice, read from its settings file at start-up.
+bool freeMemoryLabelShown = false;
+
+}  // namespace
 
 DialogGeometry FileListGeometry(int x1, int y1, int x2, int y2) {
   return DialogGeometry{
@@ -200,8 +206,12 @@ std::string FreeMemoryText(long freeBytes) {
   return "Mem: " + std::string(blanks, ' ') + digits + "Kb";
 }
 
+void SetFreeMemoryLabel(bool shown) {
+  freeMemoryLabelShown = shown;
+}
+
 void ShowFreeMemory() {
-  if (!TheSession().memoryWindowOn) return;
+  if (!freeMemoryLabelShown) return;
   const ViewPortType viewport = SaveViewport();
   FullScreenViewport();
   TitleLabel(595, 15, SMALL_FONT, 4, FreeMemoryText(MemAvail()), YELLOW, BLUE);

@@ -86,7 +86,9 @@ LabelImage OverlayLabel(int x, int y, const std::string& text);
 void RemoveOverlayLabel(LabelImage& label);
 // The free-memory label text for a free heap of that many bytes ("Mem:   124Kb").
 std::string FreeMemoryText(long freeBytes);
-// Redraw the free-memory label in the top-right corner when the session shows it.
+// Whether the widgets show the free-memory label (off until the program switches it on).
+void SetFreeMemoryLabel(bool shown);
+// Redraw the free-memory label in the top-right corner when it is switched on.
 void ShowFreeMemory();
 // Wait up to n steps of 2 ms, returning at once when a key is waiting (not consumed).
 void WaitOrKey(int16_t n);

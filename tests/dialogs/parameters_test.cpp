@@ -173,6 +173,8 @@ TEST_F(ParametersTest, ViewingTheCurrentSolidAndMotionShowsThePreviews) {
   MakeFile("elica.fct", Shipped("elica.fct"));
   s.solidName = "cubo.dwg";
   s.motionName = "elica.fct";
+  s.nextVertexId = 5;
+  const int16_t globalCounter = TheSession().nextVertexId;
   Page solid, motion;
   OnWait([] { Type("v"); });
   ShotThenType(solid, "x");
@@ -188,6 +190,9 @@ TEST_F(ParametersTest, ViewingTheCurrentSolidAndMotionShowsThePreviews) {
   EXPECT_GT(CountColour(motion, {360, 51, 539, 229}, WHITE), 200) << "angle laws";
   EXPECT_EQ(s.solidChoice, 'E');
   EXPECT_EQ(s.motionChoice, 'E');
+  // The preview numbered the cube's eight vertices on the dialog's own counter.
+  EXPECT_EQ(s.nextVertexId, 13);
+  EXPECT_EQ(TheSession().nextVertexId, globalCounter);
 }
 
 TEST_F(ParametersTest, AMalformedCurrentSolidIsReportedAndTheDialogGoesOn) {

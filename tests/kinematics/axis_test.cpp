@@ -290,14 +290,6 @@ TEST(Sections, SectionHeightFollowsTheOriginUnlessFixed) {
   EXPECT_EQ(SectionHeight(origin, 'S', 70), 70);
   EXPECT_EQ(SectionHeight(origin, 'N', 70), 5);
   EXPECT_EQ(SectionHeight(origin, 's', 70), 5);  // only the upper-case answer fixes it
-  Session& s = TheSession();
-  const Session saved = s;
-  s.fixedHeightChosen = 'S';
-  s.sectionHeight = -2;
-  EXPECT_EQ(SectionHeight(origin), -2);
-  s.fixedHeightChosen = 'N';
-  EXPECT_EQ(SectionHeight(origin), 5);
-  s = saved;
 }
 
 }  // namespace

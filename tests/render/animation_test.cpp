@@ -36,7 +36,7 @@ TEST_F(AnimationTest, ReturnsOnPageZeroBlankWithTheCopyReleased) {
   solid = MakeCube(10);
   const long heapBefore = MemAvail();
   backend->escAtMs = 300;
-  AnimateMotion('A', LinearMotion(1, 0, 0, 1, 0.5, 0), solid, 3);
+  AnimateMotion(View('A', 3), LinearMotion(1, 0, 0, 1, 0.5, 0), solid);
   EXPECT_EQ(GetActivePage(), 0);
   EXPECT_EQ(GetVisualPage(), 0);
   EXPECT_EQ(CountInk(0, 0, 0, 639, 349), 0);
@@ -53,7 +53,7 @@ TEST_F(AnimationTest, ReturnsOnPageZeroBlankWithTheCopyReleased) {
 TEST_F(AnimationTest, EscBeforeTheFirstFrameStillShowsThatFrame) {
   solid = MakeCube(10);
   PushKey(27);
-  AnimateMotion('L', LinearMotion(0, 0, 0, 1, 0, 0), solid, 3);
+  AnimateMotion(View('L', 3), LinearMotion(0, 0, 0, 1, 0, 0), solid);
   EXPECT_EQ(backend->now, 30u) << "one frame slot";
   // The frame drawn on page 1 is the one of t = 0.03.
   const Page label =
@@ -67,7 +67,7 @@ TEST_F(AnimationTest, OtherKeysAreReadOneAFrameAndIgnored) {
   solid = MakeCube(10);
   // A letter, an extended key's two codes, then Esc: four frames.
   for (uint8_t code : {uint8_t('a'), uint8_t(0), uint8_t(72), uint8_t(27)}) PushKey(code);
-  AnimateMotion('A', LinearMotion(0, 0, 0, 1, 0, 0), solid, 3);
+  AnimateMotion(View('A', 3), LinearMotion(0, 0, 0, 1, 0, 0), solid);
   EXPECT_EQ(backend->now, 120u);
   EXPECT_EQ(KeysWaiting(), 0);
 }
@@ -88,7 +88,7 @@ TEST_F(AnimationTest, OnlyWholeFramesAreEverShown) {
     }
   };
   backend->escAtMs = 200;
-  AnimateMotion('A', LinearMotion(0, 0, 0, 1, 0.3, 0), solid, 3);
+  AnimateMotion(View('A', 3), LinearMotion(0, 0, 0, 1, 0.3, 0), solid);
   backend->onPresent = nullptr;
   EXPECT_GE(checked, 6);
   EXPECT_EQ(partial, 0);
@@ -96,27 +96,27 @@ TEST_F(AnimationTest, OnlyWholeFramesAreEverShown) {
 
 TEST_F(AnimationTest, TheWorkingCopyKeepsTheOrderOfTheSolid) {
   // Three vertices in list order A, B, C, with the one edge A-B; C lies far to the left.
-  VertexNode* c = AddVertex(solid, {-60, 0, 0}, session().nextVertexId);
-  VertexNode* b = AddVertex(solid, {20, 0, 0}, session().nextVertexId);
-  VertexNode* a = AddVertex(solid, {0, 0, 0}, session().nextVertexId);
+  VertexNode* c = AddVertex(solid, {-60, 0, 0}, nextVertexId);
+  VertexNode* b = AddVertex(solid, {20, 0, 0}, nextVertexId);
+  VertexNode* a = AddVertex(solid, {0, 0, 0}, nextVertexId);
   AddLink(a->links, b);
   (void)c;
   PushKey(27);
-  session().translationOnly = true;
-  AnimateMotion('L', LinearMotion(0, 0, 0, 0, 0, 0), solid, 2);
+  settings.translationOnly = true;
+  AnimateMotion(View('L', 2), LinearMotion(0, 0, 0, 0, 0, 0), solid);
   // In plan at scale 2 the edge runs from (319, 349) to (359, 349), and nothing reaches C.
   EXPECT_EQ(CountColour(1, 330, 349, 359, 349, WHITE), 30);
   EXPECT_EQ(CountColour(1, 0, 300, 300, 349, WHITE), 0);
 }
 
 TEST_F(AnimationTest, PerspectiveDrawsAShorterAxisAndABodyFrameAtScaleThree) {
-  session().screenDistance = 20;
-  session().observerHeight = 40;
+  settings.screenDistance = 20;
+  settings.observerHeight = 40;
   // Spinning about the vertical through the body origin, which stands at (-40, 0, 0).
   Motion motion = LinearMotion(0, 0, 0, 1, 0, 0);
   motion.laws[kLawX].p2 = -40;
   PushKey(27);
-  AnimateMotion('P', motion, nullptr, 7);  // the frame of t = 0.03 is left on page 1
+  AnimateMotion(View('P', 7), motion, nullptr);  // the frame of t = 0.03 is left on page 1
   auto pixel = [](const Vec3& p) {
     const ScreenPoint s = ProjectPerspective(20, 40, p);
     for (int colour = 0; colour < 16; ++colour) {
@@ -137,9 +137,9 @@ TEST_F(AnimationTest, PerspectiveDrawsAShorterAxisAndABodyFrameAtScaleThree) {
 
 TEST_F(AnimationTest, TranslationShowsNoScrewAxis) {
   solid = MakeCube(10);
-  session().translationOnly = true;
+  settings.translationOnly = true;
   PushKey(27);
-  AnimateMotion('A', LinearMotion(1, 1, 0, 0, 0, 0), solid, 3);
+  AnimateMotion(View('A', 3), LinearMotion(1, 1, 0, 0, 0, 0), solid);
   EXPECT_EQ(CountColour(1, 0, 0, 639, 349, LIGHTGREEN), 0);
   EXPECT_GT(CountColour(1, 0, 0, 639, 349, WHITE), 0);
   EXPECT_GT(CountColour(1, 0, 0, 639, 349, LIGHTCYAN), 0);
@@ -155,7 +155,7 @@ TEST_F(AnimationTest, AnHourOfAnExponentialMotionEndsCleanly) {
   motion.laws[kLawPrecession] = MotionLaw{'E', 0.5, 0.0, 1.0, 0.0};
   const long heapBefore = MemAvail();
   backend->escAtMs = 3600u * 1000u;
-  AnimateMotion('P', motion, solid, 3);
+  AnimateMotion(View('P', 3), motion, solid);
   EXPECT_GE(backend->now, 3600u * 1000u);
   EXPECT_EQ(MemAvail(), heapBefore);
 }

@@ -50,7 +50,7 @@ TEST_F(AxodeTest, RulingColourChangesEverySecond) {
 
 TEST_F(AxodeTest, FixedAxodeRulingsAreBlueThenGreen) {
   backend->escAtMs = 75 * 20;  // read after the 75th ruling
-  DrawFixedAxode('A', SlidingSpin(), 1, {0, 0, 0});
+  DrawFixedAxode(View('A', 1, {0, 0, 0}), SlidingSpin());
   for (int n = 1; n <= 75; ++n) {
     if (n == 25 || n == 75) continue;  // t = 0.5 and 1.5 sit on the boundaries
     const int expected = n < 25 ? BLUE : GREEN;
@@ -64,7 +64,7 @@ TEST_F(AxodeTest, FixedAxodeRulingsAreBlueThenGreen) {
 TEST_F(AxodeTest, EscAfterTheFirstRulingLeavesExactlyOne) {
   PutPixel(600, 300, RED);  // the screen is cleared first
   PushKey(27);
-  DrawFixedAxode('A', SlidingSpin(), 1, {0, 0, 0});
+  DrawFixedAxode(View('A', 1, {0, 0, 0}), SlidingSpin());
   EXPECT_EQ(CountColour(0, RulingColumn(1), 273, RulingColumn(1), 346, BLUE), 74);
   EXPECT_EQ(CountInk(0, 0, 10, 639, 349), 74);
   EXPECT_EQ(backend->now, 20u);
@@ -79,7 +79,7 @@ TEST_F(AxodeTest, EachRulingStartsAtTheLevelOfTheOriginOfTheStepBefore) {
   // The first ruling starts level with the body origin handed in (z = 30), the second
   // level with the origin of the motion at t = 0.02 (z = 0).
   backend->escAtMs = 2 * 20;
-  DrawFixedAxode('A', SlidingSpin(), 1, {0, 0, 30});
+  DrawFixedAxode(View('A', 1, {0, 0, 30}), SlidingSpin());
   auto lowestInk = [](int column) {
     for (int y = 349; y >= 10; --y) {
       if (GetPixel(column, y) != BLACK) return y;
@@ -94,7 +94,7 @@ TEST_F(AxodeTest, EachRulingStartsAtTheLevelOfTheOriginOfTheStepBefore) {
 TEST_F(AxodeTest, TitleLineIsKeptClearOfTheRulings) {
   PushKey(27);
   // At scale 7 the ruling reaches far above the top of the screen.
-  DrawFixedAxode('A', SlidingSpin(), 7, {0, 0, 0});
+  DrawFixedAxode(View('A', 7, {0, 0, 0}), SlidingSpin());
   const Page title =
       TextAlone(SMALL_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, WHITE, 0, 320, 6, "Rigata fissa :");
   EXPECT_EQ(FirstDifference(PageData(0), title, 0, 0, 639, 9), "");
@@ -104,7 +104,7 @@ TEST_F(AxodeTest, TitleLineIsKeptClearOfTheRulings) {
 TEST_F(AxodeTest, MovingAxodeInPlanIsLiftedHalfTheScreen) {
   // The disc rolling on y = 1: in the body the axis stays at (sin t, cos t), a point in plan.
   PushKey(27);
-  DrawMovingAxode('L', LinearMotion(1, 0, 0, 1, 0, 0), 7);
+  DrawMovingAxode(View('L', 7), LinearMotion(1, 0, 0, 1, 0, 0));
   // Unlifted the point would be at row 344 of the picture; lifted by 174 it is at 170,
   // that is 180 on the screen.
   EXPECT_EQ(GetPixel(319, 180), BLUE);
@@ -123,13 +123,13 @@ TEST_F(AxodeTest, MovingRulingIsPlacedAndSizedForTheView) {
     double length;  // the ruling's length in that view
   };
   const Case cases[] = {{'A', {20, 20, 0}, 120}, {'P', {0, 20, 0}, 100}};
-  session().screenDistance = 20;
-  session().observerHeight = 40;
+  settings.screenDistance = 20;
+  settings.observerHeight = 40;
   const double t = 0.02;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     PushKey(27);
-    DrawMovingAxode(c.mode, LinearMotion(1, 0, 0, 1, 0, 0), 2);
+    DrawMovingAxode(View(c.mode, 2), LinearMotion(1, 0, 0, 1, 0, 0));
     auto at = [&](double z) {
       const Vec3 p{std::sin(t) + c.shift.x, std::cos(t) + c.shift.y, z};
       ScreenPoint s = c.mode == 'P' ? ProjectPerspective(20, 40, p) : ProjectAxonometric(2, p);
@@ -154,10 +154,10 @@ TEST_F(AxodeTest, FarRulingsOfANearlyStillMotionDoNotStopTheDrawing) {
   for (ViewMode mode : {'A', 'L', 'P'}) {
     backend->escQueued = false;
     backend->now = 0;
-    DrawFixedAxode(mode, motion, 3, {0, 0, 0});
+    DrawFixedAxode(View(mode, 3, {0, 0, 0}), motion);
     backend->escQueued = false;
     backend->now = 0;
-    DrawMovingAxode(mode, motion, 3);
+    DrawMovingAxode(View(mode, 3), motion);
   }
   EXPECT_EQ(backend->now, 200u * 20u);
 }

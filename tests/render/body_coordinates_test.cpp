@@ -37,8 +37,8 @@ TEST_F(BodyCoordinatesTest, VerticesAreLabelledWithRoundedBodyCoordinates) {
   for (const Case& c : cases) {
     ClearDevice();
     FreeSolid(solid);
-    AddVertex(solid, c.position, session().nextVertexId);
-    ShowBodyCoordinates(c.bodyOrigin, solid, c.mode, 3);
+    AddVertex(solid, c.position, nextVertexId);
+    ShowBodyCoordinates(View(c.mode, 3, c.bodyOrigin), solid);
     const Vec3 raised{c.bodyOrigin.x + c.position.x, c.bodyOrigin.y + c.position.y,
                       c.bodyOrigin.z + c.position.z + 10};
     const ScreenPoint at =
@@ -54,7 +54,7 @@ TEST_F(BodyCoordinatesTest, VerticesAreLabelledWithRoundedBodyCoordinates) {
 }
 
 TEST_F(BodyCoordinatesTest, FramedScreenIsBlueWhileShownAndSettingsComeBack) {
-  AddVertex(solid, {0, 0, 0}, session().nextVertexId);
+  AddVertex(solid, {0, 0, 0}, nextVertexId);
   SetColor(CYAN);
   SetBkColor(GREEN);
   SetFillStyle(HATCH_FILL, RED);
@@ -63,7 +63,7 @@ TEST_F(BodyCoordinatesTest, FramedScreenIsBlueWhileShownAndSettingsComeBack) {
   const DrawingSettings settings = CurrentDrawingSettings();
   int backgroundWhileShown = -1;
   backend->onBlockingRead = [&] { backgroundWhileShown = GetBkColor(); };
-  ShowBodyCoordinates({0, 0, 0}, solid, 'A', 3);
+  ShowBodyCoordinates(View('A', 3), solid);
   EXPECT_EQ(backgroundWhileShown, BLUE);
   // Everything comes back, the viewport as the whole screen it was.
   EXPECT_EQ(settings.viewport.x2, 639);
@@ -80,10 +80,10 @@ TEST_F(BodyCoordinatesTest, FramedScreenIsBlueWhileShownAndSettingsComeBack) {
 }
 
 TEST_F(BodyCoordinatesTest, TallBodyLosesItsTopInsteadOfCoveringTheTitle) {
-  VertexNode* top = AddVertex(solid, {0, 0, 300}, session().nextVertexId);
-  VertexNode* bottom = AddVertex(solid, {0, 0, 0}, session().nextVertexId);
+  VertexNode* top = AddVertex(solid, {0, 0, 300}, nextVertexId);
+  VertexNode* bottom = AddVertex(solid, {0, 0, 0}, nextVertexId);
   AddLink(bottom->links, top);
-  ShowBodyCoordinates({0, 0, 0}, solid, 'A', 3);
+  ShowBodyCoordinates(View('A', 3), solid);
   EXPECT_EQ(CountColour(0, 3, 3, 636, 32, YELLOW), 0);
   // The edge runs straight up the column of the origin to the first row below the band.
   EXPECT_EQ(GetPixel(213, 34), YELLOW);

@@ -41,7 +41,7 @@ Motion RollingDisc() {
 
 TEST_F(PolhodeTest, RollingDiscFixedPolhodeIsTheLineOneUnitUp) {
   RunSteps(1000);
-  DrawFixedPolhode(RollingDisc(), 7);
+  DrawFixedPolhode(View('L', 7), RollingDisc());
   // At scale 7, y = 1 is 5 pixels above the X' axis (row 309 of the screen); x runs 0 to 10.
   EXPECT_EQ(CountColour(0, 319, 304, 389, 304, LIGHTGREEN), 71);
   EXPECT_EQ(CountColour(0, 0, 10, 639, 349, LIGHTGREEN), 71);
@@ -52,7 +52,7 @@ TEST_F(PolhodeTest, RollingDiscFixedPolhodeIsTheLineOneUnitUp) {
 
 TEST_F(PolhodeTest, RollingDiscMovingPolhodeIsTheUnitCircle) {
   RunSteps(700);  // a little more than one turn
-  DrawMovingPolhode(RollingDisc(), 7);
+  DrawMovingPolhode(View('L', 7), RollingDisc());
   int cyan = 0, off = 0, top = 349, bottom = 0, left = 639, right = 0;
   for (int y = 10; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
@@ -79,20 +79,20 @@ TEST_F(PolhodeTest, RollingDiscMovingPolhodeIsTheUnitCircle) {
 TEST_F(PolhodeTest, EscAfterTheFirstStepLeavesOneSegment) {
   // Rolling on y = 100 at 100 units a second: one step is 3 pixels at scale 3.
   PushKey(27);
-  DrawFixedPolhode(LinearMotion(100, 0, 0, 1, 0, 0), 3);
+  DrawFixedPolhode(View('L', 3), LinearMotion(100, 0, 0, 1, 0, 0));
   EXPECT_EQ(CountColour(0, 319, 90, 322, 90, LIGHTGREEN), 4);
   const int ink = CountInk(0, 0, 10, 639, 349) - CountColour(0, 0, 10, 639, 349, LIGHTMAGENTA);
   EXPECT_EQ(ink, 4);
 }
 
 TEST_F(PolhodeTest, RisingCuttingPlaneColoursTheBands) {
-  session().heightColours = 'S';
-  session().polhodeMode = 'D';
-  session().fixedHeightChosen = 'N';
-  session().heightStep = 10;
+  settings.heightColours = 'S';
+  settings.polhodeMode = 'D';
+  settings.fixedHeightChosen = 'N';
+  settings.heightStep = 10;
   RunSteps(3000);
   // The origin climbs one unit a second while the body turns about a vertical axis.
-  DrawFixedPolhode(LinearMotion(1, 0, 1, 1, 0, 0), 7);
+  DrawFixedPolhode(View('L', 7), LinearMotion(1, 0, 1, 1, 0, 0));
   struct Case {
     double t;
     int colour;
@@ -110,12 +110,12 @@ TEST_F(PolhodeTest, RisingCuttingPlaneColoursTheBands) {
 }
 
 TEST_F(PolhodeTest, FixedCuttingHeightTurnsTheBandsOff) {
-  session().heightColours = 'S';
-  session().polhodeMode = 'D';
-  session().fixedHeightChosen = 'S';
-  session().sectionHeight = 70;
+  settings.heightColours = 'S';
+  settings.polhodeMode = 'D';
+  settings.fixedHeightChosen = 'S';
+  settings.sectionHeight = 70;
   RunSteps(300);
-  DrawFixedPolhode(LinearMotion(1, 0, 1, 1, 0, 0), 7);
+  DrawFixedPolhode(View('L', 7), LinearMotion(1, 0, 1, 1, 0, 0));
   EXPECT_GT(CountColour(0, 0, 10, 639, 349, LIGHTGREEN), 15);
   for (int colour : {DARKGRAY, LIGHTBLUE, LIGHTCYAN}) {
     EXPECT_EQ(CountColour(0, 0, 10, 639, 349, colour), 0) << colour;
@@ -127,18 +127,18 @@ TEST_F(PolhodeTest, FixedCuttingHeightTurnsTheBandsOff) {
 TEST_F(PolhodeTest, UnboundedHeightsNeitherCrashNorHang) {
   // The origin height grows exponentially and overflows after some 700 s; the bands, the
   // label and the section points all meet infinite and undefined numbers.
-  session().heightColours = 'S';
-  session().polhodeMode = 'D';
-  session().heightStep = 1;
+  settings.heightColours = 'S';
+  settings.polhodeMode = 'D';
+  settings.heightStep = 1;
   Motion motion = LinearMotion(1, 0, 0, 1, 0.2, 0);
   motion.laws[kLawZ] = MotionLaw{'E', 1.0, 0.0, 1.0, 0.0};
   const long heap = MemAvail();
   RunSteps(80000);
-  DrawFixedPolhode(motion, 3);
+  DrawFixedPolhode(View('L', 3), motion);
   EXPECT_EQ(backend->now, 800u * 1000u);
   backend->escQueued = false;
   backend->now = 0;
-  DrawMovingPolhode(motion, 3);
+  DrawMovingPolhode(View('L', 3), motion);
   EXPECT_EQ(MemAvail(), heap);
 }
 
@@ -216,12 +216,12 @@ TEST_F(PolhodeTest, HeightLabelLeavesNothingOfTheOldOne) {
 }
 
 TEST_F(PolhodeTest, OverlaidPolhodeKeepsTheFixedOneAndRetitlesThePicture) {
-  session().polhodeTimeOrigin = 3.0;
+  settings.polhodeTimeOrigin = 3.0;
   SetFillStyle(SOLID_FILL, RED);
   Bar(0, 0, 639, 9);
   PutPixel(600, 200, RED);  // part of the fixed polhode's picture
   RunSteps(700);
-  DrawOverlaidMovingPolhode(RollingDisc(), 7);
+  DrawOverlaidMovingPolhode(View('L', 7), RollingDisc());
   ExpectTitle("Polare mobile sovrapposta:", LIGHTGREEN);
   EXPECT_EQ(GetPixel(600, 200), RED) << "the screen is not cleared";
   // The short axes cross at the plan of the origin at t = 3: (340, 309) on the screen.
@@ -241,10 +241,10 @@ TEST_F(PolhodeTest, OverlaidPolhodeKeepsTheFixedOneAndRetitlesThePicture) {
 }
 
 TEST_F(PolhodeTest, SpatialMotionTitlesNameTheCuttingHeight) {
-  session().sectionHeight = 2.5;
+  settings.sectionHeight = 2.5;
   const Motion wobble = LinearMotion(0, 0, 0, 1, 0.3, 0);
   PushKey(27);
-  DrawMovingPolhode(wobble, 3);
+  DrawMovingPolhode(View('L', 3), wobble);
   ExpectTitle("Intersezione della rigata solidale con il piano z=2.5");
 }
 

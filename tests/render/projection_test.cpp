@@ -63,13 +63,13 @@ TEST_F(ProjectionTest, OffsetFormsSumAllThreeComponents) {
 }
 
 TEST_F(ProjectionTest, ProjectInViewPicksTheViewAndThePerspectiveIgnoresScale) {
-  session().screenDistance = 25;
-  session().observerHeight = 10;
+  settings.screenDistance = 25;
+  settings.observerHeight = 10;
   const Vec3 p{10, -5, 40};
-  EXPECT_EQ(ProjectInView('A', 4, p), ProjectAxonometric(4, p));
-  EXPECT_EQ(ProjectInView('L', 4, p), ProjectPlan(4, p));
-  EXPECT_EQ(ProjectInView('P', 1, p), ProjectPerspective(25, 10, p));
-  EXPECT_EQ(ProjectInView('P', 7, p), ProjectPerspective(25, 10, p));
+  EXPECT_EQ(ProjectInView(View('A', 4), p), ProjectAxonometric(4, p));
+  EXPECT_EQ(ProjectInView(View('L', 4), p), ProjectPlan(4, p));
+  EXPECT_EQ(ProjectInView(View('P', 1), p), ProjectPerspective(25, 10, p));
+  EXPECT_EQ(ProjectInView(View('P', 7), p), ProjectPerspective(25, 10, p));
 }
 
 TEST_F(ProjectionTest, APointLevelWithTheEyeHasNoImage) {

@@ -1,5 +1,5 @@
-// Shared fixture of the drawing tests: a fresh screen and session, the built-in fonts and
-// a scripted backend whose clock only moves when the program waits.
+// Shared fixture of the drawing tests: a fresh screen, the built-in fonts, the settings of
+// a new session and a scripted backend whose clock only moves when the program waits.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
+#include "render/view.h"
 
 namespace render_test {
 
@@ -68,13 +69,28 @@ class RenderTest : public ::testing::Test {
     backend = script.get();
     SetBackend(std::move(script));
     while (KeysWaiting() > 0) ReadKeyForTests();
-    session() = Session{};
   }
 
   static void ReadKeyForTests();
-  static Session& session() { return TheSession(); }
+  // The settings with that view and scale; the rest as settings holds them.
+  ViewSettings View(ViewMode mode, int scale) const {
+    ViewSettings view = settings;
+    view.mode = mode;
+    view.scale = scale;
+    return view;
+  }
+  // The same with that body origin.
+  ViewSettings View(ViewMode mode, int scale, const Vec3& bodyOrigin) const {
+    ViewSettings view = View(mode, scale);
+    view.bodyOrigin = bodyOrigin;
+    return view;
+  }
 
   ScriptBackend* backend = nullptr;
+  // What a new session would draw with; a test changes what it needs.
+  ViewSettings settings = ViewSettingsOf(Session{});
+  // The vertex counter of the solids a test builds.
+  int16_t nextVertexId = 0;
 };
 
 // Number of pixels of a colour in the absolute rectangle of a page.

@@ -33,8 +33,8 @@ class SceneTest : public RenderTest {
   void TearDown() override { FreeSolid(solid); }
   // A solid of two vertices; linked says whether the first lists the second.
   void TwoVertices(const Vec3& a, const Vec3& b, bool linked) {
-    VertexNode* second = AddVertex(solid, b, session().nextVertexId);
-    VertexNode* first = AddVertex(solid, a, session().nextVertexId);
+    VertexNode* second = AddVertex(solid, b, nextVertexId);
+    VertexNode* first = AddVertex(solid, a, nextVertexId);
     if (linked) AddLink(first->links, second);
   }
   Solid solid = nullptr;
@@ -112,25 +112,25 @@ TEST_F(SceneTest, FarLinesRespectTheViewport) {
 TEST_F(SceneTest, SolidEdgesAreDrawnPerLinkAndUnlinkedVerticesDrawNothing) {
   TwoVertices({0, 0, 0}, {10, 0, 0}, false);
   SetColor(WHITE);
-  DrawSolid('L', 3, {0, 0, 0}, solid);
+  DrawSolid(View('L', 3), {0, 0, 0}, solid);
   EXPECT_EQ(CountInk(0, 0, 0, 639, 349), 0);
 
   FreeSolid(solid);
   TwoVertices({0, 0, 0}, {10, 0, 0}, true);
   // In plan at scale 3 from origin (5, 10, 99): from (334, 327) to (364, 327).
-  DrawSolid('L', 3, {5, 10, 99}, solid);
+  DrawSolid(View('L', 3), {5, 10, 99}, solid);
   EXPECT_EQ(CountColour(0, 334, 327, 364, 327, WHITE), 31);
   EXPECT_EQ(CountInk(0, 0, 0, 639, 349), 31);
   EXPECT_EQ(GetColor(), WHITE);
 }
 
 TEST_F(SceneTest, PerspectiveEdgeThroughTheEyeIsLeftOut) {
-  session().screenDistance = 20;
-  session().observerHeight = 40;
+  settings.screenDistance = 20;
+  settings.observerHeight = 40;
   // The first vertex sits level with the eye (y + 105 = 0) once placed at the origin.
   TwoVertices({1, -110, 0}, {1, 10, 0}, true);
   SetColor(WHITE);
-  DrawSolid('P', 3, {0, 5, 0}, solid);
+  DrawSolid(View('P', 3), {0, 5, 0}, solid);
   EXPECT_EQ(CountInk(0, 0, 0, 639, 349), 0);
 }
 
@@ -144,7 +144,7 @@ TEST_F(SceneTest, ScrewAxisHasEndCirclesAndNothingForATranslation) {
   const RateMotion rates = DeriveMotion(motion);
   // Axonometric at scale 3: the axis runs up from (213, 349) to (213, 130).
   SetColor(LIGHTGREEN);
-  DrawScrewAxis('A', 3, {0, 0, 0}, 1.0, 100, motion, rates);
+  DrawScrewAxis(View('A', 3), {0, 0, 0}, 1.0, 100, motion, rates);
   EXPECT_EQ(CountColour(0, 213, 135, 213, 340, LIGHTGREEN), 206);
   // The end circles reach 3 pixels to either side.
   EXPECT_EQ(GetPixel(216, 130), LIGHTGREEN);
@@ -152,15 +152,15 @@ TEST_F(SceneTest, ScrewAxisHasEndCirclesAndNothingForATranslation) {
   EXPECT_EQ(GetPixel(216, 349), LIGHTGREEN);
 
   ClearDevice();
-  DrawAxisRuling('A', 3, {0, 0, 0}, 1.0, 100, motion, rates);
+  DrawAxisRuling(View('A', 3), {0, 0, 0}, 1.0, 100, motion, rates);
   EXPECT_EQ(CountColour(0, 213, 130, 213, 349, LIGHTGREEN), 220);
   EXPECT_EQ(CountInk(0, 0, 0, 639, 349), 220) << "a ruling has no end circles";
 
-  session().translationOnly = true;
+  settings.translationOnly = true;
   ClearDevice();
-  DrawScrewAxis('A', 3, {0, 0, 0}, 1.0, 100, motion, rates);
+  DrawScrewAxis(View('A', 3), {0, 0, 0}, 1.0, 100, motion, rates);
   EXPECT_EQ(CountInk(0, 0, 0, 639, 349), 0);
-  DrawAxisRuling('A', 3, {0, 0, 0}, 1.0, 100, motion, rates);
+  DrawAxisRuling(View('A', 3), {0, 0, 0}, 1.0, 100, motion, rates);
   EXPECT_EQ(CountInk(0, 0, 0, 639, 349), 220) << "the ruling does not look at translationOnly";
 }
 
@@ -168,7 +168,7 @@ TEST_F(SceneTest, FixedFrameAxesTitleAndRestoredSettings) {
   SetColor(YELLOW);
   SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
-  DrawFixedFrame('L', 2);
+  DrawFixedFrame(View('L', 2));
   // Plan at scale 2: O = (0, 2, 0) is (319, 346); x' ends at (519, 346), y' at (319, 200).
   EXPECT_EQ(CountColour(0, 330, 346, 510, 346, LIGHTCYAN), 181);
   EXPECT_EQ(CountColour(0, 319, 210, 319, 340, LIGHTCYAN), 131);
@@ -185,9 +185,9 @@ TEST_F(SceneTest, FixedFrameAxesTitleAndRestoredSettings) {
 }
 
 TEST_F(SceneTest, PerspectiveFixedFrameStandsBehindThePictureAndKeepsASmallCircle) {
-  session().screenDistance = 20;
-  session().observerHeight = 40;
-  DrawFixedFrame('P', 7);
+  settings.screenDistance = 20;
+  settings.observerHeight = 40;
+  DrawFixedFrame(View('P', 7));
   ScreenPoint o = ProjectPerspective(20, 40, {0, 21, 0});
   ScreenPoint x = ProjectPerspective(20, 40, {100, 21, 0});
   EXPECT_EQ(GetPixel(o.x + 2, o.y), LIGHTCYAN);
@@ -200,7 +200,7 @@ TEST_F(SceneTest, BodyFrameCircleAxesAndTimeLabel) {
   const Motion still = LinearMotion(0, 0, 0, 0, 0, 0);
   SetColor(WHITE);
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
-  DrawBodyFrame({0, 50, 0}, 'L', 2, still, 2.43);
+  DrawBodyFrame(View('L', 2), {0, 50, 0}, still, 2.43);
   // Plan at scale 2, origin (319, 276): x axis 20 units long, to (359, 276).
   EXPECT_EQ(GetPixel(317, 276), LIGHTRED) << "circle of radius = scale";
   // (The "z" label of the point-like z axis sits just right of the origin.)
@@ -224,7 +224,7 @@ TEST_F(SceneTest, TimeLabelHasOneDecimal) {
   for (const Case& c : cases) {
     ClearDevice();
     // Far below the label so the frame does not touch it.
-    DrawBodyFrame({0, 100, 0}, 'L', 1, still, c.t);
+    DrawBodyFrame(View('L', 1), {0, 100, 0}, still, c.t);
     Page alone =
         TextAlone(DEFAULT_FONT, 1, LEFT_TEXT, BOTTOM_TEXT, LIGHTMAGENTA, 0, 50, 50, c.label);
     EXPECT_EQ(FirstDifference(PageData(0), alone, 0, 30, 200, 60), "") << c.label;
@@ -235,7 +235,7 @@ TEST_F(SceneTest, BodyFrameTurnsWithTheBody) {
   // A quarter turn of precession: the body x axis points along the fixed y axis.
   Motion turned = LinearMotion(0, 0, 0, 0, 0, 0);
   turned.laws[kLawPrecession].p2 = M_PI / 2;
-  DrawBodyFrame({0, 50, 0}, 'L', 2, turned, 0.0);
+  DrawBodyFrame(View('L', 2), {0, 50, 0}, turned, 0.0);
   // From (319, 276) up 20 units: 29 pixels (20 x 2 x 0.7292).
   EXPECT_EQ(CountColour(0, 319, 247, 319, 273, LIGHTRED), 27);
   EXPECT_EQ(GetPixel(330, 276), BLACK);

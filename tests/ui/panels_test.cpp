@@ -121,7 +121,7 @@ TEST_F(PanelsTest, FreeMemoryLabelShowsTheHeapOnlyWhenSwitchedOn) {
   ShowFreeMemory();
   EXPECT_EQ(FirstDifference(before, Shot()), "") << "switch off: nothing drawn";
 
-  TheSession().memoryWindowOn = true;
+  SetFreeMemoryLabel(true);
   SetViewPort(101, 51, 539, 229, true);
   ShowFreeMemory();
   const Page shown = Shot();
@@ -136,7 +136,7 @@ TEST_F(PanelsTest, FreeMemoryLabelShowsTheHeapOnlyWhenSwitchedOn) {
 }
 
 TEST_F(PanelsTest, FreeMemoryLabelShowsWhatAnOpenDialogTakesAndGivesBack) {
-  TheSession().memoryWindowOn = true;
+  SetFreeMemoryLabel(true);
   const ScreenRect label{540, 0, 639, 30};
   ShowFreeMemory();
   const Page closed = Shot();

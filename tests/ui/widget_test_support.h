@@ -185,6 +185,7 @@ class WidgetTest : public ::testing::Test {
     InitGraph(driver, mode, "");
     ASSERT_EQ(GraphResult(), grOk);
     TheSession() = Session{};
+    SetFreeMemoryLabel(false);
     SetHeapBudget(kDefaultHeapBudget);
     heapBefore = HeapInUse();
   }

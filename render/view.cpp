@@ -1,0 +1,18 @@
+#include "render/view.h"
+
+ViewSettings ViewSettingsOf(const Session& session) {
+  ViewSettings view;
+  view.mode = session.viewMode;
+  view.scale = session.scale;
+  view.screenDistance = session.screenDistance;
+  view.observerHeight = session.observerHeight;
+  view.bodyOrigin = session.bodyOrigin;
+  view.fixedHeightChosen = session.fixedHeightChosen;
+  view.sectionHeight = session.sectionHeight;
+  view.polhodeMode = session.polhodeMode;
+  view.polhodeTimeOrigin = session.polhodeTimeOrigin;
+  view.heightColours = session.heightColours;
+  view.heightStep = session.heightStep;
+  view.translationOnly = session.translationOnly;
+  return view;
+}

@@ -1,0 +1,41 @@
+// What the drawings take from the session: the view and its numbers, the body origin and
+// where the sections cut. The caller builds the value, so that a drawing depends on its
+// arguments alone and can be drawn without a running session.
+#pragma once
+
+#include <cstdint>
+
+#include "model/model.h"
+
+// The settings one drawing is made with. Start from ViewSettingsOf(session) and change
+// what a screen draws differently (the tour's plan view, the perspective polhodes' scale).
+struct ViewSettings {
+  // "A" axonometric, "L" plan, "P" perspective.
+  ViewMode mode = 'A';
+  // Pixels per unit of the axonometric and plan views.
+  int scale = 1;
+  // The perspective's distance of the picture plane and height of the eye.
+  double screenDistance = 0.0;
+  double observerHeight = 0.0;
+  // The body origin in file coordinates: where the fixed axode's first ruling starts.
+  Vec3 bodyOrigin;
+  // 'S' when the cutting plane of the polhodes is fixed at sectionHeight.
+  char fixedHeightChosen = 'N';
+  double sectionHeight = 0.0;
+  // 'S' when the moving polhode is drawn over the fixed one, placed at the body origin of
+  // the instant polhodeTimeOrigin.
+  char polhodeMode = 'D';
+  double polhodeTimeOrigin = 0.0;
+  // 'S' when the fixed polhode is coloured by bands heightStep units high.
+  char heightColours = 'N';
+  int heightStep = 1;
+  // True for a motion without rotation: the animation draws no screw axis.
+  bool translationOnly = false;
+};
+
+// The scale of the pieces a perspective screen draws at a scale (the body frame, the
+// polhodes' plans): the perspective has no scale of its own.
+constexpr int kPerspectivePlanScale = 3;
+
+// The settings of a session as its own view draws them.
+ViewSettings ViewSettingsOf(const Session& session);
