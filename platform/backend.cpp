@@ -39,9 +39,10 @@ class DefaultBackend final : public Backend {
 struct BackendState {
   std::unique_ptr<Backend> backend;
   std::deque<uint8_t> keys;
+  std::deque<PointerEvent> pointer;
   ScreenMode mode = ScreenMode::Console;
   bool dirty = true;
-  uint64_t lastKeyTaken = 0;
+  uint64_t lastInputTaken = 0;
 };
 
 BackendState& State() {
@@ -55,7 +56,9 @@ void SetBackend(std::unique_ptr<Backend> backend) {
   State().backend = std::move(backend);
   State().dirty = true;
   // A new backend brings a new clock.
-  State().lastKeyTaken = 0;
+  State().lastInputTaken = 0;
+  // and a new pointer: where the old one was means nothing to it.
+  State().pointer.clear();
 }
 
 Backend& CurrentBackend() {
@@ -86,12 +89,40 @@ bool TakeKey(uint8_t& code) {
   if (state.keys.empty()) return false;
   code = state.keys.front();
   state.keys.pop_front();
-  state.lastKeyTaken = CurrentBackend().NowMs();
+  state.lastInputTaken = CurrentBackend().NowMs();
   return true;
 }
 
-uint64_t LastKeyTakenMs() {
-  return State().lastKeyTaken;
+uint64_t LastInputTakenMs() {
+  return State().lastInputTaken;
+}
+
+void PushPointerEvent(const PointerEvent& event) {
+  std::deque<PointerEvent>& queue = State().pointer;
+  if (event.kind == PointerEvent::kMotion && !queue.empty() &&
+      queue.back().kind == PointerEvent::kMotion && queue.back().leftHeld == event.leftHeld) {
+    queue.back() = event;
+    return;
+  }
+  if (static_cast<int>(queue.size()) >= kPointerQueueLimit) queue.pop_front();
+  queue.push_back(event);
+}
+
+int PointerEventsWaiting() {
+  return static_cast<int>(State().pointer.size());
+}
+
+bool TakePointerEvent(PointerEvent& event) {
+  BackendState& state = State();
+  if (state.pointer.empty()) return false;
+  event = state.pointer.front();
+  state.pointer.pop_front();
+  state.lastInputTaken = CurrentBackend().NowMs();
+  return true;
+}
+
+void ClearPointerEvents() {
+  State().pointer.clear();
 }
 
 void ClearKeys() {

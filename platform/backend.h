@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/pointer.h"
+
 // What the screen shows now.
 enum class ScreenMode { Console, Graphics };
 
@@ -18,8 +20,9 @@ class Backend {
   // Show the current screen (the visual graphics page, or the console) if it changed
   // since the last call; called at every keyboard poll, read and Delay.
   virtual void Present(ScreenMode mode) = 0;
-  // Move waiting input into the keyboard queue (PushKey). blocking: ReadKey found the
-  // queue empty and waits; otherwise a KeyPressed poll found it empty.
+  // Move waiting input into the keyboard queue (PushKey) and the pointer queue
+  // (PushPointerEvent, platform/pointer.h). blocking: ReadKey found the keyboard queue
+  // empty and waits for a key; otherwise a KeyPressed poll found it empty.
   virtual void PumpInput(bool blocking) = 0;
   // Milliseconds of monotonic time since start (program time headless).
   virtual uint64_t NowMs() = 0;
@@ -51,8 +54,9 @@ int KeysWaiting();
 bool TakeKey(uint8_t& code);
 // Drop everything waiting in the keyboard queue.
 void ClearKeys();
-// Backend clock time (NowMs) at which the program last took a byte from the queue.
-uint64_t LastKeyTakenMs();
+// Backend clock time (NowMs) at which the program last took a byte from the keyboard
+// queue or an event from the pointer queue.
+uint64_t LastInputTakenMs();
 // The PC scan code of a letter or digit pressed with Alt (Alt-X gives 45); 0 for anything else.
 uint8_t AltScanCode(char letterOrDigit);
 

@@ -48,8 +48,8 @@ class HeadlessBackend final : public Backend {
       // first key there is nothing to react to: it goes to the very first poll, as a
       // key pressed before the program started would.
       now_ += 1;
-      if (KeysWaiting() > 0) return;
-      if (keysGiven_ > 0 && now_ - LastKeyTakenMs() < kScriptKeyPollGapMs) return;
+      if (KeysWaiting() > 0 || PointerEventsWaiting() > 0) return;
+      if (keysGiven_ > 0 && now_ - LastInputTakenMs() < kScriptKeyPollGapMs) return;
     }
     RunScript(blocking);
   }
@@ -120,6 +120,22 @@ class HeadlessBackend final : public Backend {
           ++keysGiven_;
           ++next_;
           return;
+        case ScriptStep::kDrag:
+          PushScriptedDrag(step.dx, step.dy);
+          ++keysGiven_;
+          ++next_;
+          return;
+        case ScriptStep::kWheel: {
+          PointerEvent wheel;
+          wheel.kind = PointerEvent::kWheel;
+          wheel.x = kScriptPointerX;
+          wheel.y = kScriptPointerY;
+          wheel.wheel = step.notches;
+          PushPointerEvent(wheel);
+          ++keysGiven_;
+          ++next_;
+          return;
+        }
       }
     }
     // The program waits for a key that the script does not have.
@@ -128,6 +144,26 @@ class HeadlessBackend final : public Backend {
     Log("script-end");
     std::fflush(stdout);
     std::exit(kScriptEndExitCode);
+  }
+
+  // The left button pressed at the middle of the page, moved by (dx, dy), released.
+  static void PushScriptedDrag(int dx, int dy) {
+    PointerEvent event;
+    event.x = kScriptPointerX;
+    event.y = kScriptPointerY;
+    event.kind = PointerEvent::kButtonDown;
+    event.button = kLeftButton;
+    PushPointerEvent(event);
+    event.kind = PointerEvent::kMotion;
+    event.button = 0;
+    event.leftHeld = true;
+    event.x += dx;
+    event.y += dy;
+    PushPointerEvent(event);
+    event.kind = PointerEvent::kButtonUp;
+    event.button = kLeftButton;
+    event.leftHeld = false;
+    PushPointerEvent(event);
   }
 
   HeadlessOptions options_;
@@ -241,6 +277,28 @@ ScriptParse ParseKeyScript(const std::string& text, const std::string& baseDirec
       std::string path = file;
       if (file[0] != '/' && !baseDirectory.empty()) path = baseDirectory + "/" + file;
       result.steps.push_back({ScriptStep::kShot, "", 0, file, path, lineNumber, ""});
+    } else if (command == "drag" || command == "wheel") {
+      std::istringstream numbers(argument);
+      long first = 0, second = 0;
+      std::string rest;
+      const bool drag = command == "drag";
+      const bool good = (numbers >> first) && (!drag || (numbers >> second)) && !(numbers >> rest);
+      // A page is 640 pixels across: a drag or a turn beyond a few pages is a typing error.
+      constexpr long kLimit = 10000;
+      if (!good || std::labs(first) > kLimit || std::labs(second) > kLimit) {
+        return fail(drag ? "drag needs two whole numbers of pixels \"DX DY\""
+                         : "wheel needs a whole number of notches");
+      }
+      ScriptStep step;
+      step.kind = drag ? ScriptStep::kDrag : ScriptStep::kWheel;
+      step.line = lineNumber;
+      if (drag) {
+        step.dx = static_cast<int>(first);
+        step.dy = static_cast<int>(second);
+      } else {
+        step.notches = static_cast<int>(first);
+      }
+      result.steps.push_back(step);
     } else if (command == "memory") {
       std::string label = Trim(argument);
       if (label.empty() || label.find_first_of(" \t") != std::string::npos)

@@ -14,7 +14,7 @@
 
 // One step of a key script.
 struct ScriptStep {
-  enum Kind { kKey, kWait, kShot, kMemory };
+  enum Kind { kKey, kWait, kShot, kMemory, kDrag, kWheel };
   Kind kind = kKey;
   std::string codes;    // kKey: the bytes of one key (a character, or 0 and a scan code)
   uint64_t waitMs = 0;  // kWait: program time that passes before the next key
@@ -22,7 +22,14 @@ struct ScriptStep {
   std::string path;     // kShot: where the file is written
   int line = 0;         // the script line the step comes from
   std::string label;    // kMemory: the name the figures are logged under
+  int dx = 0;           // kDrag: how far the pointer moves, in page pixels
+  int dy = 0;
+  int notches = 0;  // kWheel: positive away from the user
 };
+
+// Where a scripted drag starts and where a scripted wheel turns: the middle of the page.
+constexpr int kScriptPointerX = 320;
+constexpr int kScriptPointerY = 175;
 
 // The result of reading a key script: the steps, or a message naming the bad line.
 struct ScriptParse {
@@ -36,8 +43,11 @@ struct ScriptParse {
 std::optional<std::string> KeyCodesForName(const std::string& name);
 
 // Read a script: one command a line ("key K", "type TEXT", "line TEXT", "wait S",
-// "shot FILE", "memory LABEL"); blank lines and lines starting with "#" are ignored. Shot
-// files are placed relative to baseDirectory unless absolute.
+// "shot FILE", "memory LABEL", "drag DX DY", "wheel N"); blank lines and lines starting
+// with "#" are ignored. Shot files are placed relative to baseDirectory unless absolute.
+// A drag (the left button pressed at the middle of the page, the pointer moved by DX, DY
+// page pixels, the button released) and a wheel turn of N notches are handed to the
+// program like a key: to a poll that finds no key waiting, one script step at a time.
 ScriptParse ParseKeyScript(const std::string& text, const std::string& baseDirectory);
 
 // What a headless run is told to do and where its events go.

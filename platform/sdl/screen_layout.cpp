@@ -1,6 +1,7 @@
 #include "platform/sdl/screen_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -39,4 +40,15 @@ ScreenLayout ComputeScreenLayout(int outputWidth, int outputHeight, int sourceWi
   layout.prescaleX = Prescale(layout.width, sourceWidth);
   layout.prescaleY = Prescale(layout.height, sourceHeight);
   return layout;
+}
+
+SourcePoint OutputToSource(const ScreenLayout& layout, int sourceWidth, int sourceHeight,
+                           double outputX, double outputY) {
+  SourcePoint p;
+  if (layout.width <= 0 || layout.height <= 0) return p;
+  // Pixel i of the source covers the output from x + i * width / sourceWidth up to the next
+  // one: the floor, not a rounding, finds the pixel a point lies in.
+  p.x = static_cast<int>(std::floor((outputX - layout.x) * sourceWidth / layout.width));
+  p.y = static_cast<int>(std::floor((outputY - layout.y) * sourceHeight / layout.height));
+  return p;
 }

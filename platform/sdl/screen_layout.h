@@ -13,3 +13,15 @@ struct ScreenLayout {
 // showing a source of sourceWidth x sourceHeight pixels.
 ScreenLayout ComputeScreenLayout(int outputWidth, int outputHeight, int sourceWidth,
                                  int sourceHeight);
+
+// A point of the page, in whole source pixels.
+struct SourcePoint {
+  int x = 0;
+  int y = 0;
+};
+
+// The source pixel under the point (outputX, outputY) of the renderer output: the
+// letterboxing and the scaling of the layout undone. Points in the black bars or outside
+// the window give pixels outside the source (negative, or past its width or height).
+SourcePoint OutputToSource(const ScreenLayout& layout, int sourceWidth, int sourceHeight,
+                           double outputX, double outputY);

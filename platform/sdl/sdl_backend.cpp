@@ -251,9 +251,75 @@ class SdlBackend final : public Backend {
         // The key press already delivered what this key means (Alt-X, Enter, ...).
         if (!swallowText_) PushTypedText(event.text.text);
         break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEWHEEL:
+        HandlePointer(event);
+        break;
       default:
         break;
     }
+  }
+
+  // Mouse (and touch, which SDL also reports as a mouse) into the pointer queue, in page
+  // pixels. Only the graphics screen has pages to point at.
+  void HandlePointer(const SDL_Event& event) {
+    if (CurrentScreenMode() != ScreenMode::Graphics || window_ == nullptr) return;
+    PointerEvent pointer;
+    switch (event.type) {
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        pointer.kind =
+            event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::kButtonDown : PointerEvent::kButtonUp;
+        // SDL numbers the left, middle and right buttons 1, 2, 3 as we do; others are not used.
+        if (event.button.button > kRightButton) return;
+        pointer.button = event.button.button;
+        ToPage(event.button.x, event.button.y, pointer);
+        break;
+      case SDL_MOUSEMOTION:
+        pointer.kind = PointerEvent::kMotion;
+        pointer.leftHeld = (event.motion.state & SDL_BUTTON_LMASK) != 0;
+        ToPage(event.motion.x, event.motion.y, pointer);
+        break;
+      case SDL_MOUSEWHEEL: {
+        // A touchpad scrolls in fractions of a notch: they add up to whole ones.
+        const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        wheelRest_ += sign * event.wheel.preciseY;
+        const int notches = static_cast<int>(wheelRest_);
+        if (notches == 0) return;
+        wheelRest_ -= static_cast<float>(notches);
+        pointer.kind = PointerEvent::kWheel;
+        pointer.wheel = notches;
+        ToPage(event.wheel.mouseX, event.wheel.mouseY, pointer);
+        break;
+      }
+      default:
+        return;
+    }
+    PushPointerEvent(pointer);
+  }
+
+  // The page pixel under a point of the window. Window coordinates are scaled to the
+  // renderer's output first (they differ on a high-density display), then the letterbox
+  // of the picture is undone as Render laid it out.
+  void ToPage(int windowX, int windowY, PointerEvent& pointer) {
+    int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    if (renderer_ == nullptr ||
+        SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
+      outputWidth = windowWidth;
+      outputHeight = windowHeight;
+    }
+    const double sx = windowWidth > 0 ? static_cast<double>(outputWidth) / windowWidth : 1.0;
+    const double sy = windowHeight > 0 ? static_cast<double>(outputHeight) / windowHeight : 1.0;
+    const ScreenLayout layout =
+        ComputeScreenLayout(outputWidth, outputHeight, kScreenWidth, kScreenHeight);
+    // The middle of the window pixel, so that a point on a pixel's edge is not a pixel off.
+    const SourcePoint p = OutputToSource(layout, kScreenWidth, kScreenHeight, (windowX + 0.5) * sx,
+                                         (windowY + 0.5) * sy);
+    pointer.x = p.x;
+    pointer.y = p.y;
   }
 
   void HandleKey(const SDL_KeyboardEvent& key) {
@@ -467,6 +533,7 @@ class SdlBackend final : public Backend {
   ScreenMode shownMode_ = ScreenMode::Console;
   bool shownBlink_ = true;
   bool swallowText_ = false;
+  float wheelRest_ = 0.0f;
   bool audioTried_ = false;
   SDL_AudioDeviceID audioDevice_ = 0;
   std::unique_ptr<SquareWave> wave_;

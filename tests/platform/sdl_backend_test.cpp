@@ -228,6 +228,81 @@ TEST_F(SdlBackendTest, QueuesEachKeyOnceFromItsPressAndItsText) {
   EXPECT_EQ(TakeAllKeys(), (std::vector<int>{0, 45, 'b'}));
 }
 
+// The mouse in a wide window: the picture is 800x600 between bars 100 pixels wide, so a
+// window point finds its page pixel only with the bar and the scale undone.
+TEST_F(SdlBackendTest, QueuesMouseEventsInPagePixels) {
+  SetScreenMode(ScreenMode::Graphics);
+  B().Present(ScreenMode::Graphics);
+  SDL_Window* window = Window();
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 1000, 600);
+  B().PumpInput(false);
+  ClearPointerEvents();
+
+  auto push = [](SDL_Event event) { SDL_PushEvent(&event); };
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 100;  // the first column of the picture
+  down.button.y = 0;
+  push(down);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.state = SDL_BUTTON_LMASK;
+  motion.motion.x = 899;  // the last column and row of the picture
+  motion.motion.y = 599;
+  push(motion);
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  up.button.button = SDL_BUTTON_RIGHT;
+  up.button.x = 50;  // in the left bar
+  up.button.y = 300;
+  push(up);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 1;
+  wheel.wheel.preciseY = 1.0f;
+  wheel.wheel.mouseX = 500;
+  wheel.wheel.mouseY = 300;
+  push(wheel);
+  // A flipped wheel (natural scrolling) turned away from the user, in two half steps.
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  wheel.wheel.y = 0;
+  wheel.wheel.preciseY = 0.5f;
+  push(wheel);
+  push(wheel);
+  B().PumpInput(false);
+
+  std::vector<PointerEvent> events;
+  PointerEvent e;
+  while (TakePointerEvent(e)) events.push_back(e);
+  ASSERT_EQ(events.size(), 5u);
+  EXPECT_EQ(events[0].kind, PointerEvent::kButtonDown);
+  EXPECT_EQ(events[0].button, kLeftButton);
+  EXPECT_EQ(events[0].x, 0);
+  EXPECT_EQ(events[0].y, 0);
+  EXPECT_EQ(events[1].kind, PointerEvent::kMotion);
+  EXPECT_TRUE(events[1].leftHeld);
+  EXPECT_EQ(events[1].x, 639);
+  EXPECT_EQ(events[1].y, 349);
+  EXPECT_EQ(events[2].kind, PointerEvent::kButtonUp);
+  EXPECT_EQ(events[2].button, kRightButton);
+  EXPECT_EQ(events[2].x, -40) << "outside the picture, not clamped";
+  EXPECT_EQ(events[2].y, 175);
+  EXPECT_EQ(events[3].kind, PointerEvent::kWheel);
+  EXPECT_EQ(events[3].wheel, 1);
+  EXPECT_EQ(events[3].x, 320);
+  EXPECT_EQ(events[3].y, 175);
+  EXPECT_EQ(events[4].kind, PointerEvent::kWheel);
+  EXPECT_EQ(events[4].wheel, -1);
+
+  // The text console has no page to point at.
+  SetScreenMode(ScreenMode::Console);
+  push(down);
+  B().PumpInput(false);
+  EXPECT_EQ(PointerEventsWaiting(), 0);
+}
+
 TEST_F(SdlBackendTest, ReadKeyWaitsForAWindowKey) {
   PushKeyDown(SDLK_ESCAPE);
   EXPECT_EQ(ReadKey(), 27);

@@ -82,3 +82,54 @@ TEST(ScreenLayoutEdgeTest, HugeWindowKeepsTheTextureWithinRendererLimits) {
   EXPECT_LE(350 * got.prescaleY, 8192);
   EXPECT_GE(got.prescaleY, 2);
 }
+
+namespace {
+
+struct PointCase {
+  const char* what;
+  int windowWidth, windowHeight;
+  double x, y;  // a point of the window (renderer output)
+  int pageX, pageY;
+};
+
+}  // namespace
+
+// The way back, from a point of the window to the page pixel under it: the pointer must
+// land on the pixel the person sees under it, bars and uneven scale factors included.
+TEST(ScreenLayoutPointTest, APointOfTheWindowFindsThePagePixelUnderIt) {
+  const PointCase cases[] = {
+      {"natural size: pixel 0 spans rows 0 up to 480/350", 640, 480, 0.5, 1.3, 0, 0},
+      {"natural size: the bottom-right pixel", 640, 480, 639.5, 479.5, 639, 349},
+      {"natural size: the row below the first", 640, 480, 0.5, 480.0 / 350 + 0.01, 0, 1},
+      {"bars left and right: the picture's first column", 1920, 1080, 240.5, 0.5, 0, 0},
+      {"bars left and right: the middle", 1920, 1080, 960.0, 540.0, 320, 175},
+      {"bars left and right: in the left bar", 1920, 1080, 100.0, 540.0, -63, 175},
+      {"bars left and right: in the right bar", 1920, 1080, 1800.0, 540.0, 693, 175},
+      {"bars above and below: above the picture", 800, 1000, 400.0, 100.0, 320, -59},
+      {"bars above and below: the last row", 800, 1000, 0.5, 799.9, 0, 349},
+  };
+  for (const PointCase& c : cases) {
+    const ScreenLayout layout = ComputeScreenLayout(c.windowWidth, c.windowHeight, 640, 350);
+    const SourcePoint p = OutputToSource(layout, 640, 350, c.x, c.y);
+    EXPECT_EQ(p.x, c.pageX) << c.what;
+    EXPECT_EQ(p.y, c.pageY) << c.what;
+  }
+}
+
+// Every page pixel is found again from the middle of where the layout draws it.
+TEST(ScreenLayoutPointTest, ThePictureOfEveryPixelLeadsBackToIt) {
+  for (const int width : {640, 1000, 1366, 1919}) {
+    const int height = width * 9 / 16 + 7;
+    const ScreenLayout layout = ComputeScreenLayout(width, height, 640, 350);
+    const double sx = static_cast<double>(layout.width) / 640;
+    const double sy = static_cast<double>(layout.height) / 350;
+    for (int x = 0; x < 640; x += 7) {
+      for (int y = 0; y < 350; y += 5) {
+        const SourcePoint p =
+            OutputToSource(layout, 640, 350, layout.x + (x + 0.5) * sx, layout.y + (y + 0.5) * sy);
+        ASSERT_EQ(p.x, x) << width << "x" << height;
+        ASSERT_EQ(p.y, y) << width << "x" << height;
+      }
+    }
+  }
+}
