@@ -9,6 +9,7 @@
 #include "app/session_loop.h"
 #include "model/counter.h"
 #include "model/model.h"
+#include "platform/compiler.h"
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "platform/runtime.h"
@@ -45,8 +46,10 @@ int KinelabMain(Build build) {
 
   const std::string directory = build == Build::Disk ? FindGraphicsDirectory() : std::string();
   TitleScreen(session.graphicsFailed, directory);
+  KL_GCC_FALSE_RESTRICT_BEGIN
   session.solidName = "#";
   session.motionName = "#";
+  KL_GCC_FALSE_RESTRICT_END
   session.solidChoice = '#';
   session.motionChoice = '#';
   session.parametersChosen = false;

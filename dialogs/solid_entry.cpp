@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dialogs/detail/dialog_text.h"
+#include "platform/compiler.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 
@@ -19,8 +20,10 @@ std::string Padded(const std::string& text, std::size_t width) {
 
 // "(x,y,z)" with each coordinate rounded to a whole number in width characters.
 std::string RoundedPoint(const Vec3& p, int width) {
+  KL_GCC_FALSE_RESTRICT_BEGIN
   return "(" + FixedField(p.x, width, 0) + "," + FixedField(p.y, width, 0) + "," +
          FixedField(p.z, width, 0) + ")";
+  KL_GCC_FALSE_RESTRICT_END
 }
 
 bool SamePoint(const Vec3& a, const Vec3& b) {
@@ -31,7 +34,9 @@ bool SamePoint(const Vec3& a, const Vec3& b) {
 // second, and leave the cursor at the start of that line so that the prompt is rewritten there.
 void FlashOverPrompt(const std::string& message) {
   GotoXY(1, WhereY() - 1);
+  KL_GCC_FALSE_RESTRICT_BEGIN
   Write("\a" + Padded(message, 50));
+  KL_GCC_FALSE_RESTRICT_END
   Delay(1000);
   GotoXY(1, WhereY());
 }

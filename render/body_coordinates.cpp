@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/compiler.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "render/detail/saved_state.h"
@@ -61,9 +62,11 @@ void ShowBodyCoordinates(const ViewSettings& view, Solid solid) {
         ProjectedPoint at = ExactInView(shown, Sum(raised, v->position));
         if (!at.defined || !at.Finite()) continue;
         ScreenPoint s = at.Rounded();
+        KL_GCC_FALSE_RESTRICT_BEGIN
         OutTextXY(s.x + 5, s.y - 15,
                   "(" + Coordinate(v->position.x) + "," + Coordinate(v->position.y) + "," +
                       Coordinate(v->position.z) + ")");
+        KL_GCC_FALSE_RESTRICT_END
       }
       ReadKey();
     }

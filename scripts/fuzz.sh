@@ -43,7 +43,8 @@ build_failed() {
 }
 if ! cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DKINELAB_FUZZ=ON \
-  -DKINELAB_TESTS=OFF -DKINELAB_BENCHMARKS=OFF >"$build/configure.log" 2>&1; then
+  -DKINELAB_TESTS=OFF -DKINELAB_BENCHMARKS=OFF -DKINELAB_WARNINGS_AS_ERRORS=ON \
+  -DKINELAB_ASSERTIONS=ON >"$build/configure.log" 2>&1; then
   cat "$build/configure.log" >&2
   build_failed "configuring failed"
 fi

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Build and run every test twice: a normal build (build-test/) and one with
-# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, without the benchmarks);
-# then fuzz the readers for a bounded time (build-fuzz/, scripts/fuzz.sh; one entry per
-# fuzz target, KINELAB_FUZZ_SECONDS each, 60 by default).
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, without the benchmarks),
+# both with warnings as errors and assertions on; then fuzz the readers for a bounded time
+# (build-fuzz/, scripts/fuzz.sh; one entry per fuzz target, KINELAB_FUZZ_SECONDS each, 60 by
+# default).
 # Ends with the line "N passed, N failed" over all of them, and a non-zero exit code when
 # a build, a test or a fuzz target failed.
 set -uo pipefail
@@ -67,12 +68,14 @@ run_build() {
   add_counts "$name" "$passed" "$failed" "$ctest_status"
 }
 
-run_build normal "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Warnings stop these builds, and assertions stay on in their optimised build type.
+strict=(-DKINELAB_WARNINGS_AS_ERRORS=ON -DKINELAB_ASSERTIONS=ON)
+run_build normal "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${strict[@]}"
 # Leaks are errors too; halt_on_error keeps a failing test's report short.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 run_build sanitized "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKINELAB_SANITIZE=ON \
-  -DKINELAB_BENCHMARKS=OFF
+  -DKINELAB_BENCHMARKS=OFF "${strict[@]}"
 
 # The fuzz targets, run side by side; each counts once, and a crash, hang, leak or sanitizer
 # report in any of them fails the run.

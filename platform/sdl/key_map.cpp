@@ -5,12 +5,6 @@
 
 namespace {
 
-// Scan codes of the PC keyboard's letter rows (set 1), indexed by letter.
-constexpr uint8_t kLetterScan[26] = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // a..m
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // n..z
-};
-
 KeyAction Bytes1(uint8_t code) {
   KeyAction action;
   action.kind = KeyAction::kBytes;

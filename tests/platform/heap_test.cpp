@@ -59,6 +59,21 @@ TEST_F(HeapTest, RunningOutIsTheHeapOverflowError) {
       ::testing::ExitedWithCode(kRunErrorHeapOverflow), "Errore di esecuzione 203");
 }
 
+// Giving back more than was taken is a programming mistake: it stops the program where it
+// happens. The test command's builds keep assertions on in their optimised build type.
+TEST_F(HeapTest, FreeingMoreThanWasTakenStopsTheProgram) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "assertions are off in this build (configure with -DKINELAB_ASSERTIONS=ON)";
+#else
+  EXPECT_DEATH(
+      {
+        void* block = GetMem(16);
+        FreeMem(block, 17);
+      },
+      "FreeMem of more than was taken");
+#endif
+}
+
 TEST(RunErrorTest, ExitCodeIsNeverSuccess) {
   // 256 would read as 0 after the exit-code truncation.
   EXPECT_EXIT(RunError(256, "prova"), ::testing::ExitedWithCode(1),
