@@ -4,10 +4,10 @@
 # What building and running needs.
 KINELAB_PACKAGES=(libsdl2-dev libpng-dev zlib1g-dev hershey-fonts-data console-setup-linux
   cmake ninja-build g++ libgtest-dev libbenchmark-dev pkg-config)
-# What the tests need besides: a virtual display and its tools for the window tests, and
+# What the tests need besides: a virtual display and its tools for the window tests,
 # clang for the fuzzing targets with its sanitizer and libFuzzer runtimes (only recommended
-# by clang, so not installed with it here).
-KINELAB_TEST_PACKAGES=(xvfb xdotool imagemagick clang libclang-rt-dev)
+# by clang, so not installed with it here), and clang-format for the format check.
+KINELAB_TEST_PACKAGES=(xvfb xdotool imagemagick clang libclang-rt-dev clang-format)
 
 # kinelab_installed PACKAGE: whether dpkg has it fully installed.
 kinelab_installed() {

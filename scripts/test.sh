@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Build and run every test twice: a normal build (build-test/) and one with
-# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, without the benchmarks),
-# both with warnings as errors and assertions on; then fuzz the readers for a bounded time
-# (build-fuzz/, scripts/fuzz.sh; one entry per fuzz target, KINELAB_FUZZ_SECONDS each, 60 by
-# default).
+# Check that the C++ sources are formatted (clang-format, one entry), then build and run every
+# test twice: a normal build (build-test/) and one with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/, without the benchmarks), both with warnings as
+# errors and assertions on; then fuzz the readers for a bounded time (build-fuzz/,
+# scripts/fuzz.sh; one entry per fuzz target, KINELAB_FUZZ_SECONDS each, 60 by default).
 # Ends with the line "N passed, N failed" over all of them, and a non-zero exit code when
 # a build, a test or a fuzz target failed.
 set -uo pipefail
@@ -68,6 +68,40 @@ run_build() {
   add_counts "$name" "$passed" "$failed" "$ctest_status"
 }
 
+# The tree's one style: every C++ source and header as clang-format writes it (.clang-format).
+# Counts once; the files it would change are named.
+check_format() {
+  echo "== format check"
+  if ! command -v clang-format >/dev/null; then
+    echo "== format: clang-format is not installed"
+    add_counts format 0 1 1
+    return
+  fi
+  local files=() file listed=()
+  if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -d '' listed < <(git -C "$root" ls-files -z --cached --others --exclude-standard \
+      -- '*.cpp' '*.h')
+  else
+    mapfile -d '' listed < <(cd "$root" && find . -path './build*' -prune -o -type f \
+      \( -name '*.cpp' -o -name '*.h' \) -print0)
+  fi
+  for file in "${listed[@]}"; do
+    [ -f "$root/$file" ] && files+=("$file")
+  done
+  local report code
+  report=$(cd "$root" && clang-format --dry-run --Werror "${files[@]}" 2>&1)
+  code=$?
+  if [ "$code" -ne 0 ]; then
+    grep -oE '^[^ :]+:[0-9]+:[0-9]+: error' <<<"$report" | cut -d: -f1 | sort -u |
+      sed 's/^/== format: not in the tree'"'"'s style (clang-format -i puts it right): /'
+    add_counts format 0 1 "$code"
+  else
+    echo "== format: ${#files[@]} files in the tree's style"
+    add_counts format 1 0 0
+  fi
+}
+
+check_format
 # Warnings stop these builds, and assertions stay on in their optimised build type.
 strict=(-DKINELAB_WARNINGS_AS_ERRORS=ON -DKINELAB_ASSERTIONS=ON)
 run_build normal "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${strict[@]}"
