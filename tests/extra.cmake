@@ -10,20 +10,16 @@ set_tests_properties(install_layout_and_seeding PROPERTIES TIMEOUT 300)
 # The real kinelab, installed, in a window on a virtual display of the test's own, driven by
 # typed keys and checked through screenshots; skipped only where Xvfb, xdotool or ImageMagick
 # is not installed.
-if(TARGET kinelab AND TARGET kinelab-run)
-  add_test(NAME e2e_window_session
-           COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/e2e/window_test.sh" "${CMAKE_BINARY_DIR}")
-  set_tests_properties(e2e_window_session PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
-endif()
+add_test(NAME e2e_window_session
+         COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/e2e/window_test.sh" "${CMAKE_BINARY_DIR}")
+set_tests_properties(e2e_window_session PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
 
 # Long whole-program runs on the program clock: a program of their own, so that they get a
 # timeout long enough for the sanitized build.
 file(GLOB kl_soak_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/soak/*.cpp")
-if(kl_soak_sources AND TARGET kinelab-run)
-  add_executable(test_soak ${kl_soak_sources})
-  target_link_libraries(test_soak PRIVATE kl_platform PNG::PNG GTest::gtest GTest::gtest_main)
-  target_include_directories(test_soak PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_compile_definitions(test_soak PRIVATE ${KL_TEST_DEFINITIONS})
-  add_dependencies(test_soak kinelab-run)
-  gtest_discover_tests(test_soak DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 1800)
-endif()
+add_executable(test_soak ${kl_soak_sources})
+target_link_libraries(test_soak PRIVATE kl_platform PNG::PNG GTest::gtest GTest::gtest_main)
+target_include_directories(test_soak PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(test_soak PRIVATE ${KL_TEST_DEFINITIONS})
+add_dependencies(test_soak kinelab-run)
+gtest_discover_tests(test_soak DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 1800)

@@ -4,9 +4,7 @@ configure_file("${CMAKE_CURRENT_SOURCE_DIR}/kinelab-launch" "${CMAKE_CURRENT_BIN
                COPYONLY)
 install(PROGRAMS "${CMAKE_CURRENT_SOURCE_DIR}/kinelab-launch" DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The curve exporter is a user's tool too; the scripted runner stays in the build.
-if(TARGET kinelab-curves)
-  install(TARGETS kinelab-curves RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS kinelab-curves RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The menu entry starts the launcher, which finds the installed data beside its bin folder.
 install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/kinelab.desktop"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
