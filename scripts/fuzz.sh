@@ -16,8 +16,12 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-all_targets=(archive_text read_motion read_solid session_counter graphics_path parse_numbers
-  console_numbers help_document)
+# The targets are the fuzz/fuzz_NAME.cpp files, as in fuzz/CMakeLists.txt.
+all_targets=()
+for source in "$root"/fuzz/fuzz_*.cpp; do
+  name=${source##*/fuzz_}
+  all_targets+=("${name%.cpp}")
+done
 read -r -a targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
 
 if ! command -v clang++ >/dev/null || ! command -v clang >/dev/null; then
@@ -63,6 +67,7 @@ for target in "${all_targets[@]}"; do mkdir -p "$seeds/$target" "$work/corpus/$t
 seed() {
   local target=$1 name=$2
   shift 2
+  [ -d "$seeds/$target" ] || build_failed "seeds for a fuzz target that does not exist: $target"
   # shellcheck disable=SC2059
   printf "$@" >"$seeds/$target/$name"
 }
