@@ -13,10 +13,6 @@ namespace {
 constexpr const char* kPathFileHeading = "File di controllo del path dei fonts";
 constexpr std::size_t kMaxPathLine = 255;
 
-// The driver first: without it no font is of any use.
-constexpr std::array<const char*, 5> kGraphicsFiles = {"egavga.bgi", "litt.chr", "sans.chr",
-                                                       "goth.chr", "trip.chr"};
-
 std::string ReadPathLine(TextFile& file) {
   std::string line;
   if (!file.ReadLine(line)) return {};
@@ -32,7 +28,7 @@ std::string DirectoryFromPathFile() {
   std::string directory;
   if (ReadPathLine(file) == kPathFileHeading) {
     directory = ReadPathLine(file);
-    if (!FileFound(directory + "\\egavga.bgi")) directory.clear();
+    if (!FileFound(directory + "\\" + kDriverFileName)) directory.clear();
   }
   file.Close();
   return directory;
@@ -70,7 +66,7 @@ void ReportRegistrationFailure(const std::string& name) {
 std::string FindGraphicsDirectory() {
   std::string directory = DirectoryFromPathFile();
   const std::string prefix = directory.empty() ? "" : directory + "\\";
-  for (const char* file : kGraphicsFiles) {
+  for (const char* file : kGraphicsFileNames) {
     if (FileFound(prefix + file)) continue;
     ClrScr();
     WriteLn("'Girevola' : i files di gestione della grafica");

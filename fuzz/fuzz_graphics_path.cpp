@@ -10,6 +10,7 @@
 #include "app/resources.h"
 #include "fuzz_support.h"
 #include "platform/files.h"
+#include "platform/fonts.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ namespace {
 // name it (the seeds do).
 void MakeGraphicsDirectory() {
   std::filesystem::create_directory("Grafica");
-  for (const char* name : {"egavga.bgi", "litt.chr", "sans.chr", "goth.chr", "trip.chr"}) {
+  for (const char* name : kGraphicsFileNames) {
     fuzz_support::WriteFile(std::string("Grafica/") + name, "x");
   }
   // One that holds the driver only: found through cfont.uty, then asked about.
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!asked) {
     // Without a question the answer comes from the path file and holds every file.
     FUZZ_CHECK(!directory.empty(), "no question, yet no directory");
-    for (const char* name : {"egavga.bgi", "litt.chr", "sans.chr", "goth.chr", "trip.chr"}) {
+    for (const char* name : kGraphicsFileNames) {
       FUZZ_CHECK(FileExists(directory + "/" + name), directory + " lacks " + name);
     }
   }

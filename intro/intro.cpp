@@ -9,6 +9,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
 
@@ -224,7 +225,7 @@ std::string IntroDriverDirectory() {
 }
 
 std::string IntroDriverDirectory(const std::string& installedDirectory) {
-  if (FileExists(installedDirectory + "/egavga.bgi")) return installedDirectory;
+  if (FileExists(installedDirectory + "/" + kDriverFileName)) return installedDirectory;
   return ".";
 }
 

@@ -7,14 +7,11 @@
 #include "platform/backend.h"
 #include "platform/detail/graphics_state.h"
 #include "platform/files.h"
+#include "platform/fonts.h"
 #include "platform/graphics.h"
 
 namespace gfx {
 namespace {
-
-// The file names of the stroke fonts 1-4 in the driver directory.
-constexpr const char* kFontFiles[5] = {"", "trip.chr", "litt.chr", "sans.chr", "goth.chr"};
-constexpr const char* kDriverFile = "egavga.bgi";
 
 // A file of the driver directory as bytes; nullopt when it cannot be read.
 std::optional<std::vector<uint8_t>> ReadDirectoryFile(const std::string& directory,
@@ -40,7 +37,7 @@ const StrokeFont* EnsureStrokeFont(GraphicsContext& g, int font) {
   if (font < 1 || font > 4) return nullptr;
   StrokeFont& slot = g.fonts[font];
   if (slot.loaded) return &slot;
-  const auto bytes = ReadDirectoryFile(g.driverDirectory, kFontFiles[font]);
+  const auto bytes = ReadDirectoryFile(g.driverDirectory, FontFileName(font));
   if (!bytes) return nullptr;
   auto data = ParseFont(bytes->data(), bytes->size());
   if (!data || data->number != font) return nullptr;
@@ -82,7 +79,7 @@ void InitGraph(int& driver, int& mode, const std::string& driverDirectory) {
   }
   g.driverDirectory = driverDirectory;
   if (!g.driverRegistered) {
-    const auto bytes = gfx::ReadDirectoryFile(driverDirectory, gfx::kDriverFile);
+    const auto bytes = gfx::ReadDirectoryFile(driverDirectory, kDriverFileName);
     if (!bytes) {
       driver = grFileNotFound;
       g.result = grFileNotFound;
