@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "kinematics/drawing_steps.h"
 #include "kinematics/kinematics.h"
 
 namespace {
@@ -25,9 +26,10 @@ void BM_AxisSegment(benchmark::State& state) {
   const RateMotion rates = DeriveMotion(m);
   double t = 0;
   for (auto _ : state) {
-    t += 0.03;
+    t += DrawingStep(Drawing::kAnimation);
     const Vec3 o = EvalOrigin(m, t);
-    benchmark::DoNotOptimize(AxisSegment(o, t, 100, o.z, m, rates));
+    benchmark::DoNotOptimize(
+        AxisSegment(o, t, AxisLength(Drawing::kAnimation, 'A'), o.z, m, rates));
   }
 }
 BENCHMARK(BM_AxisSegment);
@@ -37,7 +39,7 @@ void BM_AxisPointAtHeight(benchmark::State& state) {
   const RateMotion rates = DeriveMotion(m);
   double t = 0;
   for (auto _ : state) {
-    t += 0.01;
+    t += DrawingStep(Drawing::kFixedPolhode);
     benchmark::DoNotOptimize(AxisPointAtHeight(t, 2.5, m, rates));
   }
 }
@@ -55,7 +57,7 @@ void BM_PlaceBody100(benchmark::State& state) {
   FreeSolid(middle);
   double t = 0;
   for (auto _ : state) {
-    t += 0.03;
+    t += DrawingStep(Drawing::kAnimation);
     benchmark::DoNotOptimize(PlaceBody(m, t, source, target));
     benchmark::ClobberMemory();
   }

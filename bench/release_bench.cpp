@@ -13,6 +13,7 @@
 
 #include "app/tour.h"
 #include "bench/bench_support.h"
+#include "kinematics/drawing_steps.h"
 #include "kinematics/kinematics.h"
 #include "model/archive.h"
 #include "model/model.h"
@@ -96,7 +97,7 @@ void BM_TourAnimationFrame(benchmark::State& state) {
   SetActivePage(active);
   SetVisualPage(0);
   for (auto _ : state) {
-    t += kAnimationStep;
+    t += DrawingStep(Drawing::kAnimation);
     ClearDevice();
     const Vec3 origin = PlaceBody(scene.motion, t, scene.solid, copy);
     SetColor(WHITE);
@@ -104,7 +105,8 @@ void BM_TourAnimationFrame(benchmark::State& state) {
     DrawBodyFrame(view, origin, scene.motion, t);
     DrawSolid(view, origin, copy);
     SetColor(LIGHTGREEN);
-    DrawScrewAxis(view, origin, t, 100.0, scene.motion, scene.rates);
+    DrawScrewAxis(view, origin, t, AxisLength(Drawing::kAnimation, mode), scene.motion,
+                  scene.rates);
     active = 1 - active;
     SetActivePage(active);
     SetVisualPage(1 - active);
@@ -132,9 +134,10 @@ void BM_TourFixedAxodeRuling(benchmark::State& state) {
   double t = 0;
   Vec3 origin = view.bodyOrigin;
   for (auto _ : state) {
-    t += kAxodeStep;
+    t += DrawingStep(Drawing::kFixedAxode);
     SetColor(RulingColour(t));
-    DrawAxisRuling(view, origin, t, 100.0, scene.motion, scene.rates);
+    DrawAxisRuling(view, origin, t, AxisLength(Drawing::kFixedAxode, 'A'), scene.motion,
+                   scene.rates);
     origin = EvalOrigin(scene.motion, t);
     benchmark::DoNotOptimize(PageData(0).data());
   }
@@ -150,9 +153,9 @@ void BM_TourMovingAxodeRuling(benchmark::State& state) {
   const ViewSettings view = scene.View('A');
   double t = 0;
   for (auto _ : state) {
-    t += kAxodeStep;
+    t += DrawingStep(Drawing::kMovingAxode);
     SetColor(RulingColour(t));
-    DrawMovingRuling(view, t, 120.0, scene.motion, scene.rates);
+    DrawMovingRuling(view, t, AxisLength(Drawing::kMovingAxode, 'A'), scene.motion, scene.rates);
     benchmark::DoNotOptimize(PageData(0).data());
   }
   state.SetLabel(kTourCases[index].motionFile);
@@ -173,11 +176,11 @@ void BM_TourFixedPolhodeStep(benchmark::State& state) {
   SetColor(LIGHTGREEN);
   for (auto _ : state) {
     const Vec3 previous = p;
-    t += kPolhodeStep;
+    t += DrawingStep(Drawing::kFixedPolhode);
     p = AxisPointAtHeight(t, SectionHeight(origin, s.fixedHeightChosen, s.sectionHeight),
                           scene.motion, scene.rates);
-    const ProjectedPoint a = ExactPlan(kTourScale, p).Lifted(50);
-    const ProjectedPoint b = ExactPlan(kTourScale, previous).Lifted(50);
+    const ProjectedPoint a = FixedPolhodePoint(kTourScale, p);
+    const ProjectedPoint b = FixedPolhodePoint(kTourScale, previous);
     PixelAt(a, YELLOW);
     LineBetween(a, b);
     origin = EvalOrigin(scene.motion, t);
@@ -198,10 +201,10 @@ void BM_TourMovingPolhodeStep(benchmark::State& state) {
   SetColor(LIGHTCYAN);
   for (auto _ : state) {
     const Vec3 previous = p;
-    t += kPolhodeStep;
+    t += DrawingStep(Drawing::kMovingPolhode);
     p = BodyAxisPointAtHeight(t, height, scene.motion, scene.rates);
-    const ProjectedPoint a = ExactPlan(kTourScale, p).Lifted(GetMaxY() / 2);
-    const ProjectedPoint b = ExactPlan(kTourScale, previous).Lifted(GetMaxY() / 2);
+    const ProjectedPoint a = MovingPolhodePoint(kTourScale, p);
+    const ProjectedPoint b = MovingPolhodePoint(kTourScale, previous);
     PixelAt(a, YELLOW);
     LineBetween(a, b);
     benchmark::DoNotOptimize(PageData(0).data());

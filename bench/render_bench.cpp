@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "bench/bench_support.h"
+#include "kinematics/drawing_steps.h"
 #include "kinematics/kinematics.h"
 #include "model/model.h"
 #include "platform/graphics.h"
+#include "render/polhodes.h"
 #include "render/projection.h"
 #include "render/scene.h"
 
@@ -73,7 +75,7 @@ void AnimationFrames(benchmark::State& state, Solid solid, ViewMode mode) {
   SetActivePage(active);
   SetVisualPage(0);
   for (auto _ : state) {
-    t += 0.03;
+    t += DrawingStep(Drawing::kAnimation);
     ClearDevice();
     Vec3 origin = PlaceBody(motion, t, solid, copy);
     DrawFixedFrame(view);
@@ -81,7 +83,7 @@ void AnimationFrames(benchmark::State& state, Solid solid, ViewMode mode) {
     SetColor(WHITE);
     DrawSolid(view, origin, copy);
     SetColor(LIGHTGREEN);
-    DrawScrewAxis(view, origin, t, 100, motion, rates);
+    DrawScrewAxis(view, origin, t, AxisLength(Drawing::kAnimation, mode), motion, rates);
     active = 1 - active;
     SetActivePage(active);
     SetVisualPage(1 - active);
@@ -117,10 +119,10 @@ void BM_FixedPolhodeStep(benchmark::State& state) {
   SetColor(LIGHTGREEN);
   for (auto _ : state) {
     Vec3 previous = p;
-    t += 0.01;
+    t += DrawingStep(Drawing::kFixedPolhode);
     p = AxisPointAtHeight(t, origin.z, motion, rates);
-    ProjectedPoint a = ExactPlan(3, p).Lifted(50);
-    ProjectedPoint b = ExactPlan(3, previous).Lifted(50);
+    ProjectedPoint a = FixedPolhodePoint(3, p);
+    ProjectedPoint b = FixedPolhodePoint(3, previous);
     PixelAt(a, YELLOW);
     LineBetween(a, b);
     origin = EvalOrigin(motion, t);

@@ -132,6 +132,12 @@ AxisPiece RelativeAxisSegment(double t, double length, double height, const Moti
   return Piece(f, f.c, plane, target, length);
 }
 
+AxisPiece BodyAxisSegment(double t, double length, const Motion& motion, const RateMotion& rates) {
+  const RotationMatrix r = BuildRotation(EvalEulerTrig(motion, t));
+  const AxisPiece piece = RelativeAxisSegment(t, length, 0.0, motion, rates);
+  return {FixedToBody(r, piece.first), FixedToBody(r, piece.second)};
+}
+
 double SectionHeight(const Vec3& origin, char fixedHeightChosen, double sectionHeight) {
   return fixedHeightChosen == 'S' ? sectionHeight : origin.z;
 }

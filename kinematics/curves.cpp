@@ -2,6 +2,7 @@
 // as the drawings do, so that the rows are the very instants drawn.
 #include "kinematics/curves.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 
@@ -18,20 +19,32 @@ void AppendPoint(std::vector<double>& row, const Vec3& p) {
   row.push_back(p.z);
 }
 
-double DefaultLength(CurveMode mode) {
-  return mode == CurveMode::kMovingAxode ? 120.0 : 100.0;
-}
+struct ModeName {
+  const char* name;
+  CurveMode mode;
+};
+
+constexpr ModeName kModeNames[] = {
+    {"placement", CurveMode::kPlacement},        {"axis", CurveMode::kAxis},
+    {"fixed-axode", CurveMode::kFixedAxode},     {"moving-axode", CurveMode::kMovingAxode},
+    {"fixed-polhode", CurveMode::kFixedPolhode}, {"moving-polhode", CurveMode::kMovingPolhode},
+};
 
 }  // namespace
 
 std::optional<CurveMode> CurveModeFromName(const std::string& name) {
-  if (name == "placement") return CurveMode::kPlacement;
-  if (name == "axis") return CurveMode::kAxis;
-  if (name == "fixed-axode") return CurveMode::kFixedAxode;
-  if (name == "moving-axode") return CurveMode::kMovingAxode;
-  if (name == "fixed-polhode") return CurveMode::kFixedPolhode;
-  if (name == "moving-polhode") return CurveMode::kMovingPolhode;
+  for (const ModeName& m : kModeNames) {
+    if (name == m.name) return m.mode;
+  }
   return std::nullopt;
+}
+
+std::string CurveModeName(CurveMode mode) {
+  for (const ModeName& m : kModeNames) {
+    if (mode == m.mode) return m.name;
+  }
+  assert(false && "a curve mode without a name");
+  return "";
 }
 
 std::vector<std::string> CurveColumns(CurveMode mode) {
@@ -50,25 +63,33 @@ std::vector<std::string> CurveColumns(CurveMode mode) {
   return {};
 }
 
-double DefaultCurveStep(CurveMode mode) {
+Drawing CurveDrawing(CurveMode mode) {
   switch (mode) {
     case CurveMode::kPlacement:
     case CurveMode::kAxis:
-      return 0.03;
+      return Drawing::kAnimation;
     case CurveMode::kFixedAxode:
+      return Drawing::kFixedAxode;
     case CurveMode::kMovingAxode:
-      return 0.02;
+      return Drawing::kMovingAxode;
     case CurveMode::kFixedPolhode:
+      return Drawing::kFixedPolhode;
     case CurveMode::kMovingPolhode:
-      return 0.01;
+      return Drawing::kMovingPolhode;
   }
-  return 0.01;
+  assert(false && "a curve mode without a drawing");
+  return Drawing::kAnimation;
+}
+
+double DefaultCurveStep(CurveMode mode) {
+  return DrawingStep(CurveDrawing(mode));
 }
 
 CurveResult ForEachCurveRow(CurveMode mode, const Motion& motion, const CurveOptions& options,
                             const std::function<void(const std::vector<double>&)>& sink) {
+  assert(options.view == 'A' || options.view == 'L' || options.view == 'P');
   const double step = options.step.value_or(DefaultCurveStep(mode));
-  const double length = options.length.value_or(DefaultLength(mode));
+  const double length = options.length.value_or(AxisLength(CurveDrawing(mode), options.view));
   if (!(step > 0.0) || !std::isfinite(step)) return {false, "the time step must be positive"};
   if (!std::isfinite(options.to)) return {false, "the last instant must be a finite number"};
   if (mode != CurveMode::kPlacement && IsTranslation(motion)) {
@@ -115,11 +136,10 @@ CurveResult ForEachCurveRow(CurveMode mode, const Motion& motion, const CurveOpt
     }
     case CurveMode::kMovingAxode:
       for (double t = step; t <= last; t += step) {
-        const RotationMatrix r = BuildRotation(EvalEulerTrig(motion, t));
-        const AxisPiece piece = RelativeAxisSegment(t, length, 0.0, motion, rates);
+        const AxisPiece piece = BodyAxisSegment(t, length, motion, rates);
         row = {t};
-        AppendPoint(row, FixedToBody(r, piece.first));
-        AppendPoint(row, FixedToBody(r, piece.second));
+        AppendPoint(row, piece.first);
+        AppendPoint(row, piece.second);
         sink(row);
       }
       break;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kinematics/drawing_steps.h"
 #include "model/model.h"
 
 // Which curve a table holds.
@@ -22,6 +23,8 @@ enum class CurveMode {
 // The mode of a name ("placement", "axis", "fixed-axode", "moving-axode",
 // "fixed-polhode", "moving-polhode").
 std::optional<CurveMode> CurveModeFromName(const std::string& name);
+// The name of a mode.
+std::string CurveModeName(CurveMode mode);
 
 // What the drawings take from the session besides the motion.
 struct CurveOptions {
@@ -32,10 +35,13 @@ struct CurveOptions {
   double height = 0.0;
   // Last instant, inclusive.
   double to = 10.0;
-  // Time increment; the drawing's own when empty (0.03, 0.02 or 0.01).
+  // Time increment; the drawing's own when empty.
   std::optional<double> step;
-  // Length of the axis piece; the drawing's own when empty (100, or 120 for the moving axode).
+  // Length of the axis piece; the drawing's own in the view when empty.
   std::optional<double> length;
+  // The view whose screen the table follows where the screens differ by view ("A", "L"
+  // or "P").
+  ViewMode view = 'A';
 };
 
 // A table: the column names and one row of numbers per instant.
@@ -52,6 +58,8 @@ struct CurveResult {
 
 // The column names of a mode, t first.
 std::vector<std::string> CurveColumns(CurveMode mode);
+// The drawing whose points a mode's table holds.
+Drawing CurveDrawing(CurveMode mode);
 // The time increment the drawing of a mode uses.
 double DefaultCurveStep(CurveMode mode);
 // Hand each row of the curve to sink in time order; fails for a step that is not

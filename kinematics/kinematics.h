@@ -103,6 +103,9 @@ AxisPiece AxisSegment(const Vec3& reference, double t, double length, double hei
 // plane's value is height in all three cases.
 AxisPiece RelativeAxisSegment(double t, double length, double height, const Motion& motion,
                               const RateMotion& rates);
+// The relative piece from height 0 seen from the body (body coordinates): a ruling of
+// the moving axode.
+AxisPiece BodyAxisSegment(double t, double length, const Motion& motion, const RateMotion& rates);
 
 // ---- sections ----------------------------------------------------------------------
 

@@ -2,17 +2,12 @@
 
 #include <cctype>
 
+#include "kinematics/drawing_steps.h"
 #include "kinematics/kinematics.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "render/detail/pacing.h"
 #include "render/scene.h"
-
-namespace {
-
-constexpr unsigned kFrameMs = 30;
-
-}  // namespace
 
 void AnimateMotion(const ViewSettings& view, const Motion& motion, Solid solid) {
   // Each clone reverses the list order; two of them give the working copy the order of
@@ -25,7 +20,8 @@ void AnimateMotion(const ViewSettings& view, const Motion& motion, Solid solid) 
   const bool perspective = view.mode == 'P';
   ViewSettings bodyFrameView = view;
   if (perspective) bodyFrameView.scale = kPerspectivePlanScale;
-  const double axisLength = perspective ? 90.0 : 100.0;
+  const double step = DrawingStep(Drawing::kAnimation);
+  const double axisLength = AxisLength(Drawing::kAnimation, view.mode);
 
   double t = 0.0;
   int active = 1;
@@ -34,10 +30,10 @@ void AnimateMotion(const ViewSettings& view, const Motion& motion, Solid solid) 
   SetVisualPage(visual);
   SetColor(GetMaxColor());
 
-  render_detail::StepPacer pacer(kFrameMs);
+  render_detail::StepPacer pacer(render_detail::SlotMsOf(step));
   char key = 0;
   do {
-    t += kAnimationStep;
+    t += step;
     ClearDevice();
     Vec3 origin = PlaceBody(motion, t, solid, copy);
     DrawFixedFrame(view);

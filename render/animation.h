@@ -4,9 +4,6 @@
 #include "model/model.h"
 #include "render/view.h"
 
-// Motion time between two frames, in seconds (and the wall time of one frame).
-constexpr double kAnimationStep = 0.03;
-
 // Animate the motion of solid (body coordinates) in the view until Esc is read; returns
 // with both pages set to page 0, page 0 cleared and the working copy of the solid released.
 void AnimateMotion(const ViewSettings& view, const Motion& motion, Solid solid);

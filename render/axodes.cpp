@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "kinematics/drawing_steps.h"
 #include "kinematics/kinematics.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr unsigned kRulingMs = 20;
 // The rulings sit below the title line.
 constexpr int kPictureTop = 10;
 
@@ -47,15 +47,17 @@ int RulingColour(double t) {
 void DrawFixedAxode(const ViewSettings& view, const Motion& motion) {
   StartAxodeScreen("Rigata fissa :");
   const RateMotion rates = DeriveMotion(motion);
+  const double step = DrawingStep(Drawing::kFixedAxode);
+  const double length = AxisLength(Drawing::kFixedAxode, view.mode);
   double t = 0.0;
   // Each ruling starts on the level of the body origin of the step before.
   Vec3 origin = view.bodyOrigin;
-  render_detail::StepPacer pacer(kRulingMs);
+  render_detail::StepPacer pacer(render_detail::SlotMsOf(step));
   bool done = false;
   while (!done) {
-    t += kAxodeStep;
+    t += step;
     SetColor(RulingColour(t));
-    DrawAxisRuling(view, origin, t, 100.0, motion, rates);
+    DrawAxisRuling(view, origin, t, length, motion, rates);
     origin = EvalOrigin(motion, t);
     pacer.WaitForNextSlot();
     done = EscRead();
@@ -66,12 +68,13 @@ void DrawFixedAxode(const ViewSettings& view, const Motion& motion) {
 void DrawMovingAxode(const ViewSettings& view, const Motion& motion) {
   StartAxodeScreen("Rigata solidale :");
   const RateMotion rates = DeriveMotion(motion);
-  const double length = view.mode == 'P' ? 100.0 : 120.0;
+  const double step = DrawingStep(Drawing::kMovingAxode);
+  const double length = AxisLength(Drawing::kMovingAxode, view.mode);
   double t = 0.0;
-  render_detail::StepPacer pacer(kRulingMs);
+  render_detail::StepPacer pacer(render_detail::SlotMsOf(step));
   bool done = false;
   while (!done) {
-    t += kAxodeStep;
+    t += step;
     SetColor(RulingColour(t));
     DrawMovingRuling(view, t, length, motion, rates);
     pacer.WaitForNextSlot();
@@ -82,13 +85,15 @@ void DrawMovingAxode(const ViewSettings& view, const Motion& motion) {
 
 void DrawMovingRuling(const ViewSettings& view, double t, double length, const Motion& motion,
                       const RateMotion& rates) {
+  // The piece seen from the body, so that the rulings of successive instants build the
+  // surface the axis sweeps in the body.
+  DrawBodyRuling(view, BodyAxisSegment(t, length, motion, rates));
+}
+
+void DrawBodyRuling(const ViewSettings& view, const AxisPiece& bodyPiece) {
   const int scale = view.scale;
-  RotationMatrix r = BuildRotation(EvalEulerTrig(motion, t));
-  AxisPiece piece = RelativeAxisSegment(t, length, 0.0, motion, rates);
-  // The same two points seen from the body, so that the rulings of successive instants
-  // build the surface the axis sweeps in the body.
-  Vec3 first = FixedToBody(r, piece.first);
-  Vec3 second = FixedToBody(r, piece.second);
+  const Vec3& first = bodyPiece.first;
+  const Vec3& second = bodyPiece.second;
   ProjectedPoint a, b;
   switch (view.mode) {
     case 'L':

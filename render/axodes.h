@@ -2,11 +2,9 @@
 // frame and in the body frame, accumulating on the screen as time goes on.
 #pragma once
 
+#include "kinematics/kinematics.h"
 #include "model/model.h"
 #include "render/view.h"
-
-// Motion time between two rulings, in seconds (and the wall time of one ruling).
-constexpr double kAxodeStep = 0.02;
 
 // The palette colour of the ruling at time t: blue for the first half second, then one
 // colour per second up to white, and round again.
@@ -18,3 +16,5 @@ void DrawMovingAxode(const ViewSettings& view, const Motion& motion);
 // One ruling of the moving axode at t, in body coordinates, in the colour in force.
 void DrawMovingRuling(const ViewSettings& view, double t, double length, const Motion& motion,
                       const RateMotion& rates);
+// A ruling of the moving axode given in body coordinates, placed on the screen of the view.
+void DrawBodyRuling(const ViewSettings& view, const AxisPiece& bodyPiece);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "kinematics/drawing_steps.h"
 #include "kinematics/kinematics.h"
 #include "model/numtext.h"
 #include "platform/console.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr unsigned kStepMs = 10;
 constexpr int kPictureTop = 10;
 // The fixed plans are lifted off the bottom edge by this many pixels.
 constexpr int kPlanLift = 50;
@@ -50,6 +50,7 @@ void PlaneAxes(int cy, const char* yLabel, const char* xLabel) {
 template <typename Place>
 void TraceMovingPolhode(const Motion& motion, const RateMotion& rates, double height, Place place,
                         bool ownAxes, int scale, const Vec3& overlayCentre) {
+  const double step = DrawingStep(Drawing::kMovingPolhode);
   double t = 0.0;
   SetColor(kMovingPolhodeColour);
   Vec3 p = BodyAxisPointAtHeight(0.0, height, motion, rates);
@@ -58,11 +59,11 @@ void TraceMovingPolhode(const Motion& motion, const RateMotion& rates, double he
   } else {
     DrawOverlayAxes(scale, overlayCentre);
   }
-  render_detail::StepPacer pacer(kStepMs);
+  render_detail::StepPacer pacer(render_detail::SlotMsOf(step));
   bool done = false;
   while (!done) {
     Vec3 previous = p;
-    t += kPolhodeStep;
+    t += step;
     p = BodyAxisPointAtHeight(t, height, motion, rates);
     ProjectedPoint a = place(p);
     ProjectedPoint b = place(previous);
@@ -74,6 +75,14 @@ void TraceMovingPolhode(const Motion& motion, const RateMotion& rates, double he
 }
 
 }  // namespace
+
+ProjectedPoint FixedPolhodePoint(int scale, const Vec3& p) {
+  return ExactPlan(scale, p).Lifted(kPlanLift);
+}
+
+ProjectedPoint MovingPolhodePoint(int scale, const Vec3& p) {
+  return ExactPlan(scale, p).Lifted(GetMaxY() / 2);
+}
 
 void SetBrightColour(int index) {
   SetColor(index <= 7 ? index + 8 : index);
@@ -105,7 +114,7 @@ void DrawOverlayAxes(int scale, const Vec3& centre) {
   render_detail::SavedColour colour;
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   SetColor(kBodyFrameColour);
-  ProjectedPoint c = ExactPlan(scale, centre).Lifted(kPlanLift);
+  ProjectedPoint c = FixedPolhodePoint(scale, centre);
   const int hx = 40 * scale;
   const int hy = static_cast<int>(RoundHalfEven(40 * scale * kVerticalAspect));
   ProjectedPoint top = c, bottom = c, left = c, right = c;
@@ -188,15 +197,16 @@ void DrawFixedPolhode(const ViewSettings& view, const Motion& motion) {
       SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
       ShowHeightLabel(previousOrigin.z, origin.z);
     }
-    render_detail::StepPacer pacer(kStepMs);
+    const double step = DrawingStep(Drawing::kFixedPolhode);
+    render_detail::StepPacer pacer(render_detail::SlotMsOf(step));
     bool done = false;
     while (!done) {
       Vec3 previous = p;
-      t += kPolhodeStep;
+      t += step;
       // The plane is placed by the origin of the step before.
       p = AxisPointAtHeight(t, cutHeight(origin), motion, rates);
-      ProjectedPoint a = ExactPlan(scale, p).Lifted(kPlanLift);
-      ProjectedPoint b = ExactPlan(scale, previous).Lifted(kPlanLift);
+      ProjectedPoint a = FixedPolhodePoint(scale, p);
+      ProjectedPoint b = FixedPolhodePoint(scale, previous);
       PixelAt(a, kPointColour);
       if (colourMode) SetBrightColour(HeightBandIndex(origin.z, view.heightStep));
       const int currentColour = GetColor();
@@ -227,11 +237,9 @@ void DrawMovingPolhode(const ViewSettings& view, const Motion& motion) {
     render_detail::SavedColour colour;
     render_detail::SavedBkColour background;
     SetViewPort(0, kPictureTop, GetMaxX(), GetMaxY(), true);
-    const int lift = GetMaxY() / 2;
     TraceMovingPolhode(
         motion, rates, view.sectionHeight,
-        [scale, lift](const Vec3& p) { return ExactPlan(scale, p).Lifted(lift); }, true, scale,
-        Vec3{});
+        [scale](const Vec3& p) { return MovingPolhodePoint(scale, p); }, true, scale, Vec3{});
   }
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
 }
@@ -256,7 +264,8 @@ void DrawOverlaidMovingPolhode(const ViewSettings& view, const Motion& motion) {
     TraceMovingPolhode(
         motion, rates, view.sectionHeight,
         [scale, centre](const Vec3& p) {
-          return ExactPlan(scale, Vec3{centre.x + p.x, centre.y + p.y, 0.0}).Lifted(kPlanLift);
+          // Over the fixed polhode, the body origin where it is at polhodeTimeOrigin.
+          return FixedPolhodePoint(scale, Vec3{centre.x + p.x, centre.y + p.y, 0.0});
         },
         false, scale, centre);
   }

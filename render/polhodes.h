@@ -3,10 +3,8 @@
 #pragma once
 
 #include "model/model.h"
+#include "render/projection.h"
 #include "render/view.h"
-
-// Motion time between two polhode points, in seconds (and the wall time of one step).
-constexpr double kPolhodeStep = 0.01;
 
 // Draw the fixed polhode in plan at the view's scale (optionally coloured by height bands)
 // until Esc is read.
@@ -15,6 +13,12 @@ void DrawFixedPolhode(const ViewSettings& view, const Motion& motion);
 void DrawMovingPolhode(const ViewSettings& view, const Motion& motion);
 // Draw the moving polhode over the fixed one, placed at the origin of polhodeTimeOrigin.
 void DrawOverlaidMovingPolhode(const ViewSettings& view, const Motion& motion);
+// Where a point of the fixed polhode (fixed frame) lands on its screen: in plan, lifted
+// clear of the bottom edge.
+ProjectedPoint FixedPolhodePoint(int scale, const Vec3& p);
+// Where a point of the moving polhode (body frame) lands on its own screen: in plan about
+// the middle of the screen.
+ProjectedPoint MovingPolhodePoint(int scale, const Vec3& p);
 // The axes X', Y' of the fixed polhode's plan.
 void DrawFixedPlaneAxes();
 // The axes X, Y of the moving polhode's own plan.

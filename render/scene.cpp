@@ -88,16 +88,6 @@ void TextNear(const ProjectedPoint& p, int ox, int oy, const std::string& text) 
   OutTextXY(s.x + ox, s.y + oy, text);
 }
 
-void SegmentInView(const ViewSettings& view, const AxisPiece& piece, bool endCircles) {
-  ProjectedPoint a = ExactInView(view, piece.first);
-  ProjectedPoint b = ExactInView(view, piece.second);
-  if (endCircles) {
-    CircleAround(a, 3);
-    CircleAround(b, 3);
-  }
-  LineBetween(a, b);
-}
-
 }  // namespace
 
 void LineBetween(const ProjectedPoint& a, const ProjectedPoint& b) {
@@ -146,12 +136,22 @@ void DrawSolid(const ViewSettings& view, const Vec3& origin, Solid solid) {
 void DrawScrewAxis(const ViewSettings& view, const Vec3& origin, double t, double length,
                    const Motion& motion, const RateMotion& rates) {
   if (view.translationOnly) return;
-  SegmentInView(view, AxisSegment(origin, t, length, origin.z, motion, rates), true);
+  DrawAxisPiece(view, AxisSegment(origin, t, length, origin.z, motion, rates), true);
 }
 
 void DrawAxisRuling(const ViewSettings& view, const Vec3& origin, double t, double length,
                     const Motion& motion, const RateMotion& rates) {
-  SegmentInView(view, AxisSegment(origin, t, length, origin.z, motion, rates), false);
+  DrawAxisPiece(view, AxisSegment(origin, t, length, origin.z, motion, rates), false);
+}
+
+void DrawAxisPiece(const ViewSettings& view, const AxisPiece& piece, bool endCircles) {
+  ProjectedPoint a = ExactInView(view, piece.first);
+  ProjectedPoint b = ExactInView(view, piece.second);
+  if (endCircles) {
+    CircleAround(a, 3);
+    CircleAround(b, 3);
+  }
+  LineBetween(a, b);
 }
 
 void DrawFixedFrame(const ViewSettings& view) {

@@ -2,6 +2,7 @@
 // axis, the fixed frame with the view title and the body frame with the time label.
 #pragma once
 
+#include "kinematics/kinematics.h"
 #include "model/model.h"
 #include "render/projection.h"
 
@@ -20,6 +21,8 @@ void DrawScrewAxis(const ViewSettings& view, const Vec3& origin, double t, doubl
 // The same piece of the screw axis as a plain line, whatever translationOnly says.
 void DrawAxisRuling(const ViewSettings& view, const Vec3& origin, double t, double length,
                     const Motion& motion, const RateMotion& rates);
+// A piece of the screw axis as a line, with a circle of radius 3 at each end when asked.
+void DrawAxisPiece(const ViewSettings& view, const AxisPiece& piece, bool endCircles);
 // The fixed axes x', y', z' with their labels and the title of the view.
 void DrawFixedFrame(const ViewSettings& view);
 // The body axes x, y, z at the body origin at time t, and the label "[t=... s]".

@@ -12,9 +12,10 @@
 
 namespace {
 
-const char* const kUsage =
+// The fixed parts of the usage; the defaults between them come from the drawings' numbers.
+const char* const kUsageHead =
     "usage: kinelab-curves MODE --motion FILE.fct [--solid FILE.dwg] [--origin X,Y,Z]\n"
-    "                      [--height H] [--to T] [--step DT] [--length L]\n"
+    "                      [--height H] [--to T] [--step DT] [--length L] [--view A|L|P]\n"
     "\n"
     "MODE is one of:\n"
     "  placement       t,ox,oy,oz,m1..m9: body origin and rotation (columns: body axes)\n"
@@ -28,13 +29,35 @@ const char* const kUsage =
     "--solid F     the body origin is the vertex centroid of F (else 0,0,0)\n"
     "--origin X,Y,Z  the body origin, replacing the centroid\n"
     "--height H    fix the cutting plane of the polhodes at H (else it follows the origin)\n"
-    "--to T        last instant, inclusive (default 10)\n"
-    "--step DT     time increment (default 0.03 placement/axis, 0.02 axodes, 0.01 polhodes)\n"
-    "--length L    length of the axis pieces (default 100, moving axode 120)\n"
+    "--to T        last instant, inclusive (default 10)\n";
+const char* const kUsageTail =
+    "--view V      the view whose screen the numbers follow: A axonometric (default),\n"
+    "              L plan, P perspective\n"
     "--help        this text\n";
 
+// A number of the drawings' table as the usage writes it.
+std::string Figure(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+std::string Usage() {
+  const auto step = [](Drawing d) { return Figure(DrawingStep(d)); };
+  const auto length = [](Drawing d, ViewMode view) { return Figure(AxisLength(d, view)); };
+  return kUsageHead +
+         ("--step DT     time increment (default " + step(Drawing::kAnimation) +
+          " placement/axis, " + step(Drawing::kFixedAxode) + " axodes, " +
+          step(Drawing::kFixedPolhode) + " polhodes)\n") +
+         ("--length L    length of the axis pieces (default " + length(Drawing::kAnimation, 'A') +
+          ", moving axode " + length(Drawing::kMovingAxode, 'A') +
+          "; in the\n              perspective: axis " + length(Drawing::kAnimation, 'P') +
+          ", moving axode " + length(Drawing::kMovingAxode, 'P') + ")\n") +
+         kUsageTail;
+}
+
 int UsageError(const std::string& problem) {
-  std::fprintf(stderr, "kinelab-curves: %s\n%s", problem.c_str(), kUsage);
+  std::fprintf(stderr, "kinelab-curves: %s\n%s", problem.c_str(), Usage().c_str());
   return 2;
 }
 
@@ -65,7 +88,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   for (const std::string& a : args) {
     if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
+      std::fputs(Usage().c_str(), stdout);
       return 0;
     }
   }
@@ -89,6 +112,11 @@ int main(int argc, char** argv) {
       Vec3 p;
       if (!ParsePoint(value, p)) return UsageError("--origin needs X,Y,Z, not '" + value + "'");
       origin = p;
+    } else if (name == "--view") {
+      if (value != "A" && value != "L" && value != "P") {
+        return UsageError("--view needs A, L or P, not '" + value + "'");
+      }
+      options.view = value[0];
     } else if (name == "--height" || name == "--to" || name == "--step" || name == "--length") {
       if (!ParseNumber(value, number)) {
         return UsageError(name + " needs a number, not '" + value + "'");

@@ -5,6 +5,12 @@
 
 namespace render_detail {
 
+// The wall time of a step of stepSeconds of motion time, in whole milliseconds: the
+// drawings run in real time.
+constexpr unsigned SlotMsOf(double stepSeconds) {
+  return static_cast<unsigned>(stepSeconds * 1000.0 + 0.5);
+}
+
 class StepPacer {
  public:
   // Start the first slot now; each slot lasts slotMs milliseconds.

@@ -169,6 +169,11 @@ TEST(Curves, ModeNamesAndCsvNumbers) {
   EXPECT_EQ(CurveModeFromName("fixed-polhode"), CurveMode::kFixedPolhode);
   EXPECT_EQ(CurveModeFromName("moving-axode"), CurveMode::kMovingAxode);
   EXPECT_FALSE(CurveModeFromName("Axis").has_value());
+  for (CurveMode mode :
+       {CurveMode::kPlacement, CurveMode::kAxis, CurveMode::kFixedAxode, CurveMode::kMovingAxode,
+        CurveMode::kFixedPolhode, CurveMode::kMovingPolhode}) {
+    EXPECT_EQ(CurveModeFromName(CurveModeName(mode)), mode) << CurveModeName(mode);
+  }
   EXPECT_EQ(CurveCsvRow({0.1, -2, 1e-20}), "0.10000000000000001,-2,9.9999999999999995e-21");
   // 17 significant digits give back the same double.
   const double x = 0.1 + 0.2;

@@ -137,6 +137,37 @@ TEST_F(CurvesTool, OriginComesFromTheSolidOrTheOption) {
   EXPECT_EQ(rows[0][6], 19);
 }
 
+TEST_F(CurvesTool, TheViewChoosesThePieceLengthsOfItsScreen) {
+  // The disc's axis is vertical, so each piece rises by its whole length.
+  struct Case {
+    std::string mode;
+    std::string view;  // the option as given ("" for none)
+    double length;
+  };
+  const Case cases[] = {
+      {"axis", "", 100},
+      {"axis", "--view A", 100},
+      {"axis", "--view L", 100},
+      {"axis", "--view P", 90},
+      {"moving-axode", "", 120},
+      {"moving-axode", "--view L", 120},
+      {"moving-axode", "--view P", 100},
+      {"fixed-axode", "--view P", 100},
+  };
+  for (const Case& c : cases) {
+    const std::string args = c.mode + " --motion disc.fct --to 0.1 " + c.view;
+    ToolRun run = RunTool(dir_, args);
+    ASSERT_EQ(run.code, 0) << args << ": " << run.err;
+    std::string header;
+    const auto rows = Rows(run.out, header);
+    ASSERT_FALSE(rows.empty()) << args;
+    for (const auto& r : rows) EXPECT_NEAR(r[6] - r[3], c.length, 1e-9) << args;
+  }
+  // Where the screens agree the view changes nothing.
+  EXPECT_EQ(RunTool(dir_, "axis --motion disc.fct --to 1").out,
+            RunTool(dir_, "axis --motion disc.fct --to 1 --view L").out);
+}
+
 TEST_F(CurvesTool, BadFilesAndOptionsExitWithTwo) {
   Write("bad.fct", "Barx\r\nAt+B\r\n1\r\nuno\r\n");
   Write("bad.dwg", "2\r\n0 0 0\r\n");
@@ -155,6 +186,9 @@ TEST_F(CurvesTool, BadFilesAndOptionsExitWithTwo) {
       {"axis --motion disc.fct --origin 1,2", "usage"},
       {"axis --motion disc.fct --colour red", "usage"},
       {"axis --motion", "usage"},
+      {"axis --motion disc.fct --view X", "--view needs A, L or P"},
+      {"axis --motion disc.fct --view a", "--view needs A, L or P"},
+      {"axis --motion disc.fct --view", "usage"},
   };
   for (const Case& c : cases) {
     ToolRun run = RunTool(dir_, c.args);

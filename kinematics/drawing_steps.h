@@ -1,0 +1,47 @@
+// How far each drawing of the motion advances the time and how long its pieces of the
+// screw axis are. The screens step by these numbers and the curve tables print the points
+// of the very same instants, so that a table holds what a screen draws.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "model/model.h"
+
+// The drawings that follow the motion in time.
+enum class Drawing { kAnimation, kFixedAxode, kMovingAxode, kFixedPolhode, kMovingPolhode };
+
+// The numbers of one drawing.
+struct DrawingSteps {
+  // Motion time between two steps, in seconds; a step also lasts that long on the clock.
+  double step;
+  // Length of each piece of the screw axis in the axonometric and plan views (0: the
+  // drawing has none).
+  double axisLength;
+  // The same in the perspective, where the pieces are shorter to stay on the screen.
+  double perspectiveAxisLength;
+};
+
+// Every drawing's numbers, in the order of Drawing.
+inline constexpr std::array<DrawingSteps, 5> kDrawingSteps = {{
+    {0.03, 100.0, 90.0},   // animation: its frames and the screw axis of each
+    {0.02, 100.0, 100.0},  // fixed axode
+    {0.02, 120.0, 100.0},  // moving axode
+    {0.01, 0.0, 0.0},      // fixed polhode
+    {0.01, 0.0, 0.0},      // moving polhode
+}};
+
+// The numbers of a drawing.
+constexpr const DrawingSteps& StepsOf(Drawing drawing) {
+  return kDrawingSteps[static_cast<std::size_t>(drawing)];
+}
+
+// Motion time between two steps of a drawing, in seconds.
+constexpr double DrawingStep(Drawing drawing) {
+  return StepsOf(drawing).step;
+}
+
+// The length of a drawing's axis pieces in a view ("P" perspective, else the others).
+constexpr double AxisLength(Drawing drawing, ViewMode mode) {
+  return mode == 'P' ? StepsOf(drawing).perspectiveAxisLength : StepsOf(drawing).axisLength;
+}
