@@ -1,0 +1,41 @@
+#include "support/fresh_program.h"
+
+#include "model/model.h"
+#include "platform/console.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
+#include "platform/heap.h"
+
+namespace kltest {
+
+void FreshProgram::SetUp() {
+  InstallFakeBackend(fake);
+  ResetConsoleForTests();
+  ResetGraphicsForTests();
+  SetHeapBudget(kDefaultHeapBudget);
+  TheSession() = Session{};
+  folder.Enter();
+  if (graphics_ == Graphics::kStarted) {
+    ASSERT_NO_FATAL_FAILURE(StartGraphics());
+  }
+  heapInUseAtStart = HeapInUse();
+}
+
+void FreshProgram::TearDown() {
+  ClearKeys();
+  ResetGraphicsForTests();
+  SetBackend(nullptr);
+}
+
+void FreshProgram::StartGraphics() {
+  ASSERT_GE(RegisterBGIdriver(BuiltInDriverImage()), 0);
+  for (int font = TRIPLEX_FONT; font <= GOTHIC_FONT; ++font) {
+    ASSERT_EQ(RegisterBGIfont(BuiltInFontImage(font)), font);
+  }
+  int driver = VGA;
+  int mode = VGAMED;
+  InitGraph(driver, mode, "");
+  ASSERT_EQ(GraphResult(), grOk);
+}
+
+}  // namespace kltest
