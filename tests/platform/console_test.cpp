@@ -1,18 +1,21 @@
 // The text console: writing, the cursor, line input with Backspace, and number reading
 // with the habits of a Pascal Read on the keyboard.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "platform/runtime.h"
-#include "platform_fixture.h"
+#include "support/fresh_program.h"
 
 namespace {
 
-using ConsoleTest = PlatformTest;
+using namespace kltest;
+
+class ConsoleTest : public FreshProgram {
+ protected:
+  ConsoleTest() : FreshProgram(Graphics::kOff) {}
+};
 
 TEST_F(ConsoleTest, WritesAtTheCursorInTheCurrentColour) {
   GotoXY(5, 3);
@@ -20,7 +23,7 @@ TEST_F(ConsoleTest, WritesAtTheCursorInTheCurrentColour) {
   Write("Funzioni");
   TextColor(7);
   Write(" :");
-  EXPECT_EQ(Row(3), "    Funzioni :");
+  EXPECT_EQ(ConsoleRow(3), "    Funzioni :");
   EXPECT_EQ(WhereX(), 15);
   EXPECT_EQ(WhereY(), 3);
   const ConsoleCell* cells = ConsoleCells();
@@ -29,20 +32,20 @@ TEST_F(ConsoleTest, WritesAtTheCursorInTheCurrentColour) {
   GotoXY(0, 3);  // outside the screen: ignored, as the console library does
   EXPECT_EQ(WhereX(), 15);
   ClrScr();
-  EXPECT_EQ(Row(3), "");
+  EXPECT_EQ(ConsoleRow(3), "");
   EXPECT_EQ(WhereX(), 1);
   EXPECT_EQ(WhereY(), 1);
 }
 
 TEST_F(ConsoleTest, LongLinesWrapAndTheBottomRowScrolls) {
   Write(std::string(85, 'a'));
-  EXPECT_EQ(Row(2), "aaaaa");
+  EXPECT_EQ(ConsoleRow(2), "aaaaa");
   EXPECT_EQ(WhereX(), 6);
   ClrScr();
   for (int i = 1; i <= 26; ++i) WriteLn("riga " + std::to_string(i));
-  EXPECT_EQ(Row(1), "riga 3");
-  EXPECT_EQ(Row(24), "riga 26");
-  EXPECT_EQ(Row(25), "");
+  EXPECT_EQ(ConsoleRow(1), "riga 3");
+  EXPECT_EQ(ConsoleRow(24), "riga 26");
+  EXPECT_EQ(ConsoleRow(25), "");
   EXPECT_EQ(WhereY(), 25);
 }
 
@@ -54,17 +57,17 @@ TEST_F(ConsoleTest, LinesGoToTheLogAndThePromptEndsWhereInputStarts) {
   ASSERT_TRUE(ReadReal(value));
   ReadLn();
   EXPECT_EQ(value, 3.5);
-  std::vector<std::string> expected = {"console Memoria trovata libera: 265 Kbytes.",
-                                       "console Immettere A :", "console 3.5"};
-  EXPECT_EQ(log_, expected);
-  EXPECT_EQ(Row(2), "Immettere A :3.5");
+  std::vector<std::string> expected = {"Memoria trovata libera: 265 Kbytes.",
+                                       "Immettere A :", "3.5"};
+  EXPECT_EQ(fake.consoleLines, expected);
+  EXPECT_EQ(ConsoleRow(2), "Immettere A :3.5");
 }
 
 TEST_F(ConsoleTest, BellCharacterBeeps) {
   Write("\x07");
-  ASSERT_EQ(log_.size(), 1u);
-  EXPECT_EQ(log_[0], "beep " + std::to_string(kBellHz) + " " + std::to_string(kBellMs));
-  EXPECT_EQ(Row(1), "") << "the bell takes no cell";
+  EXPECT_EQ(fake.beeps, (std::vector<ToneHeard>{{kBellHz, kBellMs}}));
+  EXPECT_TRUE(fake.consoleLines.empty());
+  EXPECT_EQ(ConsoleRow(1), "") << "the bell takes no cell";
 }
 
 TEST_F(ConsoleTest, BackspaceEditsTheTypedLine) {
@@ -78,8 +81,8 @@ TEST_F(ConsoleTest, BackspaceEditsTheTypedLine) {
   double value = 0;
   ASSERT_TRUE(ReadReal(value));
   EXPECT_EQ(value, 3.5);
-  EXPECT_EQ(Row(1), "3.5");
-  EXPECT_EQ(log_.back(), "console 3.5");
+  EXPECT_EQ(ConsoleRow(1), "3.5");
+  EXPECT_EQ(fake.consoleLines.back(), "3.5");
 }
 
 TEST_F(ConsoleTest, ReadingNumbersSkipsBlanksAndLineEnds) {
@@ -144,32 +147,23 @@ TEST_F(ConsoleTest, OnlyAPromptWaitingIsFlushedWhenAKeyIsRead) {
   EXPECT_EQ(ReadKey(), 's');
   Write("S");
   WriteLn();
-  std::vector<std::string> expected = {"console Immettere scelta :", "console S"};
-  EXPECT_EQ(log_, expected);
+  std::vector<std::string> expected = {"Immettere scelta :", "S"};
+  EXPECT_EQ(fake.consoleLines, expected);
 }
 
-}  // namespace
-
-namespace {
-
-TEST(ConsoleMirrorTest, EverythingWrittenReachesStandardOutputAsUtf8) {
-  char name[] = "/tmp/kinelab-stdout-XXXXXX";
-  int fd = mkstemp(name);
-  ASSERT_GE(fd, 0);
-  close(fd);
+// Everything written reaches standard output too, as UTF-8, whatever the backend.
+TEST_F(ConsoleTest, EverythingWrittenReachesStandardOutputAsUtf8) {
+  const std::string name = (folder / "stdout.txt").string();
   EXPECT_EXIT(
       {
-        if (std::freopen(name, "w", stdout) == nullptr) std::_Exit(9);
+        if (std::freopen(name.c_str(), "w", stdout) == nullptr) std::_Exit(9);
         SetBackend(nullptr);
         WriteLn("Il moto \x8a una traslazione");
         Write("senza fine riga");
         Halt(0);
       },
       ::testing::ExitedWithCode(0), "");
-  std::ifstream in(name);
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  std::remove(name);
-  EXPECT_EQ(text, "Il moto è una traslazione\nsenza fine riga\n");
+  EXPECT_EQ(ReadFile(name), "Il moto è una traslazione\nsenza fine riga\n");
 }
 
 }  // namespace

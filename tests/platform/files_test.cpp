@@ -2,39 +2,27 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/fresh_program.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using namespace kltest;
 
-class FilesTest : public ::testing::Test {
+class FilesTest : public FreshProgram {
  protected:
+  FilesTest() : FreshProgram(Graphics::kOff) {}
   void SetUp() override {
-    char pattern[] = "/tmp/kinelab-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    previous_ = fs::current_path();
-    fs::create_directory(dir_ / "Archivi");
+    FreshProgram::SetUp();
     for (const char* name : {"Centro.FCT", "asta.dwg", "CASA.DWG", "barra.fct", "leggimi", "a.b.c",
                              "Archivi/Cubo.dwg"}) {
-      std::ofstream(dir_ / name) << "x";
+      folder.Write(name, "x");
     }
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
-
-  static std::string Slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
   std::vector<std::string> Find(const std::string& pattern, uint8_t attributes = kArchiveAttr) {
@@ -44,9 +32,6 @@ class FilesTest : public ::testing::Test {
       names.push_back(rec.name);
     return names;
   }
-
-  fs::path dir_;
-  fs::path previous_;
 };
 
 TEST_F(FilesTest, NamesResolveWithoutRegardToCase) {
@@ -71,8 +56,8 @@ TEST_F(FilesTest, NamesResolveWithoutRegardToCase) {
     EXPECT_EQ(ResolvePath(c.dosName), c.resolved) << c.dosName;
     EXPECT_EQ(FileExists(c.dosName), c.exists) << c.dosName;
   }
-  EXPECT_EQ(ResolvePath(dir_.string() + "\\ARCHIVI\\cubo.dwg"),
-            (dir_ / "Archivi/Cubo.dwg").string());
+  EXPECT_EQ(ResolvePath(folder.path().string() + "\\ARCHIVI\\cubo.dwg"),
+            (folder / "Archivi/Cubo.dwg").string());
   EXPECT_FALSE(FileExists(""));
 }
 
@@ -135,7 +120,7 @@ TEST_F(FilesTest, FileFoundAndCannotCreate) {
   EXPECT_FALSE(FileFound("archivi")) << "a directory is not a file";
   EXPECT_TRUE(FileFound("ARCHIVI\\CUBO.DWG"));
   EXPECT_FALSE(CannotCreate("asta.dwg"));
-  EXPECT_EQ(Slurp("asta.dwg"), "") << "the test leaves the file empty";
+  EXPECT_EQ(ReadFile("asta.dwg"), "") << "the test leaves the file empty";
   EXPECT_TRUE(CannotCreate("Archivi"));
   EXPECT_TRUE(CannotCreate("missing-dir/x.txt"));
 }
@@ -147,7 +132,7 @@ TEST_F(FilesTest, TextFilesLineByLine) {
   EXPECT_TRUE(out.Write("1 2 3"));
   EXPECT_TRUE(out.WriteLine(""));
   EXPECT_TRUE(out.Close());
-  EXPECT_EQ(Slurp("Nuovo.dwg"), "3\r\n1 2 3\r\n");
+  EXPECT_EQ(ReadFile("Nuovo.dwg"), "3\r\n1 2 3\r\n");
 
   // Unix and DOS line ends, a last line without one, and Ctrl-Z ending the text.
   std::ofstream("misto.txt", std::ios::binary) << "uno\r\ndue\ntre\r\n\x1a"
@@ -190,7 +175,7 @@ TEST_F(FilesTest, FailuresGiveIoResults) {
   EXPECT_FALSE(file.WriteLine("x"));
   EXPECT_NE(file.IoResult(), 0);
   file.Close();
-  EXPECT_EQ(Slurp("asta.dwg"), "x");
+  EXPECT_EQ(ReadFile("asta.dwg"), "x");
 }
 
 TEST_F(FilesTest, WriteToAFullDeviceIsReported) {

@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "graphics_fixture.h"
+#include "platform/fonts.h"
+#include "support/fresh_program.h"
 
 namespace {
 
-class TextTest : public GraphicsTest {
+using namespace kltest;
+
+class TextTest : public FreshProgram {
  protected:
   // The ink of a text drawn alone on a cleared page.
   static std::optional<Rect> InkOf(int font, int size, int horiz, int vert, int x, int y,
@@ -18,7 +21,7 @@ class TextTest : public GraphicsTest {
     SetTextStyle(font, HORIZ_DIR, size);
     SetTextJustify(horiz, vert);
     OutTextXY(x, y, text);
-    return Ink(Active());
+    return InkBox(Snapshot());
   }
 };
 
@@ -144,7 +147,7 @@ TEST_F(TextTest, TheStrokeFontsLookDifferent) {
   std::vector<Page> pages;
   for (int font : kAllFonts) {
     InkOf(font, 4, LEFT_TEXT, TOP_TEXT, 10, 10, "Girevola");
-    pages.push_back(Active());
+    pages.push_back(Snapshot());
   }
   for (size_t a = 0; a < pages.size(); ++a)
     for (size_t b = a + 1; b < pages.size(); ++b) EXPECT_NE(pages[a], pages[b]) << a << " " << b;
@@ -167,7 +170,7 @@ TEST_F(TextTest, MainMenuRowsInTriplexThreeStandThirtyPixelsApartWithoutOverlap)
     SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 3);
     SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
     OutTextXY(20, 5 + 30 * row, rows[row - 1]);
-    const auto ink = Ink(Active());
+    const auto ink = InkBox(Snapshot());
     ASSERT_TRUE(ink);
     EXPECT_GT(ink->y1, previousBottom);
     previousBottom = ink->y2;
@@ -186,11 +189,11 @@ TEST_F(TextTest, TitleWordsInGothicFiveStayApartInsideTheMainWindow) {
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
   SetColor(LIGHTCYAN);
   OutTextXY(220, 70, "Gire");
-  const auto gire = Ink(Active());
+  const auto gire = InkBox(Snapshot());
   ClearDevice();
   SetViewPort(101, 51, 539, 229, true);
   OutTextXY(220, 130, "vola");
-  const auto vola = Ink(Active());
+  const auto vola = InkBox(Snapshot());
   ASSERT_TRUE(gire && vola);
   EXPECT_GT(gire->y1, 51) << "the top of the title is not cut off";
   EXPECT_LT(gire->y2, vola->y1);
@@ -268,13 +271,13 @@ TEST_F(TextTest, AccentedLettersSignsAndGreekShowInEveryFont) {
       const std::string text(1, static_cast<char>(c.code));
       const auto ink = InkOf(font, 4, LEFT_TEXT, BOTTOM_TEXT, 100, 100, text);
       ASSERT_TRUE(ink) << "no ink";
-      const Page accented = Active();
+      const Page accented = Snapshot();
       InkOf(font, 4, LEFT_TEXT, BOTTOM_TEXT, 100, 100, "?");
-      EXPECT_NE(Active(), accented) << "drawn as a question mark";
+      EXPECT_NE(Snapshot(), accented) << "drawn as a question mark";
       if (c.base != 0) {
         const auto base = InkOf(font, 4, LEFT_TEXT, BOTTOM_TEXT, 100, 100, std::string(1, c.base));
         ASSERT_TRUE(base);
-        EXPECT_NE(Active(), accented) << "the accent is missing";
+        EXPECT_NE(Snapshot(), accented) << "the accent is missing";
         // Accents above stand over the letter; the cedilla hangs below it.
         if (c.code == 0x87) {
           EXPECT_GT(ink->y2, base->y2);
@@ -295,7 +298,7 @@ TEST_F(TextTest, GreekLettersAreDistinctGlyphs) {
     std::vector<Page> pages;
     for (uint8_t code : codes) {
       InkOf(font, 4, LEFT_TEXT, TOP_TEXT, 50, 50, std::string(1, static_cast<char>(code)));
-      pages.push_back(Active());
+      pages.push_back(Snapshot());
     }
     for (size_t a = 0; a < pages.size(); ++a)
       for (size_t b = a + 1; b < pages.size(); ++b)
@@ -333,11 +336,11 @@ TEST_F(TextTest, EveryCharacterOfTheUpperHalfHasItsOwnDrawingInTheStrokeFonts) {
   for (int font : {TRIPLEX_FONT, SMALL_FONT, SANS_SERIF_FONT, GOTHIC_FONT}) {
     SCOPED_TRACE(font);
     InkOf(font, 4, LEFT_TEXT, TOP_TEXT, 50, 50, "?");
-    const Page question = Active();
+    const Page question = Snapshot();
     for (int code = 0x80; code <= 0xFE; ++code) {
       const auto ink = InkOf(font, 4, LEFT_TEXT, TOP_TEXT, 50, 50, std::string(1, char(code)));
       EXPECT_TRUE(ink) << std::hex << code;
-      EXPECT_NE(Active(), question) << std::hex << code;
+      EXPECT_NE(Snapshot(), question) << std::hex << code;
     }
     // The no-break space and the control codes are blank.
     EXPECT_FALSE(InkOf(font, 4, LEFT_TEXT, TOP_TEXT, 50, 50, "\xFF\x01\x0D\x1F"));
@@ -351,7 +354,8 @@ TEST_F(TextTest, BoxPiecesWrittenSideBySideJoin) {
     const auto ink = InkOf(font, 4, LEFT_TEXT, TOP_TEXT, 50, 50, rule);
     ASSERT_TRUE(ink);
     EXPECT_EQ(ink->y1, ink->y2) << "one straight line";
-    EXPECT_EQ(Count(Active(), {ink->x1, ink->y1, ink->x2, ink->y1}, WHITE), ink->x2 - ink->x1 + 1)
+    EXPECT_EQ(CountColour(Snapshot(), {ink->x1, ink->y1, ink->x2, ink->y1}, WHITE),
+              ink->x2 - ink->x1 + 1)
         << "without gaps";
     EXPECT_NEAR(ink->x2 - ink->x1 + 1, TextWidth(rule), 1);
   }

@@ -6,13 +6,14 @@
 #include <random>
 #include <vector>
 
-#include "drawing_settings.h"
-#include "graphics_fixture.h"
 #include "platform/heap.h"
+#include "support/fresh_program.h"
 
 namespace {
 
-using DrawingTest = GraphicsTest;
+using namespace kltest;
+
+using DrawingTest = FreshProgram;
 
 struct LineCase {
   const char* name;
@@ -32,15 +33,15 @@ TEST_F(DrawingTest, LinesCoverBothEndpointsWithOneConnectedPixelPerStep) {
     ClearDevice();
     SetColor(WHITE);
     Line(c.x1, c.y1, c.x2, c.y2);
-    const Page page = Active();
-    EXPECT_EQ(At(page, c.x1, c.y1), WHITE);
-    EXPECT_EQ(At(page, c.x2, c.y2), WHITE);
+    const Page page = Snapshot();
+    EXPECT_EQ(PixelAt(page, c.x1, c.y1), WHITE);
+    EXPECT_EQ(PixelAt(page, c.x2, c.y2), WHITE);
     const int steps = std::max(std::abs(c.x2 - c.x1), std::abs(c.y2 - c.y1));
-    EXPECT_EQ(Count(page, WHITE), steps + 1);
+    EXPECT_EQ(CountColour(page, kWholeScreen, WHITE), steps + 1);
     // Connected: every drawn pixel but the endpoints has a drawn neighbour on each side.
     for (int y = 0; y < kScreenHeight; ++y) {
       for (int x = 0; x < kScreenWidth; ++x) {
-        if (At(page, x, y) != WHITE || (x == c.x1 && y == c.y1) || (x == c.x2 && y == c.y2)) {
+        if (PixelAt(page, x, y) != WHITE || (x == c.x1 && y == c.y1) || (x == c.x2 && y == c.y2)) {
           continue;
         }
         int neighbours = 0;
@@ -48,7 +49,7 @@ TEST_F(DrawingTest, LinesCoverBothEndpointsWithOneConnectedPixelPerStep) {
           for (int dx = -1; dx <= 1; ++dx)
             if ((dx || dy) && x + dx >= 0 && y + dy >= 0 && x + dx < kScreenWidth &&
                 y + dy < kScreenHeight)
-              neighbours += At(page, x + dx, y + dy) == WHITE;
+              neighbours += PixelAt(page, x + dx, y + dy) == WHITE;
         EXPECT_GE(neighbours, 2) << "at " << x << ", " << y;
       }
     }
@@ -69,11 +70,11 @@ TEST_F(DrawingTest, LinePixelsFollowTheExactLineAndClippingOnlyRemovesPixels) {
     ClearDevice();
     SetViewPort(0, 0, kScreenWidth - 1, kScreenHeight - 1, false);
     Line(x1, y1, x2, y2);
-    const Page whole = Active();
+    const Page whole = Snapshot();
     const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
     for (int py = 0; py < kScreenHeight; ++py) {
       for (int px = 0; px < kScreenWidth; ++px) {
-        if (At(whole, px, py) != WHITE) continue;
+        if (PixelAt(whole, px, py) != WHITE) continue;
         const double t = xMajor ? double(px - x1) / (x2 - x1) : double(py - y1) / (y2 - y1);
         const double exact = xMajor ? y1 + t * (y2 - y1) : x1 + t * (x2 - x1);
         ASSERT_LE(std::abs((xMajor ? py : px) - exact), 0.5 + 1e-9) << px << ", " << py;
@@ -82,17 +83,17 @@ TEST_F(DrawingTest, LinePixelsFollowTheExactLineAndClippingOnlyRemovesPixels) {
     ClearDevice();
     SetViewPort(view.x1, view.y1, view.x2, view.y2, true);
     Line(x1 - view.x1, y1 - view.y1, x2 - view.x1, y2 - view.y1);
-    const Page clipped = Active();
+    const Page clipped = Snapshot();
     for (int py = 0; py < kScreenHeight; ++py)
       for (int px = 0; px < kScreenWidth; ++px)
-        ASSERT_EQ(At(clipped, px, py), view.Contains(px, py) ? At(whole, px, py) : BLACK)
+        ASSERT_EQ(PixelAt(clipped, px, py), view.Contains(px, py) ? PixelAt(whole, px, py) : BLACK)
             << px << ", " << py;
   }
 }
 
 TEST_F(DrawingTest, XorLinesAndRectanglesDrawnTwiceLeaveNoTrace) {
   Scribble();
-  const Page before = Active();
+  const Page before = Snapshot();
   SetWriteMode(XOR_PUT);
   SetColor(LIGHTRED);
   for (int pass = 0; pass < 2; ++pass) {
@@ -104,31 +105,32 @@ TEST_F(DrawingTest, XorLinesAndRectanglesDrawnTwiceLeaveNoTrace) {
     LineTo(500, 20);
     LineTo(500, 300);
   }
-  EXPECT_EQ(FirstChangeOutside(before, Active(), {-1, -1, -1, -1}), "");
+  EXPECT_EQ(FirstChangeOutside(before, Snapshot(), {-1, -1, -1, -1}), "");
   SetWriteMode(COPY_PUT);
   Line(3, 7, 630, 340);
-  EXPECT_EQ(At(Active(), 3, 7), LIGHTRED);
+  EXPECT_EQ(PixelAt(Snapshot(), 3, 7), LIGHTRED);
 }
 
 TEST_F(DrawingTest, LinesWithFarAwayEndpointsDrawTheirVisiblePart) {
   SetColor(YELLOW);
   Line(-30000, -30000, 30000, 30000);
-  const Page page = Active();
-  EXPECT_EQ(Count(page, YELLOW), kScreenHeight);  // the diagonal x == y of the screen
-  for (int i = 0; i < kScreenHeight; ++i) EXPECT_EQ(At(page, i, i), YELLOW);
+  const Page page = Snapshot();
+  EXPECT_EQ(CountColour(page, kWholeScreen, YELLOW),
+            kScreenHeight);  // the diagonal x == y of the screen
+  for (int i = 0; i < kScreenHeight; ++i) EXPECT_EQ(PixelAt(page, i, i), YELLOW);
   ClearDevice();
   Line(-40000, 100, 40000, 100);
-  EXPECT_EQ(Count(Active(), {0, 100, kScreenWidth - 1, 100}, YELLOW), kScreenWidth);
+  EXPECT_EQ(CountColour(Snapshot(), {0, 100, kScreenWidth - 1, 100}, YELLOW), kScreenWidth);
 }
 
 TEST_F(DrawingTest, RectangleOutlinesItsCornersOnly) {
   SetColor(LIGHTGREEN);
   Rectangle(100, 50, 540, 230);
-  const Page page = Active();
-  EXPECT_EQ(Count(page, LIGHTGREEN), 2 * 441 + 2 * 179);
-  EXPECT_EQ(At(page, 100, 50), LIGHTGREEN);
-  EXPECT_EQ(At(page, 540, 230), LIGHTGREEN);
-  EXPECT_EQ(At(page, 101, 51), BLACK);
+  const Page page = Snapshot();
+  EXPECT_EQ(CountColour(page, kWholeScreen, LIGHTGREEN), 2 * 441 + 2 * 179);
+  EXPECT_EQ(PixelAt(page, 100, 50), LIGHTGREEN);
+  EXPECT_EQ(PixelAt(page, 540, 230), LIGHTGREEN);
+  EXPECT_EQ(PixelAt(page, 101, 51), BLACK);
 }
 
 TEST_F(DrawingTest, CircleIsRoundOnTheFourByThreeDisplay) {
@@ -138,7 +140,7 @@ TEST_F(DrawingTest, CircleIsRoundOnTheFourByThreeDisplay) {
     SCOPED_TRACE(r);
     ClearDevice();
     Circle(320, 175, r);
-    const auto ink = Ink(Active());
+    const auto ink = InkBox(Snapshot());
     ASSERT_TRUE(ink);
     const int ry = static_cast<int>(std::lround(r * kScreenAspect));
     EXPECT_EQ(ink->x1, 320 - r);
@@ -151,9 +153,9 @@ TEST_F(DrawingTest, CircleIsRoundOnTheFourByThreeDisplay) {
   Circle(320, 175, 60);
   SetFillStyle(SOLID_FILL, BLUE);
   FloodFill(320, 175, WHITE);
-  EXPECT_EQ(At(Active(), 0, 0), BLACK);
-  EXPECT_EQ(At(Active(), 320, 175), BLUE);
-  EXPECT_LT(Count(Active(), BLUE), 121 * 89);
+  EXPECT_EQ(PixelAt(Snapshot(), 0, 0), BLACK);
+  EXPECT_EQ(PixelAt(Snapshot(), 320, 175), BLUE);
+  EXPECT_LT(CountColour(Snapshot(), kWholeScreen, BLUE), 121 * 89);
 }
 
 TEST_F(DrawingTest, FillPatternsAreExactAndTheirClearBitsTakeTheBackground) {
@@ -172,12 +174,12 @@ TEST_F(DrawingTest, FillPatternsAreExactAndTheirClearBitsTakeTheBackground) {
     SCOPED_TRACE(c.pattern);
     SetFillStyle(c.pattern, LIGHTMAGENTA);
     Bar(16, 8, 39, 31);
-    const Page page = Active();
+    const Page page = Snapshot();
     for (int y = 8; y <= 31; ++y) {
       for (int x = 16; x <= 39; ++x) {
         const bool set = (c.rows[y % 8] >> (7 - x % 8)) & 1;
         // The gaps are background pixels, whatever colour the background shows.
-        ASSERT_EQ(At(page, x, y), set ? int{LIGHTMAGENTA} : int{kBackgroundPixel})
+        ASSERT_EQ(PixelAt(page, x, y), set ? int{LIGHTMAGENTA} : int{kBackgroundPixel})
             << x << ", " << y;
       }
     }
@@ -187,11 +189,11 @@ TEST_F(DrawingTest, FillPatternsAreExactAndTheirClearBitsTakeTheBackground) {
   SetBkColor(BLACK);
   SetFillPattern(frame, LIGHTMAGENTA);
   Bar(4, 4, 635, 345);
-  const Page page = Active();
+  const Page page = Snapshot();
   for (int y = 4; y <= 345; ++y)
     for (int x = 4; x <= 635; ++x)
-      ASSERT_EQ(At(page, x, y), ((frame[y % 8] >> (7 - x % 8)) & 1) ? LIGHTMAGENTA : BLACK);
-  EXPECT_EQ(At(page, 3, 3), BLACK);
+      ASSERT_EQ(PixelAt(page, x, y), ((frame[y % 8] >> (7 - x % 8)) & 1) ? LIGHTMAGENTA : BLACK);
+  EXPECT_EQ(PixelAt(page, 3, 3), BLACK);
 }
 
 TEST_F(DrawingTest, EveryStandardPatternUsesOnlyTheFillAndBackgroundColours) {
@@ -201,9 +203,9 @@ TEST_F(DrawingTest, EveryStandardPatternUsesOnlyTheFillAndBackgroundColours) {
     ClearDevice();
     SetFillStyle(pattern, YELLOW);
     Bar(0, 0, 63, 63);
-    const Page page = Active();
-    const int fill = Count(page, {0, 0, 63, 63}, YELLOW);
-    EXPECT_EQ(fill + Count(page, {0, 0, 63, 63}, kBackgroundPixel), 64 * 64);
+    const Page page = Snapshot();
+    const int fill = CountColour(page, {0, 0, 63, 63}, YELLOW);
+    EXPECT_EQ(fill + CountColour(page, {0, 0, 63, 63}, kBackgroundPixel), 64 * 64);
     if (pattern == EMPTY_FILL) {
       EXPECT_EQ(fill, 0);
     }
@@ -220,8 +222,8 @@ TEST_F(DrawingTest, EveryStandardPatternUsesOnlyTheFillAndBackgroundColours) {
 TEST_F(DrawingTest, BarTakesItsCornersInEitherOrder) {
   SetFillStyle(SOLID_FILL, GREEN);
   Bar(50, 40, 10, 20);
-  EXPECT_EQ(Count(Active(), GREEN), 41 * 21);
-  EXPECT_EQ(Count(Active(), {10, 20, 50, 40}, GREEN), 41 * 21);
+  EXPECT_EQ(CountColour(Snapshot(), kWholeScreen, GREEN), 41 * 21);
+  EXPECT_EQ(CountColour(Snapshot(), {10, 20, 50, 40}, GREEN), 41 * 21);
 }
 
 TEST_F(DrawingTest, FloodFillStopsAtTheBorderColourOnly) {
@@ -232,22 +234,22 @@ TEST_F(DrawingTest, FloodFillStopsAtTheBorderColourOnly) {
   Rectangle(300, 100, 320, 120);  // a closed shape elsewhere, not of the border colour
   SetFillStyle(SOLID_FILL, BLUE);
   FloodFill(150, 120, YELLOW);
-  const Page page = Active();
-  EXPECT_EQ(Count(page, {101, 101, 199, 159}, BLUE), 99 * 59);
-  EXPECT_EQ(Count(page, YELLOW), 2 * 101 + 2 * 59);
-  EXPECT_EQ(Count(page, {0, 0, 99, 349}, BLUE), 0);
-  EXPECT_EQ(At(page, 310, 110), BLACK);
+  const Page page = Snapshot();
+  EXPECT_EQ(CountColour(page, {101, 101, 199, 159}, BLUE), 99 * 59);
+  EXPECT_EQ(CountColour(page, kWholeScreen, YELLOW), 2 * 101 + 2 * 59);
+  EXPECT_EQ(CountColour(page, {0, 0, 99, 349}, BLUE), 0);
+  EXPECT_EQ(PixelAt(page, 310, 110), BLACK);
   // A seed on the border colour fills nothing.
   SetFillStyle(SOLID_FILL, GREEN);
   FloodFill(100, 100, YELLOW);
-  EXPECT_EQ(Count(Active(), GREEN), 0);
+  EXPECT_EQ(CountColour(Snapshot(), kWholeScreen, GREEN), 0);
 }
 
 TEST_F(DrawingTest, FloodFillCoversAWholePageEvenThroughAMaze) {
   // Open page: every pixel.
   SetFillStyle(SOLID_FILL, CYAN);
   FloodFill(320, 175, WHITE);
-  EXPECT_EQ(Count(Active(), CYAN), kScreenWidth * kScreenHeight);
+  EXPECT_EQ(CountColour(Snapshot(), kWholeScreen, CYAN), kScreenWidth * kScreenHeight);
 
   // A comb of walls, open at alternate ends, makes one long winding region.
   ClearDevice();
@@ -259,16 +261,17 @@ TEST_F(DrawingTest, FloodFillCoversAWholePageEvenThroughAMaze) {
       Line(x, 1, x, kScreenHeight - 1);
     }
   }
-  const int walls = Count(Active(), WHITE);
+  const int walls = CountColour(Snapshot(), kWholeScreen, WHITE);
   SetFillStyle(INTERLEAVE_FILL, MAGENTA);  // a pattern: filled pixels are of two colours
   SetBkColor(BLACK);
   FloodFill(0, 0, WHITE);
-  const Page page = Active();
-  EXPECT_EQ(Count(page, WHITE), walls);
-  EXPECT_EQ(Count(page, MAGENTA) + Count(page, BLACK), kScreenWidth * kScreenHeight - walls);
-  EXPECT_EQ(At(page, kScreenWidth - 1, kScreenHeight - 1),
+  const Page page = Snapshot();
+  EXPECT_EQ(CountColour(page, kWholeScreen, WHITE), walls);
+  EXPECT_EQ(CountColour(page, kWholeScreen, MAGENTA) + CountColour(page, kWholeScreen, BLACK),
+            kScreenWidth * kScreenHeight - walls);
+  EXPECT_EQ(PixelAt(page, kScreenWidth - 1, kScreenHeight - 1),
             ((0x33 >> (7 - (kScreenWidth - 1) % 8)) & 1) ? MAGENTA : BLACK);
-  EXPECT_GT(Count(page, {600, 0, 639, 349}, MAGENTA), 0);
+  EXPECT_GT(CountColour(page, {600, 0, 639, 349}, MAGENTA), 0);
 }
 
 TEST_F(DrawingTest, FloodFillWithTheBorderColourItselfEnds) {
@@ -276,23 +279,23 @@ TEST_F(DrawingTest, FloodFillWithTheBorderColourItselfEnds) {
   Rectangle(10, 10, 50, 50);
   SetFillStyle(SOLID_FILL, WHITE);
   FloodFill(30, 30, WHITE);
-  EXPECT_EQ(Count(Active(), {10, 10, 50, 50}, WHITE), 41 * 41);
-  EXPECT_EQ(At(Active(), 60, 60), BLACK);
+  EXPECT_EQ(CountColour(Snapshot(), {10, 10, 50, 50}, WHITE), 41 * 41);
+  EXPECT_EQ(PixelAt(Snapshot(), 60, 60), BLACK);
 }
 
 TEST_F(DrawingTest, FillEllipseHasAnOutlineInTheColourAndAnInteriorInTheFill) {
   SetColor(WHITE);
   SetFillStyle(SOLID_FILL, BLUE);
   FillEllipse(150, 100, 34, 25);
-  const Page page = Active();
-  EXPECT_EQ(At(page, 150, 100), BLUE);
-  EXPECT_EQ(At(page, 150 + 34, 100), WHITE);
-  EXPECT_EQ(At(page, 150 - 34, 100), WHITE);
-  EXPECT_EQ(At(page, 150, 100 - 25), WHITE);
-  EXPECT_EQ(At(page, 150, 100 + 25), WHITE);
-  EXPECT_EQ(At(page, 150 + 35, 100), BLACK);
-  EXPECT_EQ(At(page, 150, 100 + 26), BLACK);
-  const auto ink = Ink(page);
+  const Page page = Snapshot();
+  EXPECT_EQ(PixelAt(page, 150, 100), BLUE);
+  EXPECT_EQ(PixelAt(page, 150 + 34, 100), WHITE);
+  EXPECT_EQ(PixelAt(page, 150 - 34, 100), WHITE);
+  EXPECT_EQ(PixelAt(page, 150, 100 - 25), WHITE);
+  EXPECT_EQ(PixelAt(page, 150, 100 + 25), WHITE);
+  EXPECT_EQ(PixelAt(page, 150 + 35, 100), BLACK);
+  EXPECT_EQ(PixelAt(page, 150, 100 + 26), BLACK);
+  const auto ink = InkBox(page);
   ASSERT_TRUE(ink);
   EXPECT_EQ(ink->x1, 116);
   EXPECT_EQ(ink->x2, 184);
@@ -301,13 +304,13 @@ TEST_F(DrawingTest, FillEllipseHasAnOutlineInTheColourAndAnInteriorInTheFill) {
   // Every row of the interior is bounded by the outline on both sides.
   for (int y = 76; y <= 124; ++y) {
     int x = 150;
-    while (At(page, x, y) == BLUE) ++x;
-    EXPECT_EQ(At(page, x, y), WHITE) << y;
+    while (PixelAt(page, x, y) == BLUE) ++x;
+    EXPECT_EQ(PixelAt(page, x, y), WHITE) << y;
   }
   // Degenerate radii draw a line rather than nothing.
   ClearDevice();
   FillEllipse(50, 50, 10, 0);
-  EXPECT_EQ(Count(Active(), WHITE), 21);
+  EXPECT_EQ(CountColour(Snapshot(), kWholeScreen, WHITE), 21);
 }
 
 // Drawing of every kind with a clipping viewport leaves everything outside it alone.
@@ -353,12 +356,12 @@ TEST_F(DrawingTest, NothingIsDrawnOutsideAClippingViewport) {
     SCOPED_TRACE(name);
     SetViewPort(0, 0, kScreenWidth - 1, kScreenHeight - 1, true);
     Scribble();
-    const Page before = Active();
+    const Page before = Snapshot();
     SetColor(WHITE);
     SetFillStyle(SOLID_FILL, LIGHTGREEN);
     SetViewPort(view.x1, view.y1, view.x2, view.y2, true);
     draw();
-    const Page after = Active();
+    const Page after = Snapshot();
     EXPECT_EQ(FirstChangeOutside(before, after, view), "");
     EXPECT_NE(FirstChangeOutside(before, after, {-1, -1, -1, -1}), "") << "nothing drawn";
   }
@@ -369,13 +372,13 @@ TEST_F(DrawingTest, CoordinatesAreViewportRelativeAndUnclippedWithoutTheFlag) {
   PutPixel(0, 0, RED);
   PutPixel(300, 200, GREEN);  // outside the viewport, drawn as it does not clip
   Line(-100, 10, -90, 10);
-  EXPECT_EQ(At(Active(), 100, 50), RED);
-  EXPECT_EQ(At(Active(), 400, 250), GREEN);
+  EXPECT_EQ(PixelAt(Snapshot(), 100, 50), RED);
+  EXPECT_EQ(PixelAt(Snapshot(), 400, 250), GREEN);
   EXPECT_EQ(GetPixel(300, 200), GREEN);
-  EXPECT_EQ(Count(Active(), {0, 60, 10, 60}, WHITE), 11);
+  EXPECT_EQ(CountColour(Snapshot(), {0, 60, 10, 60}, WHITE), 11);
   // Off the screen nothing is drawn and nothing is read.
   PutPixel(-200, -100, YELLOW);
-  EXPECT_EQ(Count(Active(), YELLOW), 0);
+  EXPECT_EQ(CountColour(Snapshot(), kWholeScreen, YELLOW), 0);
   EXPECT_EQ(GetPixel(-200, -100), 0);
 }
 
@@ -385,16 +388,16 @@ TEST_F(DrawingTest, ClearingFillsTheViewportOrTheAreaWithTheBackground) {
   SetViewPort(81, 281, 559, 329, true);
   MoveTo(40, 20);
   ClearViewPort();
-  Page page = Active();
-  EXPECT_EQ(Count(page, {81, 281, 559, 329}, kBackgroundPixel), 479 * 49);
+  Page page = Snapshot();
+  EXPECT_EQ(CountColour(page, {81, 281, 559, 329}, kBackgroundPixel), 479 * 49);
   EXPECT_EQ(GetX(), 0);
   EXPECT_EQ(GetY(), 0);
   const Page afterViewport = page;
 
   // ClearArea works in absolute coordinates and keeps the viewport.
   ClearArea(10, 10, 20, 30);
-  page = Active();
-  EXPECT_EQ(Count(page, {10, 10, 20, 30}, kBackgroundPixel), 11 * 21);
+  page = Snapshot();
+  EXPECT_EQ(CountColour(page, {10, 10, 20, 30}, kBackgroundPixel), 11 * 21);
   EXPECT_EQ(FirstChangeOutside(afterViewport, page, {10, 10, 20, 30}), "");
   ViewPortType v;
   GetViewSettings(v);
@@ -403,7 +406,7 @@ TEST_F(DrawingTest, ClearingFillsTheViewportOrTheAreaWithTheBackground) {
 
   // ClearDevice clears the whole active page and gives back the full-screen viewport.
   ClearDevice();
-  EXPECT_EQ(Count(Active(), kBackgroundPixel), kScreenWidth * kScreenHeight);
+  EXPECT_EQ(CountColour(Snapshot(), kWholeScreen, kBackgroundPixel), kScreenWidth * kScreenHeight);
   GetViewSettings(v);
   EXPECT_EQ(v.x1, 0);
   EXPECT_EQ(v.y1, 0);
@@ -418,8 +421,8 @@ TEST_F(DrawingTest, DrawingOnTheHiddenPageShowsNothingUntilItIsMadeVisual) {
   SetFillStyle(SOLID_FILL, RED);
   Bar(0, 0, 100, 100);
   EXPECT_FALSE(TakeScreenDirty());
-  EXPECT_EQ(Count(PageData(0), RED), 0);
-  EXPECT_EQ(Count(PageData(1), RED), 101 * 101);
+  EXPECT_EQ(CountColour(PageData(0), kWholeScreen, RED), 0);
+  EXPECT_EQ(CountColour(PageData(1), kWholeScreen, RED), 101 * 101);
   SetVisualPage(1);
   EXPECT_TRUE(TakeScreenDirty());
   EXPECT_EQ(GetVisualPage(), 1);
@@ -497,7 +500,7 @@ TEST_F(DrawingTest, AUserFillReadWithGetFillSettingsIsPutBackBySetFillStyle) {
   const FillPatternType frame = {0x00, 0x7F, 0x3C, 0x18, 0x25, 0x33, 0x04, 0x01};
   SetFillPattern(frame, LIGHTMAGENTA);
   Bar(0, 0, 15, 15);
-  const Page expected = Active();
+  const Page expected = Snapshot();
   FillSettingsType saved;
   GetFillSettings(saved);
   SetFillStyle(SOLID_FILL, RED);
@@ -505,7 +508,7 @@ TEST_F(DrawingTest, AUserFillReadWithGetFillSettingsIsPutBackBySetFillStyle) {
   SetFillStyle(saved.pattern, saved.color);
   EXPECT_EQ(GraphResult(), grOk);
   Bar(0, 0, 15, 15);
-  EXPECT_EQ(Active(), expected);
+  EXPECT_EQ(Snapshot(), expected);
   // A pattern number beyond the user fill is refused and the fill kept.
   SetFillStyle(USER_FILL + 1, GREEN);
   EXPECT_EQ(GraphResult(), grError);
@@ -586,12 +589,12 @@ TEST_F(DrawingTest, BackgroundColourRecoloursEveryBackgroundPixelAtOnce) {
   Scribble();
   SetColor(YELLOW);
   Line(0, 0, 639, 0);
-  const Page before = Active();
+  const Page before = Snapshot();
   TakeScreenDirty();
   SetBkColor(BLUE);
   // Nothing is redrawn: the page keeps its pixels, and the display shows its
   // background blue from now on.
-  EXPECT_EQ(Active(), before);
+  EXPECT_EQ(Snapshot(), before);
   EXPECT_TRUE(TakeScreenDirty());
   EXPECT_EQ(DisplayRgb(kBackgroundPixel), PaletteRgb(BLUE));
   EXPECT_EQ(DisplayRgb(YELLOW), PaletteRgb(YELLOW));

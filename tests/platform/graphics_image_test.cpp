@@ -2,12 +2,14 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics_fixture.h"
 #include "platform/heap.h"
+#include "support/fresh_program.h"
 
 namespace {
 
-using ImageTest = GraphicsTest;
+using namespace kltest;
+
+using ImageTest = FreshProgram;
 
 // An image block taken from the heap budget, as the widgets take theirs.
 class HeapImage {
@@ -51,7 +53,7 @@ TEST_F(ImageTest, ImageSizeCoversEverythingGetImageWrites) {
 
 TEST_F(ImageTest, CopyPutRestoresASavedRectangleExactly) {
   Scribble();
-  const Page before = Active();
+  const Page before = Snapshot();
   const Rect box{80, 120, 580, 210};  // 501 x 91, odd width
   HeapImage saved(box.x1, box.y1, box.x2, box.y2);
   SetFillStyle(SOLID_FILL, LIGHTRED);
@@ -59,19 +61,19 @@ TEST_F(ImageTest, CopyPutRestoresASavedRectangleExactly) {
   SetColor(WHITE);
   Rectangle(box.x1, box.y1, box.x2, box.y2);
   PutImage(box.x1, box.y1, saved.data(), COPY_PUT);
-  EXPECT_EQ(FirstChangeOutside(before, Active(), {-1, -1, -1, -1}), "");
+  EXPECT_EQ(FirstChangeOutside(before, Snapshot(), {-1, -1, -1, -1}), "");
 }
 
 TEST_F(ImageTest, XorPutClearsItsOwnPlaceAndTwiceRestoresTheScreen) {
   Scribble();
-  const Page before = Active();
+  const Page before = Snapshot();
   const Rect box{541, 210, 551, 290};
   HeapImage image(box.x1, box.y1, box.x2, box.y2);
   PutImage(box.x1, box.y1, image.data(), XOR_PUT);
-  EXPECT_EQ(Count(Active(), box, BLACK), (box.x2 - box.x1 + 1) * (box.y2 - box.y1 + 1));
-  EXPECT_EQ(FirstChangeOutside(before, Active(), box), "");
+  EXPECT_EQ(CountColour(Snapshot(), box, BLACK), (box.x2 - box.x1 + 1) * (box.y2 - box.y1 + 1));
+  EXPECT_EQ(FirstChangeOutside(before, Snapshot(), box), "");
   PutImage(box.x1, box.y1, image.data(), XOR_PUT);
-  EXPECT_EQ(FirstChangeOutside(before, Active(), {-1, -1, -1, -1}), "");
+  EXPECT_EQ(FirstChangeOutside(before, Snapshot(), {-1, -1, -1, -1}), "");
 
   // A shadow block put twice elsewhere undoes itself too.
   SetActivePage(1);
@@ -81,9 +83,9 @@ TEST_F(ImageTest, XorPutClearsItsOwnPlaceAndTwiceRestoresTheScreen) {
   HeapImage shadow(0, 0, 100, 10);
   SetActivePage(0);
   PutImage(110, 281, shadow.data(), XOR_PUT);
-  EXPECT_EQ(At(Active(), 110, 281), At(before, 110, 281) ^ DARKGRAY);
+  EXPECT_EQ(PixelAt(Snapshot(), 110, 281), PixelAt(before, 110, 281) ^ DARKGRAY);
   PutImage(110, 281, shadow.data(), XOR_PUT);
-  EXPECT_EQ(FirstChangeOutside(before, Active(), {-1, -1, -1, -1}), "");
+  EXPECT_EQ(FirstChangeOutside(before, Snapshot(), {-1, -1, -1, -1}), "");
 }
 
 TEST_F(ImageTest, PutModesCombineEachPixel) {
@@ -105,11 +107,11 @@ TEST_F(ImageTest, PutModesCombineEachPixel) {
     SetFillStyle(SOLID_FILL, c.screen);
     Bar(100, 100, 110, 110);
     PutImage(102, 103, image.data(), c.mode);
-    const Page page = Active();
-    EXPECT_EQ(Count(page, {102, 103, 106, 105}, c.expected), 15);
-    EXPECT_EQ(At(page, 101, 103), c.screen);
-    EXPECT_EQ(At(page, 107, 103), c.screen);
-    EXPECT_EQ(At(page, 102, 106), c.screen);
+    const Page page = Snapshot();
+    EXPECT_EQ(CountColour(page, {102, 103, 106, 105}, c.expected), 15);
+    EXPECT_EQ(PixelAt(page, 101, 103), c.screen);
+    EXPECT_EQ(PixelAt(page, 107, 103), c.screen);
+    EXPECT_EQ(PixelAt(page, 102, 106), c.screen);
   }
 }
 
@@ -119,11 +121,11 @@ TEST_F(ImageTest, ImagesMoveWithTheViewportAndReadBlackOffTheScreen) {
   SetViewPort(300, 100, 639, 349, true);
   HeapImage offScreen(-310, -110, -291, -91);  // (-10, -10)-(9, 9) on the screen
   PutImage(0, 0, offScreen.data(), COPY_PUT);
-  const Page page = Active();
-  EXPECT_EQ(Count(page, {300, 100, 319, 119}, YELLOW), 100);
-  EXPECT_EQ(At(page, 300, 100), BLACK);  // from off the screen
-  EXPECT_EQ(At(page, 310, 110), YELLOW);
-  EXPECT_EQ(At(page, 319, 119), YELLOW);
+  const Page page = Snapshot();
+  EXPECT_EQ(CountColour(page, {300, 100, 319, 119}, YELLOW), 100);
+  EXPECT_EQ(PixelAt(page, 300, 100), BLACK);  // from off the screen
+  EXPECT_EQ(PixelAt(page, 310, 110), YELLOW);
+  EXPECT_EQ(PixelAt(page, 319, 119), YELLOW);
 }
 
 }  // namespace

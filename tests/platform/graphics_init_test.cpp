@@ -11,43 +11,23 @@
 #include "platform/detail/resource_format.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
-#include "platform/headless/headless_backend.h"
-
-namespace fs = std::filesystem;
+#include "support/fresh_program.h"
 
 namespace {
 
+using namespace kltest;
+
 const fs::path kResources = fs::path(KINELAB_BINARY_DIR) / "resources";
 
-// A fresh graphics state with nothing registered, and a scratch directory.
-class StartTest : public ::testing::Test {
+// A fresh graphics state with nothing registered; the scratch folder is the driver directory.
+class StartTest : public FreshProgram {
  protected:
-  void SetUp() override {
-    Install(true);
-    dir_ = fs::temp_directory_path() /
-           ("kinelab_gfx_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    ResetGraphicsForTests();
-    SetBackend(nullptr);
-    fs::remove_all(dir_);
-  }
-  void Install(bool display) {
-    HeadlessOptions options;
-    options.hasDisplay = display;
-    SetBackend(MakeHeadlessBackend(options));
-    ResetGraphicsForTests();
-  }
+  StartTest() : FreshProgram(Graphics::kOff) {}
   // Copy a generated resource into the scratch directory under another name.
   void CopyResource(const std::string& name, const std::string& as) {
     fs::copy_file(kResources / name, dir_ / as, fs::copy_options::overwrite_existing);
   }
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
+  void Write(const std::string& name, const std::string& bytes) { folder.Write(name, bytes); }
   int Start() {
     driver_ = DETECT;
     mode_ = 0;
@@ -55,13 +35,13 @@ class StartTest : public ::testing::Test {
     return GraphResult();
   }
 
-  fs::path dir_;
+  const fs::path dir_ = folder.path();
   int driver_ = DETECT;
   int mode_ = 0;
 };
 
 TEST_F(StartTest, WithoutADisplayNothingIsDetected) {
-  Install(false);
+  fake.hasDisplay = false;
   int driver = 0;
   int mode = 0;
   DetectGraph(driver, mode);

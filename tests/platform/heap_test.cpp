@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime.h"
+#include "support/fresh_program.h"
 
 namespace {
 
@@ -16,10 +17,13 @@ struct Node {
   Node* next;
 };
 
-class HeapTest : public ::testing::Test {
+class HeapTest : public kltest::FreshProgram {
  protected:
-  void SetUp() override { SetHeapBudget(kDefaultHeapBudget); }
-  void TearDown() override { SetHeapBudget(kDefaultHeapBudget); }
+  HeapTest() : FreshProgram(Graphics::kOff) {}
+  void TearDown() override {
+    SetHeapBudget(kDefaultHeapBudget);
+    FreshProgram::TearDown();
+  }
 };
 
 TEST_F(HeapTest, TakenBytesReturnOnRelease) {

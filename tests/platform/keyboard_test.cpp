@@ -3,11 +3,18 @@
 
 #include <string>
 
-#include "platform_fixture.h"
+#include "platform/console.h"
+#include "platform/headless/headless_backend.h"
+#include "support/fresh_program.h"
 
 namespace {
 
-using KeyboardTest = PlatformTest;
+using namespace kltest;
+
+class KeyboardTest : public FreshProgram {
+ protected:
+  KeyboardTest() : FreshProgram(Graphics::kOff) {}
+};
 
 std::string Bytes(std::initializer_list<int> codes) {
   std::string out;

@@ -6,36 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "platform/fonts.h"
+#include "platform/backend.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/png.h"
-#include "platform_fixture.h"
-#include "png_picture.h"
+#include "support/fresh_program.h"
 
 namespace {
 
-class ScreenshotTest : public PlatformTest {
+using namespace kltest;
+
+class ScreenshotTest : public FreshProgram {
  protected:
-  void SetUp() override {
-    PlatformTest::SetUp();
-    ResetGraphicsForTests();
-    SetScreenMode(ScreenMode::Console);
-    path_ = "/tmp/kinelab-shot-" + std::to_string(getpid()) + ".png";
-  }
-  void TearDown() override {
-    std::remove(path_.c_str());
-    ResetGraphicsForTests();
-    SetScreenMode(ScreenMode::Console);
-    PlatformTest::TearDown();
-  }
-  std::string path_;
+  ScreenshotTest() : FreshProgram(Graphics::kOff) {}
+  const std::string path_ = (folder / "shot.png").string();
 };
 
 TEST_F(ScreenshotTest, GraphicsShotIsTheVisualPage) {
-  ASSERT_GE(RegisterBGIdriver(BuiltInDriverImage()), 0);
-  int driver = DETECT, mode = 0;
-  InitGraph(driver, mode, "");
-  ASSERT_EQ(GraphResult(), grOk);
+  ASSERT_NO_FATAL_FAILURE(StartGraphics());
   SetActivePage(0);
   PutPixel(10, 20, LIGHTRED);
   SetActivePage(1);

@@ -20,41 +20,27 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
-#include "png_picture.h"
+#include "support/fresh_program.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace kltest;
 
 uint32_t Rgb(int colour) {
   return PaletteRgb(colour) & 0xFFFFFF;
 }
 
-class SdlBackendTest : public ::testing::Test {
+// The window backend in place of the fake; its shots go to the scratch folder.
+class SdlBackendTest : public FreshProgram {
  protected:
+  SdlBackendTest() : FreshProgram(Graphics::kOff) {}
   void SetUp() override {
     // No display is needed: the dummy drivers keep the window and the sound in memory.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    oldDirectory_ = fs::current_path();
-    directory_ = fs::temp_directory_path() /
-                 ("kinelab-sdl-test-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(directory_);
-    fs::create_directories(directory_);
-    fs::current_path(directory_);
-    ResetGraphicsForTests();
-    ResetConsoleForTests();
-    ClearKeys();
+    FreshProgram::SetUp();
     SetBackend(MakeSdlBackend());
     ASSERT_TRUE(CurrentBackend().HasDisplay()) << SDL_GetError();
-  }
-
-  void TearDown() override {
-    SetBackend(nullptr);
-    ClearKeys();
-    fs::current_path(oldDirectory_);
-    fs::remove_all(directory_);
   }
 
   static Backend& B() { return CurrentBackend(); }
@@ -99,7 +85,7 @@ class SdlBackendTest : public ::testing::Test {
     return keys;
   }
 
-  fs::path oldDirectory_, directory_;
+  const fs::path directory_ = folder.path();
 };
 
 }  // namespace
@@ -341,13 +327,11 @@ TEST_F(SdlBackendTest, ClosingTheWindowEndsWithCodeZeroAndTheProgramsFarewell) {
         },
         ::testing::ExitedWithCode(0), "");
     SetCloseFarewell("");
-    std::ifstream file(out);
-    std::stringstream text;
-    text << file.rdbuf();
+    const std::string text = ReadFile(out);
     if (farewell.empty()) {
-      EXPECT_EQ(text.str().find("Goodbye"), std::string::npos) << text.str();
+      EXPECT_EQ(text.find("Goodbye"), std::string::npos) << text;
     } else {
-      EXPECT_NE(text.str().find(farewell + "\n"), std::string::npos) << text.str();
+      EXPECT_NE(text.find(farewell + "\n"), std::string::npos) << text;
     }
   }
 }

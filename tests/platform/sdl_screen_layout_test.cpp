@@ -64,7 +64,14 @@ INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutTest,
                              LayoutCase{1280, 960, 640, 400, {0, 0, 1280, 960, 2, 3}},
                              LayoutCase{640, 480, 640, 400, {0, 0, 640, 480, 1, 2}},
                              // Smaller than the source: shrink only, no enlargement.
-                             LayoutCase{320, 240, 640, 350, {0, 0, 320, 240, 1, 1}}));
+                             LayoutCase{320, 240, 640, 350, {0, 0, 320, 240, 1, 1}}),
+                         [](const auto& info) {
+                           const LayoutCase& c = info.param;
+                           return "Window" + std::to_string(c.windowWidth) + "x" +
+                                  std::to_string(c.windowHeight) + "Showing" +
+                                  std::to_string(c.sourceWidth) + "x" +
+                                  std::to_string(c.sourceHeight);
+                         });
 
 TEST(ScreenLayoutEdgeTest, EmptyWindowGivesAnEmptyPicture) {
   for (const auto& [w, h] : {std::pair{0, 0}, std::pair{0, 480}, std::pair{640, -1}}) {

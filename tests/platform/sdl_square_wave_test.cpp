@@ -92,7 +92,8 @@ TEST_P(SquareWaveToneTest, HasThePitchAndOnlyTheHarmonicsOfASquareWave) {
 
 INSTANTIATE_TEST_SUITE_P(Pitches, SquareWaveToneTest,
                          ::testing::Values(ToneCase{400}, ToneCase{500}, ToneCase{1237},
-                                           ToneCase{3001}, ToneCase{9000}, ToneCase{20000}));
+                                           ToneCase{3001}, ToneCase{9000}, ToneCase{20000}),
+                         [](const auto& info) { return std::to_string(info.param.hz) + "Hz"; });
 
 TEST(SquareWaveTest, ToneAboveHalfTheSampleRateIsSilentRatherThanAliased) {
   const std::vector<float> x = SteadySecond(30000);
