@@ -16,9 +16,12 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "png_picture.h"
+#include "support/screen.h"
 
 namespace run_test {
+
+using kltest::ReadRgbPicture;
+using kltest::RgbPicture;
 
 namespace fs = std::filesystem;
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "drawing_settings.h"
 #include "render/projection.h"
 #include "render_support.h"
+#include "support/screen.h"
 
 namespace {
+
+using kltest::CurrentDrawingSettings;
+using kltest::DrawingSettings;
 
 using render_test::CountColour;
 using render_test::FirstDifference;

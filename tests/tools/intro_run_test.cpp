@@ -14,7 +14,7 @@
 #include "intro/intro.h"
 #include "intro/intro_screen_checks.h"
 #include "platform/graphics.h"
-#include "png_picture.h"
+#include "support/screen.h"
 
 namespace fs = std::filesystem;
 using introcheck::CountColour;
@@ -23,6 +23,9 @@ using introcheck::kRestY;
 using introcheck::Screen;
 
 namespace {
+
+using kltest::ReadRgbPicture;
+using kltest::RgbPicture;
 
 const fs::path kRunner = fs::path(KINELAB_BINARY_DIR) / "tools" / "kinelab-run";
 const fs::path kResources = fs::path(KINELAB_BINARY_DIR) / "resources";

@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "png_picture.h"
+#include "support/screen.h"
 
 namespace {
+
+using kltest::ReadRgbPicture;
+using kltest::RgbPicture;
 
 namespace fs = std::filesystem;
 

@@ -3,11 +3,14 @@
 #include <cmath>
 #include <variant>
 
-#include "drawing_settings.h"
 #include "platform/heap.h"
+#include "support/screen.h"
 #include "widget_test_support.h"
 
 namespace {
+
+using kltest::CurrentDrawingSettings;
+using kltest::DrawingSettings;
 
 using namespace widget_test;
 

@@ -1,10 +1,13 @@
 #include "ui/panels.h"
 
-#include "drawing_settings.h"
 #include "platform/heap.h"
+#include "support/screen.h"
 #include "widget_test_support.h"
 
 namespace {
+
+using kltest::CurrentDrawingSettings;
+using kltest::DrawingSettings;
 
 using namespace widget_test;
 
