@@ -4,36 +4,12 @@
 
 #include <cstdio>
 
-#include "platform/console.h"
-#include "platform/headless/headless_backend.h"
+#include "headless_fixture.h"
 #include "platform/heap.h"
-#include "support/fresh_program.h"
 
 namespace {
 
-using namespace kltest;
-
-// The headless backend itself is under test here, in place of the fake.
-class HeadlessTest : public FreshProgram {
- protected:
-  HeadlessTest() : FreshProgram(Graphics::kOff) {}
-  void SetUp() override {
-    FreshProgram::SetUp();
-    Install({});
-  }
-
-  // Install a headless backend that runs the given script steps and logs into log_.
-  void Install(std::vector<ScriptStep> script) {
-    HeadlessOptions options;
-    options.script = std::move(script);
-    options.log = [this](const std::string& line) { log_.push_back(line); };
-    SetBackend(MakeHeadlessBackend(std::move(options)));
-    ClearKeys();
-    log_.clear();
-  }
-
-  std::vector<std::string> log_;
-};
+using HeadlessTest = HeadlessBackendTest;
 
 std::vector<ScriptStep> Script(const std::string& text) {
   ScriptParse parse = ParseKeyScript(text, "/tmp");

@@ -7,11 +7,11 @@
 
 #include <vector>
 
-#include "platform_fixture.h"
+#include "headless_fixture.h"
 
 namespace {
 
-using PointerTest = PlatformTest;
+using PointerTest = HeadlessBackendTest;
 
 PointerEvent Event(PointerEvent::Kind kind, int x, int y, bool leftHeld = false) {
   PointerEvent e;
