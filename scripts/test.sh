@@ -44,12 +44,21 @@ run_build() {
   echo "== $name build in $folder"
   if ! cmake -S "$root" -B "$folder" -G Ninja "$@"; then
     echo "== $name: configuring failed"
-    status=1
+    add_counts "$name" 0 1 1
     return
   fi
+  local build_status=0
   if ! cmake --build "$folder" -- -k 0; then
     echo "== $name: the build failed; running the tests that were built"
-    status=1
+    build_status=1
+    # A program that depends on what failed is still there from the last build and would
+    # pass on old code: remove every program and build again, so that only what builds now
+    # runs, and the tests of the rest count as failed.
+    local programs
+    mapfile -t programs < <(ninja -C "$folder" -t targets all |
+      sed -nE 's/^([^:]+): CXX_EXECUTABLE_LINKER__.*/\1/p' | grep -v '_tests\.cmake$')
+    (cd "$folder" && rm -f -- "${programs[@]}")
+    cmake --build "$folder" -- -k 0 >"$folder/rebuild.log" 2>&1
   fi
   local log="$folder/ctest.log"
   ctest --test-dir "$folder" --output-on-failure -j"$jobs" 2>&1 | tee "$log"
@@ -65,7 +74,7 @@ run_build() {
     echo "== $name: no tests found"
     status=1
   fi
-  add_counts "$name" "$passed" "$failed" "$ctest_status"
+  add_counts "$name" "$passed" "$failed" $((ctest_status | build_status))
 }
 
 # The tree's one style: every C++ source and header as clang-format writes it (.clang-format).
