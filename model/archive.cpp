@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/heap.h"
 
@@ -173,7 +174,7 @@ bool ArchiveText::ReadReal(double& value) {
   if (!NextToken(token) || !IsRealToken(token)) return false;
   const char* first = SkipPlus(token);
   double v = 0.0;
-  auto [end, ec] = std::from_chars(first, token.c_str() + token.size(), v);
+  auto [end, ec] = DecimalToDouble(first, token.c_str() + token.size(), v);
   if (ec != std::errc() || end != token.c_str() + token.size()) return false;
   value = v;
   return true;

@@ -3,6 +3,7 @@
 // output as UTF-8.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <string>
 
@@ -110,6 +111,11 @@ int ConsoleCursorY();  // 1-based
 
 // ---- number conversions shared with the graphics input boxes -------------------
 
+// Read the decimal number at the start of [first, last) as std::from_chars does (no blanks,
+// no '+', no hexadecimal); result_out_of_range, with value untouched, when it does not fit a
+// double. The one floating-point text reader of the program, so that every build reads the
+// same numbers.
+std::from_chars_result DecimalToDouble(const char* first, const char* last, double& value);
 // Convert a whole text to a real as the console reader does; false when it is not one.
 bool ParseReal(const std::string& text, double& value);
 // Convert a whole text to an integer; a value outside -32768..32767 is clamped;

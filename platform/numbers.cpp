@@ -1,10 +1,13 @@
 // Text to number and number to text, shared by the console and the graphics input boxes.
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/detail/decimal.h"
 
 namespace {
 
@@ -27,7 +30,82 @@ std::string PadLeft(const std::string& text, int width) {
   return std::string(width - text.size(), ' ') + text;
 }
 
+// Whether [text, last) starts with word, in any case; the length of word then.
+std::size_t StartsWithWord(const char* text, const char* last, const char* word) {
+  std::size_t n = 0;
+  for (; word[n] != '\0'; ++n) {
+    if (text + n >= last) return 0;
+    char c = text[n];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != word[n]) return 0;
+  }
+  return n;
+}
+
+// The length of the longest prefix of [first, last) that from_chars reads as a number in its
+// general format: [-] then digits with an optional point and exponent, "inf", "infinity",
+// "nan" or "nan(...)"; 0 when there is none.
+std::size_t DecimalPrefix(const char* first, const char* last) {
+  const char* p = first;
+  if (p < last && *p == '-') ++p;
+  if (std::size_t n = StartsWithWord(p, last, "infinity"); n > 0) return p + n - first;
+  if (std::size_t n = StartsWithWord(p, last, "inf"); n > 0) return p + n - first;
+  if (std::size_t n = StartsWithWord(p, last, "nan"); n > 0) {
+    const char* q = p + n;
+    if (q < last && *q == '(') {
+      const char* r = q + 1;
+      while (r < last &&
+             (IsDigit(*r) || *r == '_' || (*r >= 'a' && *r <= 'z') || (*r >= 'A' && *r <= 'Z'))) {
+        ++r;
+      }
+      if (r < last && *r == ')') q = r + 1;
+    }
+    return q - first;
+  }
+  std::size_t digits = 0;
+  while (p < last && IsDigit(*p)) ++p, ++digits;
+  if (p < last && *p == '.') {
+    ++p;
+    while (p < last && IsDigit(*p)) ++p, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (p < last && (*p == 'e' || *p == 'E')) {
+    const char* q = p + 1;
+    if (q < last && (*q == '+' || *q == '-')) ++q;
+    if (q < last && IsDigit(*q)) {
+      while (q < last && IsDigit(*q)) ++q;
+      p = q;
+    }
+  }
+  return p - first;
+}
+
 }  // namespace
+
+std::from_chars_result DecimalToDoubleWithStrtod(const char* first, const char* last,
+                                                 double& value) {
+  const std::size_t length = DecimalPrefix(first, last);
+  if (length == 0) return {first, std::errc::invalid_argument};
+  // strtod needs its text to end; it reads exactly the prefix, which has the same grammar.
+  const std::string text(first, length);
+  errno = 0;
+  const double result = std::strtod(text.c_str(), nullptr);
+  // Like from_chars, only a result that rounds to zero or to infinity is out of range; a
+  // subnormal one is a value.
+  if (errno == ERANGE && (result == 0 || std::isinf(result))) {
+    return {first + length, std::errc::result_out_of_range};
+  }
+  value = result;
+  return {first + length, std::errc()};
+}
+
+std::from_chars_result DecimalToDouble(const char* first, const char* last, double& value) {
+#if defined(__EMSCRIPTEN__)
+  return DecimalToDoubleWithStrtod(first, last, value);
+#else
+  return std::from_chars(first, last, value, std::chars_format::general);
+#endif
+}
 
 bool ParseReal(const std::string& text, double& value) {
   size_t i = 0;
@@ -82,7 +160,7 @@ bool ParseReal(const std::string& text, double& value) {
   double result = 0;
   const char* first = text.data() + mantissa;
   const char* last = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(first, last, result, std::chars_format::general);
+  auto [ptr, ec] = DecimalToDouble(first, last, result);
   if (ec == std::errc::result_out_of_range) {
     // Too small to hold is zero; too large to hold is not a number we can use.
     if (!seenSignificant || firstSignificant + exponent < 0) {

@@ -2,12 +2,83 @@
 // fields of the console.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/detail/decimal.h"
 
 namespace {
+
+// The browser build reads every number through strtod: for each text, what it reads, how
+// far and with which error must be what std::from_chars gives, up to the sign of a NaN.
+TEST(DecimalToDoubleTest, StrtodReaderAgreesWithFromChars) {
+  const char* texts[] = {"0",
+                         "-0",
+                         "3.5",
+                         "-2",
+                         ".5",
+                         "5.",
+                         "007",
+                         "1e3",
+                         "2.5E-2",
+                         "1E+2",
+                         "-.5e1",
+                         "1e",
+                         "1e+",
+                         "1e-",
+                         "1.2.3",
+                         "12x",
+                         "0x10",
+                         "0X1p3",
+                         "-",
+                         ".",
+                         "-.",
+                         "e5",
+                         "",
+                         " 1",
+                         "+1",
+                         "--1",
+                         "inf",
+                         "-INF",
+                         "Infinity",
+                         "infinit",
+                         "nan",
+                         "NaN(123_ab)",
+                         "nan(",
+                         "nan(x y)",
+                         "1e400",
+                         "-1e400",
+                         "1e-400",
+                         "0e-400",
+                         "0e999",
+                         "1e-310",
+                         "4.9e-324",
+                         "2e-324",
+                         "2.5e-324",
+                         "1.7976931348623157e308",
+                         "1.7976931348623159e308",
+                         "0.1000000000000000055511151231257827",
+                         "123456789012345678901234567890",
+                         "2.2250738585072011e-308",
+                         "9007199254740993",
+                         "1,5"};
+  for (const char* text : texts) {
+    const char* last = text + std::char_traits<char>::length(text);
+    double expected = 42, actual = 42;
+    const auto want = std::from_chars(text, last, expected, std::chars_format::general);
+    const auto got = DecimalToDoubleWithStrtod(text, last, actual);
+    EXPECT_EQ(got.ec, want.ec) << '"' << text << '"';
+    EXPECT_EQ(got.ptr - text, want.ptr - text) << '"' << text << '"';
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(actual)) << '"' << text << '"';
+    } else {
+      EXPECT_EQ(std::signbit(actual), std::signbit(expected)) << '"' << text << '"';
+      EXPECT_EQ(actual, expected) << '"' << text << '"';
+    }
+  }
+}
 
 TEST(ParseRealTest, AcceptedTexts) {
   struct Case {
