@@ -6,15 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/console.h"
-#include "platform/fonts.h"
-#include "platform/graphics.h"
-
 namespace {
-
-constexpr int kGlyphWidth = 8;
-constexpr int kGlyphHeight = 16;
 
 // The rows of the picture through libpng; false when libpng reports an error (a failed write
 // included).
@@ -64,31 +56,8 @@ bool WriteRgbPng(const std::string& path, int width, int height,
 }
 
 bool SaveScreenPng(const std::string& path) {
-  if (CurrentScreenMode() == ScreenMode::Graphics) {
-    const Page& page = PageData(GetVisualPage());
-    std::vector<uint32_t> rgb(static_cast<size_t>(kScreenWidth) * kScreenHeight);
-    for (size_t i = 0; i < page.size(); ++i) rgb[i] = DisplayRgb(page[i]);
-    return WriteRgbPng(path, kScreenWidth, kScreenHeight, rgb);
-  }
-  const int width = kConsoleColumns * kGlyphWidth;
-  const int height = kConsoleRows * kGlyphHeight;
-  std::vector<uint32_t> rgb(static_cast<size_t>(width) * height);
-  const ConsoleCell* cells = ConsoleCells();
-  for (int row = 0; row < kConsoleRows; ++row) {
-    for (int col = 0; col < kConsoleColumns; ++col) {
-      const ConsoleCell& cell = cells[row * kConsoleColumns + col];
-      const uint8_t* glyph = ConsoleGlyph8x16(cell.ch);
-      uint32_t fg = PaletteRgb(cell.attr & 0x0F);
-      uint32_t bg = PaletteRgb((cell.attr >> 4) & 0x07);
-      for (int gy = 0; gy < kGlyphHeight; ++gy) {
-        for (int gx = 0; gx < kGlyphWidth; ++gx) {
-          bool on = glyph != nullptr && (glyph[gy] & (0x80 >> gx)) != 0;
-          size_t pixel =
-              static_cast<size_t>(row * kGlyphHeight + gy) * width + col * kGlyphWidth + gx;
-          rgb[pixel] = on ? fg : bg;
-        }
-      }
-    }
-  }
-  return WriteRgbPng(path, width, height, rgb);
+  std::vector<uint32_t> pixels;
+  int width = 0, height = 0;
+  ScreenShotPixels(pixels, width, height);
+  return WriteRgbPng(path, width, height, pixels);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+// The picture that SaveScreenPng saves: its pixels (0xRRGGBB, row-major) and its size.
+void ScreenShotPixels(std::vector<uint32_t>& pixels, int& width, int& height);
 // Save the visual page (640x350, EGA palette) or the console (640x400) as a PNG; false on
 // failure.
 bool SaveScreenPng(const std::string& path);
