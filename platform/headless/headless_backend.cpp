@@ -116,7 +116,11 @@ class HeadlessBackend final : public Backend {
           ++next_;
           break;
         case ScriptStep::kKey:
-          for (char c : step.codes) PushKey(static_cast<uint8_t>(c));
+          if (options_.deliverKey) {
+            options_.deliverKey(step.codes);
+          } else {
+            for (char c : step.codes) PushKey(static_cast<uint8_t>(c));
+          }
           ++keysGiven_;
           ++next_;
           return;

@@ -61,6 +61,9 @@ struct HeadlessOptions {
   std::function<void(const std::string&)> log;
   // Saved when the program ends (also at the end of the script); empty for none.
   std::string finalShotPath;
+  // How a key of the script reaches the keyboard queue: given its bytes, the browser plays it
+  // as a key event of the page; empty puts the bytes straight into the queue.
+  std::function<void(const std::string& bytes)> deliverKey;
 };
 
 // Poll pause before a scripted key is handed to a KeyPressed poll: time for the
