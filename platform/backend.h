@@ -34,6 +34,9 @@ class Backend {
   virtual void ConsoleLine(const std::string& utf8) = 0;
   // The program ends with this exit code (after this the process exits).
   virtual void Exit(int code) = 0;
+  // A file was written and closed: a backend that keeps the files elsewhere (the browser's
+  // storage) stores it now, before the program goes on.
+  virtual void FileWritten() {}
 };
 
 // Install the backend the platform uses (owned by the platform from then on).

@@ -9,6 +9,8 @@
 #include <cctype>
 #include <cerrno>
 
+#include "platform/backend.h"
+
 namespace {
 
 std::string Lower(std::string text) {
@@ -269,6 +271,8 @@ bool TextFile::Close() {
   if (std::fclose(file_) != 0) ok = false;
   file_ = nullptr;
   ioResult_ = ok ? 0 : (writing_ ? kIoDiskWrite : kIoDiskRead);
+  // A file written in full is stored before the program goes on.
+  if (ok && writing_) CurrentBackend().FileWritten();
   return ok;
 }
 

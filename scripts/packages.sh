@@ -8,6 +8,14 @@ KINELAB_PACKAGES=(libsdl2-dev libpng-dev zlib1g-dev hershey-fonts-data console-s
 # clang for the fuzzing targets with its sanitizer and libFuzzer runtimes (only recommended
 # by clang, so not installed with it here), and clang-format for the format check.
 KINELAB_TEST_PACKAGES=(xvfb xdotool imagemagick clang libclang-rt-dev clang-format)
+# What the browser build needs (its JavaScript optimizer finds Debian's acorn through
+# NODE_PATH), and a browser to test it in.
+KINELAB_WEB_PACKAGES=(emscripten cmake ninja-build g++ zlib1g-dev hershey-fonts-data
+  console-setup-linux)
+KINELAB_WEB_TEST_PACKAGES=(chromium imagemagick)
+# The driver of the browser for the tests, from the npm registry: a version that runs on the
+# node of Debian 12 and of the image, which speaks the protocol of Debian's chromium.
+KINELAB_PUPPETEER=puppeteer-core@24.43.1
 
 # kinelab_installed PACKAGE: whether dpkg has it fully installed.
 kinelab_installed() {
@@ -36,4 +44,28 @@ kinelab_ensure_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq || return 1
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
     -o Dpkg::Use-Pty=0 --no-install-recommends "${missing[@]}" >/dev/null || return 1
+}
+
+# kinelab_npm_dir: where the npm packages of the tests live ($KINELAB_NPM_DIR, or a folder in
+# the user's cache shared by every checkout).
+kinelab_npm_dir() {
+  echo "${KINELAB_NPM_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/kinelab/npm}"
+}
+
+# kinelab_ensure_puppeteer: install the pinned puppeteer-core there unless it is there already.
+kinelab_ensure_puppeteer() {
+  local dir version
+  dir=$(kinelab_npm_dir)
+  version=${KINELAB_PUPPETEER##*@}
+  if [ -f "$dir/node_modules/puppeteer-core/package.json" ] &&
+    grep -q "\"version\": *\"$version\"" "$dir/node_modules/puppeteer-core/package.json"; then
+    return 0
+  fi
+  if ! command -v npm >/dev/null 2>&1; then
+    echo "kinelab: npm is needed to install $KINELAB_PUPPETEER" >&2
+    return 1
+  fi
+  echo "kinelab: installing $KINELAB_PUPPETEER into $dir"
+  mkdir -p "$dir" || return 1
+  npm install --prefix "$dir" --no-audit --no-fund --loglevel=error "$KINELAB_PUPPETEER" >/dev/null
 }

@@ -7,10 +7,28 @@ set(KINELAB_HERSHEY_DIR "/usr/share/hershey-fonts" CACHE PATH "Directory of the 
 
 # The code page table comes from the platform itself, so that the glyphs follow the same
 # table the program converts its texts with.
-add_executable(kl_resource_generator "${CMAKE_CURRENT_LIST_DIR}/generate_resources.cpp"
-                                     "${CMAKE_SOURCE_DIR}/platform/cp437.cpp")
-target_include_directories(kl_resource_generator PRIVATE "${CMAKE_SOURCE_DIR}")
-target_link_libraries(kl_resource_generator PRIVATE ZLIB::ZLIB)
+if(CMAKE_CROSSCOMPILING)
+  # The generator runs on the building machine: built there by its own small project.
+  find_program(KINELAB_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
+  include(ExternalProject)
+  set(_kl_host_dir "${CMAKE_BINARY_DIR}/host-tools")
+  set(_kl_generator "${_kl_host_dir}/kl_resource_generator")
+  ExternalProject_Add(kl_host_resource_generator
+    SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/host"
+    BINARY_DIR "${_kl_host_dir}"
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${KINELAB_HOST_CXX}
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    BUILD_BYPRODUCTS "${_kl_generator}")
+  set(_kl_generator_depends kl_host_resource_generator "${_kl_generator}")
+else()
+  add_executable(kl_resource_generator "${CMAKE_CURRENT_LIST_DIR}/generate_resources.cpp"
+                                       "${CMAKE_SOURCE_DIR}/platform/cp437.cpp")
+  target_include_directories(kl_resource_generator PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(kl_resource_generator PRIVATE ZLIB::ZLIB)
+  set(_kl_generator kl_resource_generator)
+  set(_kl_generator_depends kl_resource_generator)
+endif()
 
 set(_kl_res_dir "${CMAKE_BINARY_DIR}/resources")
 # The file names, from the one list the code uses too (kGraphicsFileNames).
@@ -41,11 +59,11 @@ add_custom_command(
   OUTPUT ${_kl_res_files} ${_kl_res_copies} "${_kl_res_cpp}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${_kl_res_dir}" "${CMAKE_BINARY_DIR}/generated"
           "${CMAKE_BINARY_DIR}/app" "${CMAKE_BINARY_DIR}/intro"
-  COMMAND kl_resource_generator "${KINELAB_PSF8}" "${KINELAB_PSF16}" "${KINELAB_HERSHEY_DIR}"
+  COMMAND ${_kl_generator} "${KINELAB_PSF8}" "${KINELAB_PSF16}" "${KINELAB_HERSHEY_DIR}"
           "${_kl_res_dir}" "${_kl_res_cpp}"
   COMMAND ${CMAKE_COMMAND} -E copy ${_kl_res_files} "${CMAKE_BINARY_DIR}/app/"
   COMMAND ${CMAKE_COMMAND} -E copy ${_kl_res_files} "${CMAKE_BINARY_DIR}/intro/"
-  DEPENDS kl_resource_generator "${KINELAB_PSF8}" "${KINELAB_PSF16}" ${_kl_hershey_inputs}
+  DEPENDS ${_kl_generator_depends} "${KINELAB_PSF8}" "${KINELAB_PSF16}" ${_kl_hershey_inputs}
   COMMENT "Generating the graphics driver and stroke-font files"
   VERBATIM)
 add_custom_target(kl_resources DEPENDS ${_kl_res_files} ${_kl_res_copies})

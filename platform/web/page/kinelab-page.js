@@ -1,0 +1,552 @@
+// The kinelab web page: it starts the intro and then the program, shows their screen on the
+// canvas, passes them the keyboard, plays their tones, keeps their working folder in the
+// browser's storage, and lets the user take archives out of it and put archives into it.
+// The browser runner (scripts/web-run.sh) sets window.kinelabRunner before the page loads:
+// then one program plays a key script and the page reports to the runner.
+'use strict';
+
+(() => {
+  const FOLDER = '/kinelab';
+  const FACTORIES = { kinelab: 'createKinelab', kinelabd: 'createKinelabd', kineintro: 'createKineintro' };
+  // WebKeyAction::Kind (platform/web/web_keys.h).
+  const KEY_NONE = 0, KEY_TOGGLE_FULLSCREEN = 4, KEY_SCREENSHOT = 5;
+  // WebKeyFlags.
+  const SHIFT = 1, CTRL = 2, ALT = 4, ALT_GRAPH = 8, LEFT_ALT = 16;
+
+  const runner = window.kinelabRunner || null;
+  const params = new URLSearchParams(location.search);
+  const screenBox = document.getElementById('screen');
+  const display = document.getElementById('display');
+  const statusLine = document.getElementById('status');
+  // The screen at its own size (640x350, or 640x400 for the console), and its whole-number
+  // enlargement that the display shrinks smoothly: sharp pixels of even width.
+  const source = document.createElement('canvas');
+  const prescaled = document.createElement('canvas');
+
+  let current = null;      // the program running (its module), or the last one that ran
+  let layoutOut = 0;       // six ints in that module's memory for kl_screen_layout
+  let shotNumber = 0;
+  let leftAlt = false;
+  let wake = null;         // ends the program's wait for input
+
+  function say(text) {
+    statusLine.textContent = text;
+  }
+
+  // ---- the screen ---------------------------------------------------------------
+
+  function redraw() {
+    const mod = current;
+    if (!mod || !layoutOut || source.width === 0) return;
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(1, Math.round(display.clientWidth * ratio));
+    const height = Math.max(1, Math.round(display.clientHeight * ratio));
+    if (display.width !== width || display.height !== height) {
+      display.width = width;
+      display.height = height;
+    }
+    mod._kl_screen_layout(width, height, source.width, source.height, layoutOut);
+    const [x, y, w, h, px, py] = mod.HEAP32.subarray(layoutOut >> 2, (layoutOut >> 2) + 6);
+    if (prescaled.width !== source.width * px || prescaled.height !== source.height * py) {
+      prescaled.width = source.width * px;
+      prescaled.height = source.height * py;
+    }
+    const big = prescaled.getContext('2d');
+    big.imageSmoothingEnabled = false;
+    big.drawImage(source, 0, 0, prescaled.width, prescaled.height);
+    const out = display.getContext('2d');
+    out.fillStyle = '#000';
+    out.fillRect(0, 0, width, height);
+    out.imageSmoothingEnabled = true;
+    out.imageSmoothingQuality = 'medium';
+    out.drawImage(prescaled, x, y, w, h);
+  }
+
+  function present(rgba, width, height) {
+    if (source.width !== width || source.height !== height) {
+      source.width = width;
+      source.height = height;
+    }
+    source.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+    redraw();
+  }
+
+  new ResizeObserver(redraw).observe(display);
+  window.addEventListener('resize', redraw);
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (screenBox.requestFullscreen) {
+      screenBox.requestFullscreen().catch(() => say('Lo schermo intero non è disponibile.'));
+    }
+    display.focus();
+  }
+
+  // A picture (RGB, 3 bytes a pixel) as PNG bytes, encoded by a canvas.
+  function pngOfRgb(rgb, width, height) {
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    const image = new ImageData(width, height);
+    for (let i = 0, j = 0; i < rgb.length; i += 3, j += 4) {
+      image.data[j] = rgb[i];
+      image.data[j + 1] = rgb[i + 1];
+      image.data[j + 2] = rgb[i + 2];
+      image.data[j + 3] = 255;
+    }
+    canvas.getContext('2d').putImageData(image, 0, 0);
+    return canvas.toDataURL('image/png').slice('data:image/png;base64,'.length);
+  }
+
+  function bytesOfBase64(text) {
+    const raw = atob(text);
+    const bytes = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  }
+
+  function base64OfBytes(bytes) {
+    let raw = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      raw += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(raw);
+  }
+
+  function download(name, blob) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  // F12: the screen as it is now, at its own size.
+  function saveShot() {
+    if (current && current.running) current._kl_present_now();
+    if (source.width === 0) return;
+    const name = 'kinelab-shot-' + String(shotNumber++).padStart(3, '0') + '.png';
+    source.toBlob(blob => download(name, blob), 'image/png');
+  }
+
+  // ---- sound: the window's square wave, through Web Audio --------------------------
+
+  const audio = { context: null, gain: null, oscillator: null, wave: null, hz: 0 };
+
+  function squareWave(context) {
+    // The odd harmonics of a unit square wave, (4/pi) sum sin(k x)/k; the browser leaves out
+    // those above half its sample rate, as the window's generator does.
+    const harmonics = 4096;
+    const real = new Float32Array(harmonics);
+    const imag = new Float32Array(harmonics);
+    for (let k = 1; k < harmonics; k += 2) imag[k] = 4 / (Math.PI * k);
+    return context.createPeriodicWave(real, imag, { disableNormalization: true });
+  }
+
+  function tone(hz, peak, ramp) {
+    if (!audio.context) {
+      if (hz === 0) return;
+      try {
+        audio.context = new AudioContext();
+      } catch (error) {
+        return;
+      }
+      audio.wave = squareWave(audio.context);
+      audio.gain = audio.context.createGain();
+      audio.gain.gain.value = 0;
+      audio.gain.connect(audio.context.destination);
+    }
+    if (hz === audio.hz) return;
+    const now = audio.context.currentTime;
+    const gain = audio.gain.gain;
+    gain.cancelScheduledValues(now);
+    gain.setValueAtTime(gain.value, now);
+    let start = now;
+    if (audio.oscillator) {
+      // Fade the old tone out first, so that neither a stop nor a change of pitch clicks.
+      gain.linearRampToValueAtTime(0, now + ramp);
+      audio.oscillator.stop(now + ramp);
+      audio.oscillator = null;
+      start = now + ramp;
+    }
+    audio.hz = hz;
+    if (hz === 0) return;
+    const oscillator = audio.context.createOscillator();
+    oscillator.setPeriodicWave(audio.wave);
+    oscillator.frequency.value = hz;
+    oscillator.connect(audio.gain);
+    oscillator.start(start);
+    gain.setValueAtTime(0, start);
+    gain.linearRampToValueAtTime(peak, start + ramp);
+    audio.oscillator = oscillator;
+  }
+
+  function resumeAudio() {
+    if (audio.context && audio.context.state === 'suspended') audio.context.resume();
+  }
+
+  // ---- waiting ------------------------------------------------------------------
+
+  function waitForInput(ms) {
+    return new Promise(done => {
+      const timer = setTimeout(finish, ms);
+      function finish() {
+        clearTimeout(timer);
+        if (wake === finish) wake = null;
+        done();
+      }
+      wake = finish;
+    });
+  }
+
+  function wakeProgram() {
+    if (wake) wake();
+  }
+
+  // A turn for the browser without the delay of a timer.
+  const channel = new MessageChannel();
+  const yields = [];
+  channel.port1.onmessage = () => {
+    const done = yields.shift();
+    if (done) done();
+  };
+  function yieldToBrowser() {
+    return new Promise(done => {
+      yields.push(done);
+      channel.port2.postMessage(0);
+    });
+  }
+
+  // ---- the keyboard -------------------------------------------------------------
+
+  function keyDown(event) {
+    if (event.code === 'AltLeft') leftAlt = true;
+    resumeAudio();
+    const mod = current;
+    if (!mod || !mod.running) return;
+    let flags = 0;
+    if (event.shiftKey) flags |= SHIFT;
+    if (event.ctrlKey) flags |= CTRL;
+    if (event.altKey) flags |= ALT;
+    if (event.getModifierState && event.getModifierState('AltGraph')) flags |= ALT_GRAPH;
+    if (leftAlt) flags |= LEFT_ALT;
+    const kind = mod.ccall('kl_key_down', 'number', ['string', 'string', 'number'],
+                           [event.key, event.code, flags]);
+    if (kind === KEY_NONE) return;
+    event.preventDefault();
+    if (kind === KEY_TOGGLE_FULLSCREEN && !event.repeat) toggleFullscreen();
+    if (kind === KEY_SCREENSHOT && !event.repeat) saveShot();
+    wakeProgram();
+  }
+
+  window.addEventListener('keydown', keyDown);
+  window.addEventListener('keyup', event => {
+    if (event.code === 'AltLeft') leftAlt = false;
+  });
+  window.addEventListener('blur', () => {
+    leftAlt = false;
+  });
+  display.addEventListener('pointerdown', () => {
+    resumeAudio();
+    display.focus();
+  });
+
+  // The runner plays a key of its script as the keyboard would give it: the left Alt is
+  // pressed around an Alt combination.
+  function playKey(key, code, flags) {
+    const init = {
+      key, code, bubbles: true, cancelable: true,
+      shiftKey: (flags & SHIFT) !== 0, ctrlKey: (flags & CTRL) !== 0, altKey: (flags & ALT) !== 0,
+    };
+    const withLeftAlt = (flags & LEFT_ALT) !== 0;
+    if (withLeftAlt) {
+      window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Alt', code: 'AltLeft', altKey: true }));
+    }
+    window.dispatchEvent(new KeyboardEvent('keydown', init));
+    window.dispatchEvent(new KeyboardEvent('keyup', init));
+    if (withLeftAlt) window.dispatchEvent(new KeyboardEvent('keyup', { key: 'Alt', code: 'AltLeft' }));
+  }
+
+  // ---- the working folder ---------------------------------------------------------
+
+  // What the working folder gets when a program starts: the shipped files it lacks, or for
+  // the runner with a folder of its own, that folder's files in place of what is there.
+  async function seedFiles(present) {
+    if (runner && runner.dirFiles) {
+      return { replace: true, files: runner.dirFiles.map(f => ({ name: f.name, data: bytesOfBase64(f.data) })) };
+    }
+    const names = await (await fetch('data/files.json')).json();
+    const missing = names.filter(name => !present.has(name.toLowerCase()));
+    const files = await Promise.all(missing.map(async name => {
+      const response = await fetch('data/' + name);
+      if (!response.ok) throw new Error('cannot load data/' + name);
+      return { name, data: new Uint8Array(await response.arrayBuffer()) };
+    }));
+    return { replace: false, files };
+  }
+
+  function storeFiles(mod) {
+    return new Promise(done => mod.FS.syncfs(false, () => done()));
+  }
+
+  function archiveNames(mod) {
+    return mod.FS.readdir(FOLDER).filter(name => /\.(dwg|fct)$/i.test(name)).sort();
+  }
+
+  // A zip archive of the files (stored, not compressed: archives are small text files).
+  function zipOf(files) {
+    const crcTable = new Uint32Array(256);
+    for (let n = 0; n < 256; ++n) {
+      let c = n;
+      for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+      crcTable[n] = c >>> 0;
+    }
+    const crc32 = bytes => {
+      let c = 0xFFFFFFFF;
+      for (const b of bytes) c = crcTable[(c ^ b) & 0xFF] ^ (c >>> 8);
+      return (c ^ 0xFFFFFFFF) >>> 0;
+    };
+    const now = new Date();
+    const dosTime = (now.getHours() << 11) | (now.getMinutes() << 5) | (now.getSeconds() >> 1);
+    const dosDate = ((now.getFullYear() - 1980) << 9) | ((now.getMonth() + 1) << 5) | now.getDate();
+    const parts = [], central = [];
+    let offset = 0;
+    for (const file of files) {
+      const name = new TextEncoder().encode(file.name);
+      const crc = crc32(file.data);
+      const header = (signature, extra) => {
+        const view = new DataView(new ArrayBuffer(extra));
+        view.setUint32(0, signature, true);
+        return view;
+      };
+      const local = header(0x04034b50, 30);
+      local.setUint16(4, 20, true);
+      local.setUint16(10, dosTime, true);
+      local.setUint16(12, dosDate, true);
+      local.setUint32(14, crc, true);
+      local.setUint32(18, file.data.length, true);
+      local.setUint32(22, file.data.length, true);
+      local.setUint16(26, name.length, true);
+      const entry = header(0x02014b50, 46);
+      entry.setUint16(4, 20, true);
+      entry.setUint16(6, 20, true);
+      entry.setUint16(12, dosTime, true);
+      entry.setUint16(14, dosDate, true);
+      entry.setUint32(16, crc, true);
+      entry.setUint32(20, file.data.length, true);
+      entry.setUint32(24, file.data.length, true);
+      entry.setUint16(28, name.length, true);
+      entry.setUint32(42, offset, true);
+      parts.push(local, name, file.data);
+      central.push(entry, name);
+      offset += 30 + name.length + file.data.length;
+    }
+    const centralSize = central.reduce((size, part) => size + part.byteLength, 0);
+    const end = new DataView(new ArrayBuffer(22));
+    end.setUint32(0, 0x06054b50, true);
+    end.setUint16(8, files.length, true);
+    end.setUint16(10, files.length, true);
+    end.setUint32(12, centralSize, true);
+    end.setUint32(16, offset, true);
+    return new Blob([...parts, ...central, end], { type: 'application/zip' });
+  }
+
+  const downloads = document.getElementById('downloads');
+  const downloadList = document.getElementById('download-list');
+
+  document.getElementById('download').addEventListener('click', () => {
+    const mod = current;
+    if (!mod || !mod.hasFolder) {
+      say('La cartella di lavoro non è ancora pronta.');
+      return;
+    }
+    const names = archiveNames(mod);
+    if (names.length === 0) {
+      say('Nella cartella di lavoro non ci sono archivi.');
+      return;
+    }
+    downloadList.textContent = '';
+    for (const name of names) {
+      const item = document.createElement('li');
+      const link = document.createElement('a');
+      link.href = '#';
+      link.textContent = name;
+      link.addEventListener('click', event => {
+        event.preventDefault();
+        download(name, new Blob([mod.FS.readFile(FOLDER + '/' + name)]));
+      });
+      item.appendChild(link);
+      downloadList.appendChild(item);
+    }
+    downloads.hidden = false;
+  });
+  document.getElementById('download-zip').addEventListener('click', () => {
+    const mod = current;
+    const files = archiveNames(mod).map(name => ({ name, data: mod.FS.readFile(FOLDER + '/' + name) }));
+    download('kinelab-archivi.zip', zipOf(files));
+  });
+  document.getElementById('download-close').addEventListener('click', () => {
+    downloads.hidden = true;
+    display.focus();
+  });
+
+  // Biggest archive accepted from the computer: far more than any body or motion needs.
+  const MAX_UPLOAD_BYTES = 1 << 20;
+  const uploadInput = document.getElementById('upload-file');
+  document.getElementById('upload').addEventListener('click', () => uploadInput.click());
+  uploadInput.addEventListener('change', async () => {
+    const file = uploadInput.files[0];
+    uploadInput.value = '';
+    if (file) say(await putArchive(file.name, new Uint8Array(await file.arrayBuffer())));
+    display.focus();
+  });
+
+  // Put an archive into the working folder if the program reads it; the message to show.
+  async function putArchive(fileName, data) {
+    const mod = current;
+    if (!mod || !mod.running || typeof mod._kl_check_archive !== 'function') {
+      return 'Gli archivi si caricano mentre il programma è in funzione.';
+    }
+    const name = fileName.toLowerCase();
+    // The program's file dialogs take DOS names: up to eight letters or digits, and the type.
+    if (!/^[a-z0-9_-]{1,8}\.(dwg|fct)$/.test(name)) {
+      return `Archivio ${fileName} rifiutato: il nome deve avere al più 8 lettere o cifre ` +
+             'e l\'estensione .dwg (corpo) o .fct (moto).';
+    }
+    if (data.length > MAX_UPLOAD_BYTES) {
+      return `Archivio ${fileName} rifiutato: è troppo grande per un corpo o un moto.`;
+    }
+    const checkFolder = '/kinelab-check';
+    if (!mod.FS.analyzePath(checkFolder).exists) mod.FS.mkdir(checkFolder);
+    const checkPath = checkFolder + '/' + name;
+    mod.FS.writeFile(checkPath, data);
+    let message;
+    try {
+      message = mod.ccall('kl_check_archive', 'string', ['string'], [checkPath]);
+    } finally {
+      mod.FS.unlink(checkPath);
+    }
+    if (message) return `Archivio ${fileName} rifiutato: ${message.split(checkPath).join(name)}`;
+    const existing = mod.FS.readdir(FOLDER).find(other => other.toLowerCase() === name);
+    if (existing && !(runner || confirm(`${existing} è già nella cartella di lavoro: sostituirlo?`))) {
+      return `Archivio ${fileName} non caricato.`;
+    }
+    mod.FS.writeFile(FOLDER + '/' + (existing || name), data);
+    await storeFiles(mod);
+    return `Archivio ${existing || name} caricato nella cartella di lavoro.`;
+  }
+
+  // ---- the programs ---------------------------------------------------------------
+
+  function loadScript(url) {
+    return new Promise((done, fail) => {
+      const script = document.createElement('script');
+      script.src = url;
+      script.onload = done;
+      script.onerror = () => fail(new Error('cannot load ' + url));
+      document.head.appendChild(script);
+    });
+  }
+
+  const page = {
+    runner, present, tone, waitForInput, yieldToBrowser, playKey, seedFiles,
+    runnerLog(line) {
+      if (window.kinelabRunnerLog) window.kinelabRunnerLog(line);
+    },
+    savePng(path, rgb, width, height) {
+      const png = pngOfRgb(rgb, width, height);
+      if (runner) {
+        window.kinelabRunnerShot(path, png);
+        return true;
+      }
+      try {
+        current.FS.writeFile(path, bytesOfBase64(png));
+        return true;
+      } catch (error) {
+        return false;
+      }
+    },
+  };
+
+  // Run one program to its end; its exit code.
+  async function run(name) {
+    await loadScript(name + '.js');
+    return new Promise((done, fail) => {
+      const mod = {
+        kinelabPage: Object.assign({}, page, {
+          // The folder is mounted before the program's first wait.
+          async seedFiles(present) {
+            const seed = await seedFiles(present);
+            mod.hasFolder = true;
+            return seed;
+          },
+        }),
+        print: line => console.log(line),
+        printErr: line => console.warn(line),
+        onExit: code => {
+          mod.running = false;
+          done(code);
+        },
+        onAbort: what => {
+          mod.running = false;
+          fail(new Error(String(what)));
+        },
+      };
+      mod.running = true;
+      mod.preRun = [() => {
+        current = mod;
+        layoutOut = 0;
+      }];
+      mod.onRuntimeInitialized = () => {
+        layoutOut = mod._malloc(24);
+      };
+      window[FACTORIES[name]](mod).catch(fail);
+    });
+  }
+
+  // The files of the working folder, for the runner to take back.
+  function folderFiles(mod) {
+    return mod.FS.readdir(FOLDER)
+      .filter(name => mod.FS.isFile(mod.FS.stat(FOLDER + '/' + name).mode))
+      .map(name => ({ name, data: base64OfBytes(mod.FS.readFile(FOLDER + '/' + name)) }));
+  }
+
+  async function start() {
+    const asked = runner ? runner.program : params.get('program');
+    const program = FACTORIES[asked] ? asked : 'kinelab';
+    const intro = !runner && !params.has('nointro') && program !== 'kineintro';
+    try {
+      if (intro) await run('kineintro');
+      const code = await run(program);
+      await storeFiles(current);
+      if (runner) {
+        window.kinelabRunnerExit(code, runner.dirFiles ? folderFiles(current) : []);
+      } else {
+        say(code === 0 ? 'Programma terminato. Ricaricare la pagina per ricominciare.'
+                       : `Programma terminato con il codice ${code}. Ricaricare la pagina per ricominciare.`);
+      }
+    } catch (error) {
+      if (runner) {
+        window.kinelabRunnerExit(-1, [], String(error && error.stack || error));
+      } else {
+        say('Errore: ' + error.message);
+      }
+    }
+  }
+
+  // A program's end unwinds its stack with an ExitStatus, which may surface from a wait's
+  // promise: it is the end that onExit reports, not an error of the page.
+  const isExit = reason => reason && reason.name === 'ExitStatus';
+  window.addEventListener('unhandledrejection', event => {
+    if (isExit(event.reason)) event.preventDefault();
+  });
+  window.addEventListener('error', event => {
+    if (isExit(event.error)) event.preventDefault();
+  });
+
+  display.focus();
+  start();
+})();

@@ -1,0 +1,25 @@
+# The static site: the page, the programs (see web.cmake) and the shipped data, with the list
+# of the data files that the page reads first.
+set(_kl_page_dir "${CMAKE_SOURCE_DIR}/platform/web/page")
+file(GLOB _kl_page_files CONFIGURE_DEPENDS "${_kl_page_dir}/*")
+set(_kl_site_data "${KINELAB_SITE_DIR}/data")
+set(_kl_data_names "")
+foreach(_file IN LISTS KINELAB_DATA_FILES KINELAB_RESOURCE_FILES)
+  get_filename_component(_name "${_file}" NAME)
+  list(APPEND _kl_data_names "\"${_name}\"")
+endforeach()
+list(JOIN _kl_data_names ",\n  " _kl_data_json)
+file(WRITE "${CMAKE_BINARY_DIR}/generated/files.json" "[\n  ${_kl_data_json}\n]\n")
+
+add_custom_command(
+  OUTPUT "${_kl_site_data}/files.json"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${_kl_site_data}"
+  COMMAND ${CMAKE_COMMAND} -E copy ${_kl_page_files} "${KINELAB_SITE_DIR}/"
+  COMMAND ${CMAKE_COMMAND} -E copy ${KINELAB_DATA_FILES} ${KINELAB_RESOURCE_FILES} "${_kl_site_data}/"
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_BINARY_DIR}/generated/files.json" "${_kl_site_data}/"
+  DEPENDS ${_kl_page_files} ${KINELAB_DATA_FILES} ${KINELAB_RESOURCE_FILES}
+          "${CMAKE_BINARY_DIR}/generated/files.json"
+  COMMENT "Assembling the web site in ${KINELAB_SITE_DIR}"
+  VERBATIM)
+add_custom_target(kl_site_files DEPENDS "${_kl_site_data}/files.json")
+add_dependencies(kl_site kl_site_files)

@@ -1,0 +1,350 @@
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/runtime.h"
+#include "platform/sdl/screen_image.h"
+#include "platform/sdl/screen_layout.h"
+#include "platform/sdl/square_wave.h"
+#include "platform/web/web_keys.h"
+
+// ---- what the page does for the backend (see page/kinelab-page.js) ----------------
+
+// Show rgba (width x height, 4 bytes a pixel) on the page's canvas.
+EM_JS(void, kl_page_present, (const uint8_t* rgba, int width, int height), {
+  Module.kinelabPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+// Sound the square wave at hz (0 silences it), with its peak and the length of its ramps.
+EM_JS(void, kl_page_tone, (unsigned hz, double peak, double rampSeconds),
+      { Module.kinelabPage.tone(hz, peak, rampSeconds); });
+// Wait until the page gets input or ms milliseconds pass.
+EM_ASYNC_JS(void, kl_page_wait_for_input, (int ms), { await Module.kinelabPage.waitForInput(ms); });
+// Wait ms milliseconds.
+EM_ASYNC_JS(void, kl_page_sleep, (int ms), { await new Promise(done = > setTimeout(done, ms)); });
+// Let the browser run its own work (events, painting) and come back at once.
+EM_ASYNC_JS(void, kl_page_yield, (), { await Module.kinelabPage.yieldToBrowser(); });
+// Mount the working folder from the browser's storage at /kinelab, put in it what the page
+// seeds it with (without replacing a file already there, unless the page says so) and make
+// it the current directory.
+EM_ASYNC_JS(void, kl_page_open_files, (), {
+  const folder = '/kinelab';
+  FS.mkdir(folder);
+  FS.mount(IDBFS, {}, folder);
+  const sync = populate =
+      > new Promise(done = > FS.syncfs(
+                                 populate, error = > {
+                                   if (error) Module.printErr('kinelab: browser storage: ' + error);
+                                   done();
+                                 }));
+  await sync(true);
+  const present = new Set(FS.readdir(folder).map(name = > name.toLowerCase()));
+  const seed = await Module.kinelabPage.seedFiles(present);
+  for (const file of seed.files) {
+    if (seed.replace || !present.has(file.name.toLowerCase())) {
+      FS.writeFile(folder + '/' + file.name, file.data);
+    }
+  }
+  if (seed.files.length > 0) await sync(false);
+  FS.chdir(folder);
+});
+// Store the working folder in the browser's storage, and wait until it is stored.
+EM_ASYNC_JS(void, kl_page_store_files, (), {
+  await new Promise(done = > FS.syncfs(
+                                 false, error = > {
+                                   if (error) Module.printErr('kinelab: browser storage: ' + error);
+                                   done();
+                                 }));
+});
+// The runner's setting of that name (script, baseDirectory, finalShot), or "" for none.
+EM_JS(char*, kl_page_runner_setting, (const char* name), {
+  const runner = Module.kinelabPage.runner;
+  const value = runner ? runner[UTF8ToString(name)] : undefined;
+  const text = value == = undefined || value == = null ? "" : String(value);
+  const size = lengthBytesUTF8(text) + 1;
+  const copy = _malloc(size);
+  stringToUTF8(text, copy, size);
+  return copy;
+});
+EM_JS(int, kl_page_has_runner, (), { return Module.kinelabPage.runner ? 1 : 0; });
+// One line of the runner's log.
+EM_JS(void, kl_page_runner_log, (const char* line),
+      { Module.kinelabPage.runnerLog(UTF8ToString(line)); });
+// Dispatch a key event to the page, as a key pressed on the keyboard.
+EM_JS(void, kl_page_play_key, (const char* key, const char* code, unsigned flags),
+      { Module.kinelabPage.playKey(UTF8ToString(key), UTF8ToString(code), flags); });
+// Save the RGB picture as a PNG at path (for the runner, on the machine that runs it); false
+// when it could not.
+EM_JS(int, kl_page_save_png, (const char* path, const uint8_t* rgb, int width, int height), {
+  return Module.kinelabPage.savePng(UTF8ToString(path),
+                                    HEAPU8.subarray(rgb, rgb + width * height * 3), width, height)
+             ? 1
+             : 0;
+});
+
+namespace {
+
+// Never present more often than a display refreshes, as in the window.
+constexpr double kMinPresentIntervalMs = 16;
+// Half period of the console's blinking (cursor and blinking characters), as on the PC.
+constexpr uint64_t kBlinkHalfPeriodMs = 267;
+// A program that keeps drawing or computing gives the browser its turn this often, so that
+// the page paints and its events come in.
+constexpr double kYieldIntervalMs = 16;
+// A program that polls the keyboard without drawing or waiting for this long is waiting for a
+// key: from then on each such poll waits for input, up to kIdlePollWaitMs, instead of spinning.
+constexpr double kIdlePollAfterMs = 50;
+constexpr int kIdlePollWaitMs = 20;
+// How long a blocking read waits for input at most before it looks at the screen again.
+constexpr int kIdleWaitMs = 1000;
+
+std::string RunnerSetting(const char* name) {
+  char* value = kl_page_runner_setting(name);
+  std::string text = value;
+  std::free(value);
+  return text;
+}
+
+class WebBackend final : public Backend {
+ public:
+  WebBackend() : start_(emscripten_get_now()) {}
+
+  // A run that plays a key script: the headless run's program clock, script and log, with
+  // the page's screen and key events.
+  void PlayScript(std::vector<ScriptStep> steps, const std::string& finalShot) {
+    HeadlessOptions options;
+    options.script = std::move(steps);
+    options.log = [](const std::string& line) { kl_page_runner_log(line.c_str()); };
+    options.finalShotPath = finalShot;
+    options.deliverKey = [](const std::string& bytes) {
+      const std::optional<WebKeyEvent> event = WebKeyEventFor(bytes);
+      if (event) kl_page_play_key(event->key.c_str(), event->code.c_str(), event->flags);
+    };
+    scripted_ = MakeHeadlessBackend(std::move(options));
+  }
+
+  bool HasDisplay() override { return true; }
+
+  void Present(ScreenMode mode) override { UpdateScreen(mode, false); }
+
+  void PumpInput(bool blocking) override {
+    if (scripted_) {
+      YieldWhenDue();
+      scripted_->PumpInput(blocking);
+      return;
+    }
+    if (blocking) {
+      while (KeysWaiting() == 0) {
+        UpdateScreen(CurrentScreenMode(), true);
+        kl_page_wait_for_input(WaitTimeoutMs());
+      }
+      idleSince_ = RealNow();
+      return;
+    }
+    Poll();
+  }
+
+  uint64_t NowMs() override {
+    if (scripted_) return scripted_->NowMs();
+    return static_cast<uint64_t>(RealNow() - start_);
+  }
+
+  void Delay(unsigned ms) override {
+    workSincePoll_ = true;
+    if (scripted_) {
+      YieldWhenDue();
+      scripted_->Delay(ms);
+      return;
+    }
+    UpdateScreen(CurrentScreenMode(), true);
+    if (ms > 0) {
+      kl_page_sleep(static_cast<int>(ms));
+      lastYield_ = RealNow();
+    } else {
+      YieldWhenDue();
+    }
+  }
+
+  void Tone(unsigned hz) override {
+    if (scripted_) {
+      scripted_->Tone(hz);
+      return;
+    }
+    kl_page_tone(hz, wave_.Peak(), static_cast<double>(wave_.RampSamples()) / wave_.SampleRate());
+  }
+
+  void ConsoleLine(const std::string& utf8) override {
+    if (scripted_) scripted_->ConsoleLine(utf8);
+  }
+
+  void Exit(int code) override {
+    exiting_ = true;
+    UpdateScreen(CurrentScreenMode(), true);
+    if (scripted_) {
+      scripted_->Exit(code);
+      return;
+    }
+    kl_page_tone(0, wave_.Peak(), 0);
+  }
+
+  void FileWritten() override {
+    // The storage is written asynchronously: not from the exit handlers, when the program
+    // can no longer wait for it (the page stores the folder once more after the end).
+    if (!exiting_) kl_page_store_files();
+  }
+
+  // Put what the screen shows on the page now (for the page's own picture of it).
+  void PresentNow() { Render(CurrentScreenMode(), BlinkOn()); }
+
+ private:
+  double RealNow() const { return emscripten_get_now(); }
+
+  bool BlinkOn() { return (NowMs() / kBlinkHalfPeriodMs) % 2 == 0; }
+
+  int WaitTimeoutMs() {
+    if (CurrentScreenMode() != ScreenMode::Console) return kIdleWaitMs;
+    // Wake up for the next change of the blinking.
+    const uint64_t now = NowMs();
+    return static_cast<int>(kBlinkHalfPeriodMs - now % kBlinkHalfPeriodMs) + 1;
+  }
+
+  void YieldWhenDue() {
+    if (RealNow() - lastYield_ < kYieldIntervalMs) return;
+    UpdateScreen(CurrentScreenMode(), true);
+    kl_page_yield();
+    lastYield_ = RealNow();
+  }
+
+  // A keyboard poll that found the queue empty.
+  void Poll() {
+    const double now = RealNow();
+    if (workSincePoll_) idleSince_ = now;
+    workSincePoll_ = false;
+    if (now - idleSince_ >= kIdlePollAfterMs) {
+      UpdateScreen(CurrentScreenMode(), true);
+      kl_page_wait_for_input(kIdlePollWaitMs);
+      lastYield_ = RealNow();
+      return;
+    }
+    YieldWhenDue();
+  }
+
+  // Present when something changed and the last present is at least one refresh ago, or
+  // (flush) whatever change is still waiting to be shown.
+  void UpdateScreen(ScreenMode mode, bool flush) {
+    if (TakeScreenDirty()) {
+      pending_ = true;
+      workSincePoll_ = true;
+    }
+    if (mode != shownMode_) pending_ = true;
+    const bool blinkOn = BlinkOn();
+    if (mode == ScreenMode::Console && blinkOn != shownBlink_) pending_ = true;
+    if (!pending_) return;
+    const double now = RealNow();
+    if (!flush && presentedOnce_ && now - lastPresent_ < kMinPresentIntervalMs) return;
+    Render(mode, blinkOn);
+    lastPresent_ = now;
+  }
+
+  void Render(ScreenMode mode, bool blinkOn) {
+    int width = kScreenWidth, height = kScreenHeight;
+    if (mode == ScreenMode::Graphics) {
+      GraphicsPageRgb(PageData(GetVisualPage()), pixels_);
+    } else {
+      ConsoleRgb(ConsoleCells(), ConsoleCursorX(), ConsoleCursorY(), blinkOn, pixels_);
+      width = kConsolePixelWidth;
+      height = kConsolePixelHeight;
+    }
+    rgba_.resize(pixels_.size() * 4);
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+      const uint32_t rgb = pixels_[i];
+      rgba_[i * 4 + 0] = static_cast<uint8_t>(rgb >> 16);
+      rgba_[i * 4 + 1] = static_cast<uint8_t>(rgb >> 8);
+      rgba_[i * 4 + 2] = static_cast<uint8_t>(rgb);
+      rgba_[i * 4 + 3] = 0xFF;
+    }
+    kl_page_present(rgba_.data(), width, height);
+    presentedOnce_ = true;
+    pending_ = false;
+    shownMode_ = mode;
+    shownBlink_ = blinkOn;
+  }
+
+  std::unique_ptr<Backend> scripted_;
+  double start_;
+  double lastPresent_ = 0, lastYield_ = 0, idleSince_ = 0;
+  bool presentedOnce_ = false, pending_ = false, workSincePoll_ = true, exiting_ = false;
+  ScreenMode shownMode_ = ScreenMode::Console;
+  bool shownBlink_ = true;
+  std::vector<uint32_t> pixels_;
+  std::vector<uint8_t> rgba_;
+  // The window's square wave: the page plays the same wave, peak and ramps.
+  SquareWave wave_{48000};
+};
+
+WebBackend* gWebBackend = nullptr;
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWebBackend() {
+  kl_page_open_files();
+  auto backend = std::make_unique<WebBackend>();
+  if (kl_page_has_runner()) {
+    ScriptParse script = ParseKeyScript(RunnerSetting("script"), RunnerSetting("baseDirectory"));
+    if (!script.error.empty()) {
+      std::fprintf(stderr, "web-run: %s\n", script.error.c_str());
+      std::exit(2);
+    }
+    backend->PlayScript(std::move(script.steps), RunnerSetting("finalShot"));
+  }
+  gWebBackend = backend.get();
+  return backend;
+}
+
+bool SaveScreenPng(const std::string& path) {
+  std::vector<uint8_t> rgb;
+  int width = 0, height = 0;
+  ScreenShotRgb(rgb, width, height);
+  return kl_page_save_png(path.c_str(), rgb.data(), width, height) != 0;
+}
+
+// ---- what the page calls --------------------------------------------------------
+
+extern "C" {
+
+// A key pressed on the page (flags from WebKeyFlags); returns what it meant to the program,
+// a WebKeyAction::Kind, so that the page knows whether the browser may have the key too.
+EMSCRIPTEN_KEEPALIVE int kl_key_down(const char* key, const char* code, unsigned flags) {
+  const WebKeyAction action = TranslateWebKey(key, code, flags);
+  if (action.kind == WebKeyAction::kBytes) {
+    for (const char c : action.bytes) PushKey(static_cast<uint8_t>(c));
+  } else if (action.kind == WebKeyAction::kText) {
+    PushTypedText(action.bytes);
+  }
+  return action.kind;
+}
+
+// Show the screen as it is now.
+EMSCRIPTEN_KEEPALIVE void kl_present_now() {
+  if (gWebBackend != nullptr) gWebBackend->PresentNow();
+}
+
+// Where a source of sourceWidth x sourceHeight pixels goes on a canvas of outputWidth x
+// outputHeight pixels: x, y, width, height, prescaleX, prescaleY into out.
+EMSCRIPTEN_KEEPALIVE void kl_screen_layout(int outputWidth, int outputHeight, int sourceWidth,
+                                           int sourceHeight, int* out) {
+  const ScreenLayout layout =
+      ComputeScreenLayout(outputWidth, outputHeight, sourceWidth, sourceHeight);
+  const int values[6] = {layout.x,      layout.y,         layout.width,
+                         layout.height, layout.prescaleX, layout.prescaleY};
+  for (int i = 0; i < 6; ++i) out[i] = values[i];
+}
+
+}  // extern "C"

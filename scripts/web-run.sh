@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Play a key script on the kinelab web page in headless Chromium, as kinelab-run plays it
+# headless: the same key-script language, the same log lines and 640x350 pictures.
+#
+#   scripts/web-run.sh [--program kinelab|kinelabd|kineintro] [--dir DIR] [--log FILE]
+#                      [--final FILE.png] [--profile DIR] SCRIPT
+#
+#   --dir DIR      the working folder holds the files of DIR for the run (instead of the
+#                  shipped data), and the files the program leaves there are copied back
+#   --profile DIR  keep the browser's storage in DIR, so that the next run with the same
+#                  DIR finds the working folder as this run left it (a reload of the page)
+#
+# The site is build-web/site (scripts/web.sh --build-only makes it), or $KINELAB_WEB_SITE;
+# puppeteer-core is looked for where scripts/packages.sh installs it. The page is served
+# on a free port of 127.0.0.1 for the run only. The exit code is the program's.
+set -uo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=scripts/packages.sh
+source "$root/scripts/packages.sh"
+
+site=${KINELAB_WEB_SITE:-$root/build-web/site}
+if [ ! -f "$site/kinelab.js" ]; then
+  echo "web-run: no web site in $site (build it with scripts/web.sh --build-only)" >&2
+  exit 1
+fi
+NODE_PATH="$(kinelab_npm_dir)/node_modules" exec node "$root/tools/web_run.mjs" --site "$site" "$@"

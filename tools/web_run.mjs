@@ -1,0 +1,187 @@
+// web-run: plays a key script on the kinelab web page in headless Chromium, as kinelab-run
+// plays it headless: the same log lines (console, beep, shot, script-end, exit) and pictures.
+//
+//   node web_run.mjs --site DIR [--program kinelab|kinelabd|kineintro] [--dir DIR]
+//                    [--log FILE] [--final FILE.png] [--profile DIR] [--browser PATH]
+//                    [--timeout SECONDS] SCRIPT
+//
+// The page is served from DIR on a free port of 127.0.0.1 for the run. --dir gives the page's
+// working folder the files of DIR for the run and copies the files the program leaves there
+// back into DIR. --profile keeps the browser's storage (and so the working folder) in DIR from
+// one run to the next; without it every run starts with a fresh browser.
+// The exit code is the program's, as with kinelab-run (3 when the script ran out).
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+
+const USAGE =
+  'usage: web-run.sh [--program kinelab|kinelabd|kineintro] [--dir DIR] [--log FILE] ' +
+  '[--final FILE.png] [--profile DIR] SCRIPT';
+const USAGE_EXIT_CODE = 2;
+
+function usage(message) {
+  if (message) process.stderr.write(`web-run: ${message}\n`);
+  process.stderr.write(USAGE + '\n');
+  process.exit(USAGE_EXIT_CODE);
+}
+
+function parseArguments(argv) {
+  const options = { program: 'kinelab', timeout: 300, browser: process.env.KINELAB_CHROMIUM || '/usr/bin/chromium' };
+  const valued = {
+    '--site': 'site', '--program': 'program', '--dir': 'dir', '--log': 'log', '--final': 'final',
+    '--profile': 'profile', '--browser': 'browser', '--timeout': 'timeout',
+  };
+  for (let i = 0; i < argv.length; ++i) {
+    const arg = argv[i];
+    if (valued[arg]) {
+      if (i + 1 >= argv.length) usage(`${arg} needs a value`);
+      options[valued[arg]] = argv[++i];
+    } else if (arg.startsWith('-')) {
+      usage(`unknown option ${arg}`);
+    } else if (options.script === undefined) {
+      options.script = arg;
+    } else {
+      usage('more than one script');
+    }
+  }
+  if (!['kinelab', 'kinelabd', 'kineintro'].includes(options.program)) usage(`unknown program ${options.program}`);
+  if (!options.script) usage('no script');
+  if (!options.site) usage('no site (--site)');
+  options.timeout = Number(options.timeout);
+  if (!(options.timeout > 0)) usage('bad --timeout');
+  return options;
+}
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.css': 'text/css', '.json': 'application/json',
+};
+
+// A static server of the site on a port the system chooses.
+function serve(site) {
+  const root = path.resolve(site);
+  const server = http.createServer((request, response) => {
+    const urlPath = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const file = path.resolve(root, '.' + (urlPath.endsWith('/') ? urlPath + 'index.html' : urlPath));
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise(done => server.listen(0, '127.0.0.1', () => done(server)));
+}
+
+function loadPuppeteer() {
+  const require = createRequire(import.meta.url);
+  try {
+    return require('puppeteer-core');
+  } catch (error) {
+    process.stderr.write('web-run: puppeteer-core is not installed (scripts/packages.sh installs it)\n');
+    process.exit(1);
+  }
+}
+
+async function main() {
+  const options = parseArguments(process.argv.slice(2));
+  const start = process.cwd();
+  const fromStart = file => (path.isAbsolute(file) ? file : path.join(start, file));
+  let scriptText;
+  try {
+    scriptText = fs.readFileSync(fromStart(options.script), 'utf8');
+  } catch (error) {
+    usage(`cannot read ${options.script}`);
+  }
+  let log = null;
+  if (options.log) {
+    try {
+      log = fs.openSync(fromStart(options.log), 'w');
+    } catch (error) {
+      usage(`cannot write ${options.log}`);
+    }
+  }
+  let dirFiles = null;
+  const dir = options.dir ? fromStart(options.dir) : null;
+  if (dir) {
+    if (!fs.existsSync(dir) || !fs.statSync(dir).isDirectory()) usage(`cannot enter ${options.dir}`);
+    dirFiles = fs.readdirSync(dir)
+      .filter(name => fs.statSync(path.join(dir, name)).isFile())
+      .map(name => ({ name, data: fs.readFileSync(path.join(dir, name)).toString('base64') }));
+  }
+
+  const puppeteer = loadPuppeteer();
+  const server = await serve(options.site);
+  const profile = options.profile ? fromStart(options.profile) : fs.mkdtempSync(path.join(os.tmpdir(), 'kinelab-web-run-'));
+  const browser = await puppeteer.launch({
+    executablePath: options.browser,
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--disable-gpu', '--mute-audio', '--no-first-run',
+           '--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling',
+           '--disable-renderer-backgrounding'],
+  });
+  let exitCode = 1;
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1024, height: 800 });
+    let finish, failRun;
+    const finished = new Promise((done, fail) => {
+      finish = done;
+      failRun = fail;
+    });
+    await page.exposeFunction('kinelabRunnerExit', (code, files, error) => finish({ code, files, error }));
+    // A program's end unwinds its stack with an ExitStatus: the end itself comes as
+    // kinelabRunnerExit.
+    page.on('pageerror', error => {
+      if (!/^ExitStatus/.test(error.message)) failRun(new Error(`page error: ${error.message}`));
+    });
+    page.on('error', error => failRun(error));
+    const timer = setTimeout(() => failRun(new Error(`no end of the program within ${options.timeout} s`)),
+                             options.timeout * 1000);
+    await page.exposeFunction('kinelabRunnerLog', line => {
+      if (log !== null) fs.writeSync(log, line + '\n');
+    });
+    await page.exposeFunction('kinelabRunnerShot', (file, png) => {
+      try {
+        fs.writeFileSync(file, Buffer.from(png, 'base64'));
+      } catch (error) {
+        process.stderr.write(`web-run: cannot write ${file}\n`);
+      }
+    });
+    page.on('console', message => {
+      if (message.type() === 'warning' || message.type() === 'error') {
+        process.stderr.write(message.text() + '\n');
+      } else {
+        process.stdout.write(message.text() + '\n');
+      }
+    });
+    await page.evaluateOnNewDocument(settings => {
+      window.kinelabRunner = settings;
+    }, {
+      program: options.program, script: scriptText, baseDirectory: start,
+      finalShot: options.final ? fromStart(options.final) : '', dirFiles,
+    });
+    const { port } = server.address();
+    await page.goto(`http://127.0.0.1:${port}/index.html`);
+    const result = await finished;
+    clearTimeout(timer);
+    if (result.error) throw new Error(result.error);
+    for (const file of result.files) fs.writeFileSync(path.join(dir, file.name), Buffer.from(file.data, 'base64'));
+    exitCode = result.code;
+  } catch (error) {
+    process.stderr.write(`web-run: ${error.message}\n`);
+    exitCode = 1;
+  } finally {
+    await browser.close().catch(() => {});
+    server.close();
+    if (log !== null) fs.closeSync(log);
+    if (!options.profile) fs.rmSync(profile, { recursive: true, force: true });
+  }
+  process.exit(exitCode);
+}
+
+main();
