@@ -11,8 +11,8 @@
 #                  DIR finds the working folder as this run left it (a reload of the page)
 #
 # The site is build-web/site (scripts/web.sh --build-only makes it), or $KINELAB_WEB_SITE;
-# puppeteer-core is looked for where scripts/packages.sh installs it. The page is served
-# on a free port of 127.0.0.1 for the run only. The exit code is the program's.
+# puppeteer-core is looked for where scripts/packages.sh installs it. The runner hands the
+# page its files itself: nothing listens on a port. The exit code is the program's.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -5,13 +5,12 @@
 //                    [--log FILE] [--final FILE.png] [--profile DIR] [--browser PATH]
 //                    [--timeout SECONDS] SCRIPT
 //
-// The page is served from DIR on a free port of 127.0.0.1 for the run. --dir gives the page's
+// The page comes from the site folder (--site) through the runner itself. --dir gives the page's
 // working folder the files of DIR for the run and copies the files the program leaves there
 // back into DIR. --profile keeps the browser's storage (and so the working folder) in DIR from
 // one run to the next; without it every run starts with a fresh browser.
 // The exit code is the program's, as with kinelab-run (3 when the script ran out).
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
@@ -59,21 +58,26 @@ const TYPES = {
   '.css': 'text/css', '.json': 'application/json',
 };
 
-// A static server of the site on a port the system chooses.
-function serve(site) {
+// The page's address. The runner answers every request of the page itself from the site's
+// files, so that nothing listens on a port, and the page keeps one origin (and with it its
+// storage) from one run to the next.
+const ORIGIN = 'http://kinelab.localhost';
+
+// The response to one request of the page: a file of the site, or 404.
+function siteResponse(site, url) {
   const root = path.resolve(site);
-  const server = http.createServer((request, response) => {
-    const urlPath = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = path.resolve(root, '.' + (urlPath.endsWith('/') ? urlPath + 'index.html' : urlPath));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise(done => server.listen(0, '127.0.0.1', () => done(server)));
+  const address = new URL(url);
+  if (address.origin !== ORIGIN) return { status: 404, body: '' };
+  const urlPath = decodeURIComponent(address.pathname);
+  const file = path.resolve(root, '.' + (urlPath.endsWith('/') ? urlPath + 'index.html' : urlPath));
+  if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    return { status: 404, body: '' };
+  }
+  return {
+    status: 200,
+    contentType: TYPES[path.extname(file)] || 'application/octet-stream',
+    body: fs.readFileSync(file),
+  };
 }
 
 function loadPuppeteer() {
@@ -114,7 +118,6 @@ async function main() {
   }
 
   const puppeteer = loadPuppeteer();
-  const server = await serve(options.site);
   const profile = options.profile ? fromStart(options.profile) : fs.mkdtempSync(path.join(os.tmpdir(), 'kinelab-web-run-'));
   const browser = await puppeteer.launch({
     executablePath: options.browser,
@@ -127,6 +130,8 @@ async function main() {
   let exitCode = 1;
   try {
     const page = await browser.newPage();
+    await page.setRequestInterception(true);
+    page.on('request', request => request.respond(siteResponse(options.site, request.url())));
     await page.setViewport({ width: 1024, height: 800 });
     let finish, failRun;
     const finished = new Promise((done, fail) => {
@@ -165,8 +170,7 @@ async function main() {
       program: options.program, script: scriptText, baseDirectory: start,
       finalShot: options.final ? fromStart(options.final) : '', dirFiles,
     });
-    const { port } = server.address();
-    await page.goto(`http://127.0.0.1:${port}/index.html`);
+    await page.goto(`${ORIGIN}/index.html`);
     const result = await finished;
     clearTimeout(timer);
     if (result.error) throw new Error(result.error);
@@ -177,7 +181,6 @@ async function main() {
     exitCode = 1;
   } finally {
     await browser.close().catch(() => {});
-    server.close();
     if (log !== null) fs.closeSync(log);
     if (!options.profile) fs.rmSync(profile, { recursive: true, force: true });
   }

@@ -2,6 +2,15 @@
 # (create<Name>) that the page calls, written into <build>/site beside the page.
 set(KINELAB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 
+# Emscripten's JavaScript optimizer, run at every link, needs acorn; Debian ships it apart,
+# and node finds it only through NODE_PATH: every link gets it, whatever the shell has set.
+find_path(KINELAB_NODE_MODULES acorn/package.json PATHS /usr/share/nodejs /usr/lib/nodejs
+          NO_CMAKE_FIND_ROOT_PATH)
+if(NOT KINELAB_NODE_MODULES)
+  message(FATAL_ERROR "the browser build needs node's acorn (Debian's node-acorn)")
+endif()
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "NODE_PATH=${KINELAB_NODE_MODULES}")
+
 # kl_web_program(TARGET FACTORY): link TARGET as a module of the page.
 function(kl_web_program target factory)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${KINELAB_SITE_DIR}"

@@ -17,20 +17,29 @@
 #include "platform/web/web_keys.h"
 
 // ---- what the page does for the backend (see page/kinelab-page.js) ----------------
+// The bodies are JavaScript, which clang-format would break.
+// clang-format off
 
 // Show rgba (width x height, 4 bytes a pixel) on the page's canvas.
 EM_JS(void, kl_page_present, (const uint8_t* rgba, int width, int height), {
   Module.kinelabPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
 // Sound the square wave at hz (0 silences it), with its peak and the length of its ramps.
-EM_JS(void, kl_page_tone, (unsigned hz, double peak, double rampSeconds),
-      { Module.kinelabPage.tone(hz, peak, rampSeconds); });
+EM_JS(void, kl_page_tone, (unsigned hz, double peak, double rampSeconds), {
+  Module.kinelabPage.tone(hz, peak, rampSeconds);
+});
 // Wait until the page gets input or ms milliseconds pass.
-EM_ASYNC_JS(void, kl_page_wait_for_input, (int ms), { await Module.kinelabPage.waitForInput(ms); });
+EM_ASYNC_JS(void, kl_page_wait_for_input, (int ms), {
+  await Module.kinelabPage.waitForInput(ms);
+});
 // Wait ms milliseconds.
-EM_ASYNC_JS(void, kl_page_sleep, (int ms), { await new Promise(done = > setTimeout(done, ms)); });
+EM_ASYNC_JS(void, kl_page_sleep, (int ms), {
+  await new Promise(done => setTimeout(done, ms));
+});
 // Let the browser run its own work (events, painting) and come back at once.
-EM_ASYNC_JS(void, kl_page_yield, (), { await Module.kinelabPage.yieldToBrowser(); });
+EM_ASYNC_JS(void, kl_page_yield, (), {
+  await Module.kinelabPage.yieldToBrowser();
+});
 // Mount the working folder from the browser's storage at /kinelab, put in it what the page
 // seeds it with (without replacing a file already there, unless the page says so) and make
 // it the current directory.
@@ -38,14 +47,12 @@ EM_ASYNC_JS(void, kl_page_open_files, (), {
   const folder = '/kinelab';
   FS.mkdir(folder);
   FS.mount(IDBFS, {}, folder);
-  const sync = populate =
-      > new Promise(done = > FS.syncfs(
-                                 populate, error = > {
-                                   if (error) Module.printErr('kinelab: browser storage: ' + error);
-                                   done();
-                                 }));
+  const sync = populate => new Promise(done => FS.syncfs(populate, error => {
+    if (error) Module.printErr('kinelab: browser storage: ' + error);
+    done();
+  }));
   await sync(true);
-  const present = new Set(FS.readdir(folder).map(name = > name.toLowerCase()));
+  const present = new Set(FS.readdir(folder).map(name => name.toLowerCase()));
   const seed = await Module.kinelabPage.seedFiles(present);
   for (const file of seed.files) {
     if (seed.replace || !present.has(file.name.toLowerCase())) {
@@ -57,37 +64,41 @@ EM_ASYNC_JS(void, kl_page_open_files, (), {
 });
 // Store the working folder in the browser's storage, and wait until it is stored.
 EM_ASYNC_JS(void, kl_page_store_files, (), {
-  await new Promise(done = > FS.syncfs(
-                                 false, error = > {
-                                   if (error) Module.printErr('kinelab: browser storage: ' + error);
-                                   done();
-                                 }));
+  await new Promise(done => FS.syncfs(false, error => {
+    if (error) Module.printErr('kinelab: browser storage: ' + error);
+    done();
+  }));
 });
 // The runner's setting of that name (script, baseDirectory, finalShot), or "" for none.
 EM_JS(char*, kl_page_runner_setting, (const char* name), {
   const runner = Module.kinelabPage.runner;
   const value = runner ? runner[UTF8ToString(name)] : undefined;
-  const text = value == = undefined || value == = null ? "" : String(value);
+  const text = value === undefined || value === null ? "" : String(value);
   const size = lengthBytesUTF8(text) + 1;
   const copy = _malloc(size);
   stringToUTF8(text, copy, size);
   return copy;
 });
-EM_JS(int, kl_page_has_runner, (), { return Module.kinelabPage.runner ? 1 : 0; });
+// Whether the page plays a key script for the runner.
+EM_JS(int, kl_page_has_runner, (), {
+  return Module.kinelabPage.runner ? 1 : 0;
+});
 // One line of the runner's log.
-EM_JS(void, kl_page_runner_log, (const char* line),
-      { Module.kinelabPage.runnerLog(UTF8ToString(line)); });
+EM_JS(void, kl_page_runner_log, (const char* line), {
+  Module.kinelabPage.runnerLog(UTF8ToString(line));
+});
 // Dispatch a key event to the page, as a key pressed on the keyboard.
-EM_JS(void, kl_page_play_key, (const char* key, const char* code, unsigned flags),
-      { Module.kinelabPage.playKey(UTF8ToString(key), UTF8ToString(code), flags); });
+EM_JS(void, kl_page_play_key, (const char* key, const char* code, unsigned flags), {
+  Module.kinelabPage.playKey(UTF8ToString(key), UTF8ToString(code), flags);
+});
 // Save the RGB picture as a PNG at path (for the runner, on the machine that runs it); false
 // when it could not.
 EM_JS(int, kl_page_save_png, (const char* path, const uint8_t* rgb, int width, int height), {
-  return Module.kinelabPage.savePng(UTF8ToString(path),
-                                    HEAPU8.subarray(rgb, rgb + width * height * 3), width, height)
-             ? 1
-             : 0;
+  const pixels = HEAPU8.subarray(rgb, rgb + width * height * 3);
+  return Module.kinelabPage.savePng(UTF8ToString(path), pixels, width, height) ? 1 : 0;
 });
+
+// clang-format on
 
 namespace {
 
