@@ -8,6 +8,7 @@
 #include "model/archive.h"
 #include "model/model.h"
 #include "platform/backend.h"
+#include "platform/cp437.h"
 #include "platform/heap.h"
 #include "platform/runtime.h"
 #include "platform/web/web_backend.h"

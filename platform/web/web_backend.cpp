@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/png.h"
 #include "platform/runtime.h"
 #include "platform/sdl/screen_image.h"
 #include "platform/sdl/screen_layout.h"
@@ -91,10 +92,10 @@ EM_JS(void, kl_page_runner_log, (const char* line), {
 EM_JS(void, kl_page_play_key, (const char* key, const char* code, unsigned flags), {
   Module.kinelabPage.playKey(UTF8ToString(key), UTF8ToString(code), flags);
 });
-// Save the RGB picture as a PNG at path (for the runner, on the machine that runs it); false
-// when it could not.
-EM_JS(int, kl_page_save_png, (const char* path, const uint8_t* rgb, int width, int height), {
-  const pixels = HEAPU8.subarray(rgb, rgb + width * height * 3);
+// Save the picture (0xRRGGBB pixels) as a PNG at path (for the runner, on the machine that
+// runs it); false when it could not.
+EM_JS(int, kl_page_save_png, (const char* path, const uint32_t* rgb, int width, int height), {
+  const pixels = HEAPU32.subarray(rgb >> 2, (rgb >> 2) + width * height);
   return Module.kinelabPage.savePng(UTF8ToString(path), pixels, width, height) ? 1 : 0;
 });
 
@@ -320,10 +321,10 @@ std::unique_ptr<Backend> MakeWebBackend() {
 }
 
 bool SaveScreenPng(const std::string& path) {
-  std::vector<uint8_t> rgb;
+  std::vector<uint32_t> pixels;
   int width = 0, height = 0;
-  ScreenShotRgb(rgb, width, height);
-  return kl_page_save_png(path.c_str(), rgb.data(), width, height) != 0;
+  ScreenShotPixels(pixels, width, height);
+  return kl_page_save_png(path.c_str(), pixels.data(), width, height) != 0;
 }
 
 // ---- what the page calls --------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 
 namespace {
 

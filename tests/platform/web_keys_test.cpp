@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/cp437.h"
 #include "platform/headless/headless_backend.h"
 
 namespace {

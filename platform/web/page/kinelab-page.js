@@ -83,16 +83,16 @@
     display.focus();
   }
 
-  // A picture (RGB, 3 bytes a pixel) as PNG bytes, encoded by a canvas.
+  // A picture (0xRRGGBB pixels) as PNG bytes in base64, encoded by a canvas.
   function pngOfRgb(rgb, width, height) {
     const canvas = document.createElement('canvas');
     canvas.width = width;
     canvas.height = height;
     const image = new ImageData(width, height);
-    for (let i = 0, j = 0; i < rgb.length; i += 3, j += 4) {
-      image.data[j] = rgb[i];
-      image.data[j + 1] = rgb[i + 1];
-      image.data[j + 2] = rgb[i + 2];
+    for (let i = 0, j = 0; i < rgb.length; ++i, j += 4) {
+      image.data[j] = rgb[i] >>> 16;
+      image.data[j + 1] = (rgb[i] >>> 8) & 0xFF;
+      image.data[j + 2] = rgb[i] & 0xFF;
       image.data[j + 3] = 255;
     }
     canvas.getContext('2d').putImageData(image, 0, 0);
