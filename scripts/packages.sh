@@ -8,10 +8,10 @@ KINELAB_PACKAGES=(libsdl2-dev libpng-dev zlib1g-dev hershey-fonts-data console-s
 # clang for the fuzzing targets with its sanitizer and libFuzzer runtimes (only recommended
 # by clang, so not installed with it here), and clang-format for the format check.
 KINELAB_TEST_PACKAGES=(xvfb xdotool imagemagick clang libclang-rt-dev clang-format)
-# What the browser build needs (its JavaScript optimizer finds Debian's acorn through
-# NODE_PATH), and a browser to test it in.
-KINELAB_WEB_PACKAGES=(emscripten cmake ninja-build g++ zlib1g-dev hershey-fonts-data
-  console-setup-linux)
+# What the browser build needs (its JavaScript optimizer needs Debian's acorn and python3
+# runs emscripten), and what its tests need besides: a browser and ImageMagick.
+KINELAB_WEB_PACKAGES=(emscripten node-acorn python3 cmake ninja-build g++ zlib1g-dev
+  hershey-fonts-data console-setup-linux)
 KINELAB_WEB_TEST_PACKAGES=(chromium imagemagick)
 # The driver of the browser for the tests, from the npm registry: a version that runs on the
 # node of Debian 12 and of the image, which speaks the protocol of Debian's chromium.

@@ -2,8 +2,10 @@
 # Check that the C++ sources are formatted (clang-format, one entry), then build and run every
 # test twice: a normal build (build-test/) and one with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/, without the benchmarks), both with warnings as
-# errors and assertions on; then fuzz the readers for a bounded time (build-fuzz/,
-# scripts/fuzz.sh; one entry per fuzz target, KINELAB_FUZZ_SECONDS each, 60 by default).
+# errors and assertions on; then build the web version (build-web/, scripts/web.sh) and run
+# key scripts through kinelab-run and the browser runner, comparing their logs and pictures
+# (tests/web/); then fuzz the readers for a bounded time (build-fuzz/, scripts/fuzz.sh; one
+# entry per fuzz target, KINELAB_FUZZ_SECONDS each, 60 by default).
 # Ends with the line "N passed, N failed" over all of them, and a non-zero exit code when
 # a build, a test or a fuzz target failed.
 set -uo pipefail
@@ -12,7 +14,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=scripts/packages.sh
 source "$root/scripts/packages.sh"
 
-if ! kinelab_ensure_packages "${KINELAB_PACKAGES[@]}" "${KINELAB_TEST_PACKAGES[@]}"; then
+if ! kinelab_ensure_packages "${KINELAB_PACKAGES[@]}" "${KINELAB_TEST_PACKAGES[@]}" \
+  "${KINELAB_WEB_PACKAGES[@]}" "${KINELAB_WEB_TEST_PACKAGES[@]}" || ! kinelab_ensure_puppeteer; then
   echo "kinelab: could not install the packages the tests need" >&2
   exit 1
 fi
@@ -34,6 +37,18 @@ add_counts() {
   echo "== $name: $passed passed, $failed failed"
   total_passed=$((total_passed + passed))
   total_failed=$((total_failed + failed))
+}
+
+# add_summary NAME LOG EXIT_CODE: add the figures of a part whose LOG ends with the line
+# "NAME: N passed, N failed"; a part without that line failed.
+add_summary() {
+  local name=$1 log=$2 code=$3 summary passed=0 failed=1
+  summary=$(grep -E "^$name: [0-9]+ passed, [0-9]+ failed\$" "$log" | tail -n 1)
+  if [ -n "$summary" ]; then
+    passed=$(sed -E 's/^[^:]*: ([0-9]+) passed.*/\1/' <<<"$summary")
+    failed=$(sed -E 's/.* ([0-9]+) failed$/\1/' <<<"$summary")
+  fi
+  add_counts "$name" "$passed" "$failed" "$code"
 }
 
 # run_build NAME FOLDER CMAKE_OPTIONS...: configure, build (going on past errors so that
@@ -120,6 +135,21 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 run_build sanitized "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKINELAB_SANITIZE=ON \
   -DKINELAB_BENCHMARKS=OFF "${strict[@]}"
 
+# The web version: the site built as a user builds it, then the same key scripts through both
+# runners (the normal build's kinelab-run against the page in headless Chromium).
+echo "== web build and browser runs in $root/build-web"
+mkdir -p "$root/build-web"
+web_log="$root/build-web/web-test.log"
+{
+  if KINELAB_WEB_JOBS=$jobs bash "$root/scripts/web.sh" --build-only; then
+    bash "$root/tests/web/web_test.sh" "$root/build-test" "$root/build-web/site"
+  else
+    echo "== web: the build failed"
+    false
+  fi
+} 2>&1 | tee "$web_log"
+add_summary web "$web_log" "${PIPESTATUS[0]}"
+
 # The fuzz targets, run side by side; each counts once, and a crash, hang, leak or sanitizer
 # report in any of them fails the run.
 echo "== fuzz build and runs in $root/build-fuzz"
@@ -127,16 +157,7 @@ mkdir -p "$root/build-fuzz"
 fuzz_log="$root/build-fuzz/fuzz-run.log"
 FUZZ_SECONDS=${KINELAB_FUZZ_SECONDS:-60} FUZZ_BUILD_DIR="$root/build-fuzz" \
   bash "$root/scripts/fuzz.sh" 2>&1 | tee "$fuzz_log"
-fuzz_status=${PIPESTATUS[0]}
-fuzz_summary=$(grep -E '^fuzz: [0-9]+ passed, [0-9]+ failed$' "$fuzz_log" | tail -n 1)
-if [ -n "$fuzz_summary" ]; then
-  fuzz_passed=$(sed -E 's/^fuzz: ([0-9]+) passed.*/\1/' <<<"$fuzz_summary")
-  fuzz_failed=$(sed -E 's/.* ([0-9]+) failed$/\1/' <<<"$fuzz_summary")
-else
-  fuzz_passed=0
-  fuzz_failed=1
-fi
-add_counts fuzz "$fuzz_passed" "$fuzz_failed" "$fuzz_status"
+add_summary fuzz "$fuzz_log" "${PIPESTATUS[0]}"
 
 echo "$total_passed passed, $total_failed failed"
 exit "$status"

@@ -135,7 +135,7 @@ class HeadlessBackend final : public Backend {
           wheel.x = kScriptPointerX;
           wheel.y = kScriptPointerY;
           wheel.wheel = step.notches;
-          PushPointerEvent(wheel);
+          Deliver(wheel);
           ++keysGiven_;
           ++next_;
           return;
@@ -150,24 +150,33 @@ class HeadlessBackend final : public Backend {
     std::exit(kScriptEndExitCode);
   }
 
+  // Hand one pointer event of the script over.
+  void Deliver(const PointerEvent& event) {
+    if (options_.deliverPointer) {
+      options_.deliverPointer(event);
+    } else {
+      PushPointerEvent(event);
+    }
+  }
+
   // The left button pressed at the middle of the page, moved by (dx, dy), released.
-  static void PushScriptedDrag(int dx, int dy) {
+  void PushScriptedDrag(int dx, int dy) {
     PointerEvent event;
     event.x = kScriptPointerX;
     event.y = kScriptPointerY;
     event.kind = PointerEvent::kButtonDown;
     event.button = kLeftButton;
-    PushPointerEvent(event);
+    Deliver(event);
     event.kind = PointerEvent::kMotion;
     event.button = 0;
     event.leftHeld = true;
     event.x += dx;
     event.y += dy;
-    PushPointerEvent(event);
+    Deliver(event);
     event.kind = PointerEvent::kButtonUp;
     event.button = kLeftButton;
     event.leftHeld = false;
-    PushPointerEvent(event);
+    Deliver(event);
   }
 
   HeadlessOptions options_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/pointer.h"
 
 // One step of a key script.
 struct ScriptStep {
@@ -64,6 +65,9 @@ struct HeadlessOptions {
   // How a key of the script reaches the keyboard queue: given its bytes, the browser plays it
   // as a key event of the page; empty puts the bytes straight into the queue.
   std::function<void(const std::string& bytes)> deliverKey;
+  // The same for the pointer events of a drag or a wheel turn of the script; empty puts them
+  // straight into the pointer queue.
+  std::function<void(const PointerEvent& event)> deliverPointer;
 };
 
 // Poll pause before a scripted key is handed to a KeyPressed poll: time for the

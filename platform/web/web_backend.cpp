@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/png.h"
+#include "platform/pointer.h"
 #include "platform/runtime.h"
 #include "platform/sdl/screen_image.h"
 #include "platform/sdl/screen_layout.h"
@@ -92,6 +93,10 @@ EM_JS(void, kl_page_runner_log, (const char* line), {
 EM_JS(void, kl_page_play_key, (const char* key, const char* code, unsigned flags), {
   Module.kinelabPage.playKey(UTF8ToString(key), UTF8ToString(code), flags);
 });
+// Dispatch a pointer event to the page's canvas at the middle of the page pixel (x, y).
+EM_JS(void, kl_page_play_pointer, (int kind, int x, int y, int button, int leftHeld, int notches), {
+  Module.kinelabPage.playPointer(kind, x, y, button, leftHeld, notches);
+});
 // Save the picture (0xRRGGBB pixels) as a PNG at path (for the runner, on the machine that
 // runs it); false when it could not.
 EM_JS(int, kl_page_save_png, (const char* path, const uint32_t* rgb, int width, int height), {
@@ -138,6 +143,10 @@ class WebBackend final : public Backend {
     options.deliverKey = [](const std::string& bytes) {
       const std::optional<WebKeyEvent> event = WebKeyEventFor(bytes);
       if (event) kl_page_play_key(event->key.c_str(), event->code.c_str(), event->flags);
+    };
+    options.deliverPointer = [](const PointerEvent& event) {
+      kl_page_play_pointer(event.kind, event.x, event.y, event.button, event.leftHeld ? 1 : 0,
+                           event.wheel);
     };
     scripted_ = MakeHeadlessBackend(std::move(options));
   }
@@ -237,6 +246,7 @@ class WebBackend final : public Backend {
   // A keyboard poll that found the queue empty.
   void Poll() {
     const double now = RealNow();
+    if (PointerEventsWaiting() > 0) workSincePoll_ = true;
     if (workSincePoll_) idleSince_ = now;
     workSincePoll_ = false;
     if (now - idleSince_ >= kIdlePollAfterMs) {
@@ -341,6 +351,25 @@ EMSCRIPTEN_KEEPALIVE int kl_key_down(const char* key, const char* code, unsigned
     PushTypedText(action.bytes);
   }
   return action.kind;
+}
+
+// A pointer event on the page's canvas (a PointerEvent::Kind) at (outputX, outputY) of a
+// canvas of outputWidth x outputHeight pixels; button is kLeftButton, kMiddleButton or
+// kRightButton. Queued only while the graphics screen is shown, in page pixels.
+EMSCRIPTEN_KEEPALIVE void kl_pointer(int kind, double outputX, double outputY, int outputWidth,
+                                     int outputHeight, int button, int leftHeld, int notches) {
+  if (CurrentScreenMode() != ScreenMode::Graphics) return;
+  const ScreenLayout layout =
+      ComputeScreenLayout(outputWidth, outputHeight, kScreenWidth, kScreenHeight);
+  const SourcePoint point = OutputToSource(layout, kScreenWidth, kScreenHeight, outputX, outputY);
+  PointerEvent event;
+  event.kind = static_cast<PointerEvent::Kind>(kind);
+  event.x = point.x;
+  event.y = point.y;
+  event.button = static_cast<uint8_t>(button);
+  event.leftHeld = leftHeld != 0;
+  event.wheel = notches;
+  PushPointerEvent(event);
 }
 
 // Show the screen as it is now.

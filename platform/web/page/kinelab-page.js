@@ -249,10 +249,78 @@
   window.addEventListener('blur', () => {
     leftAlt = false;
   });
-  display.addEventListener('pointerdown', () => {
+  // ---- the pointer: button presses, motion and the wheel, in the canvas's pixels -------
+
+  // PointerEvent::Kind and the buttons (platform/pointer.h).
+  const BUTTON_DOWN = 0, BUTTON_UP = 1, MOTION = 2, WHEEL = 3;
+  const BUTTONS = [1, 2, 3];  // left, middle, right, by the DOM's button numbers
+  // Pixels of a wheel's notch as browsers report it when they count in pixels.
+  const WHEEL_NOTCH_PIXELS = 100;
+
+  function pointer(kind, event, button, notches) {
+    const mod = current;
+    if (!mod || !mod.running) return;
+    const rect = display.getBoundingClientRect();
+    if (rect.width === 0 || rect.height === 0) return;
+    const x = (event.clientX - rect.left) * display.width / rect.width;
+    const y = (event.clientY - rect.top) * display.height / rect.height;
+    mod._kl_pointer(kind, x, y, display.width, display.height, button, (event.buttons & 1) ? 1 : 0, notches);
+    wakeProgram();
+  }
+
+  function wheelNotches(event) {
+    // Away from the user (deltaY < 0) turns the view in, as a positive notch.
+    if (event.deltaY === 0) return 0;
+    const steps = event.deltaMode === 0 ? Math.abs(event.deltaY) / WHEEL_NOTCH_PIXELS
+                : event.deltaMode === 1 ? Math.abs(event.deltaY) / 3 : Math.abs(event.deltaY);
+    return -Math.sign(event.deltaY) * Math.max(1, Math.round(steps));
+  }
+
+  display.addEventListener('pointerdown', event => {
     resumeAudio();
     display.focus();
+    try {
+      // A drag that leaves the canvas goes on.
+      display.setPointerCapture(event.pointerId);
+    } catch (error) {
+      // A played event has no real pointer to capture.
+    }
+    if (BUTTONS[event.button]) pointer(BUTTON_DOWN, event, BUTTONS[event.button], 0);
   });
+  display.addEventListener('pointerup', event => {
+    if (BUTTONS[event.button]) pointer(BUTTON_UP, event, BUTTONS[event.button], 0);
+  });
+  display.addEventListener('pointermove', event => pointer(MOTION, event, 0, 0));
+  display.addEventListener('wheel', event => {
+    event.preventDefault();
+    const notches = wheelNotches(event);
+    if (notches !== 0) pointer(WHEEL, event, 0, notches);
+  }, { passive: false });
+  display.addEventListener('contextmenu', event => event.preventDefault());
+
+  // The runner plays a pointer event of its script at the middle of the page pixel (x, y).
+  function playPointer(kind, x, y, button, leftHeld, notches) {
+    const mod = current;
+    if (!mod || !layoutOut) return;
+    mod._kl_screen_layout(display.width, display.height, 640, 350, layoutOut);
+    const [left, top, width, height] = mod.HEAP32.subarray(layoutOut >> 2, (layoutOut >> 2) + 4);
+    const rect = display.getBoundingClientRect();
+    const clientX = rect.left + (left + (x + 0.5) * width / 640) * rect.width / display.width;
+    const clientY = rect.top + (top + (y + 0.5) * height / 350) * rect.height / display.height;
+    const init = { clientX, clientY, bubbles: true, cancelable: true, pointerId: 1, isPrimary: true,
+                   pointerType: 'mouse', buttons: leftHeld ? 1 : 0 };
+    if (kind === WHEEL) {
+      display.dispatchEvent(new WheelEvent('wheel', Object.assign(init, {
+        deltaY: -notches * WHEEL_NOTCH_PIXELS, deltaMode: 0 })));
+      return;
+    }
+    const type = kind === BUTTON_DOWN ? 'pointerdown' : kind === BUTTON_UP ? 'pointerup' : 'pointermove';
+    if (kind !== MOTION) {
+      init.button = BUTTONS.indexOf(button);
+      if (kind === BUTTON_DOWN) init.buttons = 1 << init.button;
+    }
+    display.dispatchEvent(new PointerEvent(type, init));
+  }
 
   // The runner plays a key of its script as the keyboard would give it: the left Alt is
   // pressed around an Alt combination.
@@ -452,7 +520,7 @@
   }
 
   const page = {
-    runner, present, tone, waitForInput, yieldToBrowser, playKey, seedFiles,
+    runner, present, tone, waitForInput, yieldToBrowser, playKey, playPointer, seedFiles,
     runnerLog(line) {
       if (window.kinelabRunnerLog) window.kinelabRunnerLog(line);
     },

@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# The web version against the headless one: each key script runs through kinelab-run and
+# through scripts/web-run.sh (the built page in headless Chromium), and both runs must write
+# the same log (console lines, beeps, shots, end) and pixel-identical pictures. Then the
+# runner's own errors, and the page's archive buttons.
+#
+#   tests/web/web_test.sh NATIVE_BUILD WEB_SITE
+#
+# Ends with "web: N passed, N failed"; the exit code is non-zero when anything failed.
+set -uo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+native=${1:?usage: web_test.sh NATIVE_BUILD WEB_SITE}
+site=${2:?usage: web_test.sh NATIVE_BUILD WEB_SITE}
+native=$(cd "$native" && pwd)
+export KINELAB_WEB_SITE
+KINELAB_WEB_SITE=$(cd "$site" && pwd)
+run=$native/tools/kinelab-run
+web_run=$root/scripts/web-run.sh
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/kinelab-web-test.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+passed=0
+failed=0
+pass() {
+  echo "PASS $1"
+  passed=$((passed + 1))
+}
+fail() {
+  echo "FAIL $1: $2"
+  failed=$((failed + 1))
+}
+
+# shipped DIR: DIR holds what the page seeds its working folder with, the shipped data and
+# the graphics files.
+shipped() {
+  mkdir -p "$1"
+  cp "$root"/data/*.dwg "$root"/data/*.fct "$root"/data/*.doc "$root"/data/*.uty \
+    "$native"/resources/* "$1"/
+}
+
+# same_run NAME NATIVE_DIR WEB_DIR: the two runs wrote the same log and the same pictures.
+same_run() {
+  local name=$1 a=$2 b=$3 shot why=""
+  if ! diff -u "$a/log.txt" "$b/log.txt" >"$a/log.diff"; then
+    why="the logs differ: $(head -n 12 "$a/log.diff" | tr '\n' ' ')"
+  fi
+  local shots=0
+  for shot in "$a"/*.png; do
+    [ -f "$shot" ] || continue
+    shots=$((shots + 1))
+    local other=$b/$(basename "$shot")
+    if [ ! -f "$other" ]; then
+      why="$why; $(basename "$shot") missing from the browser run"
+      continue
+    fi
+    local count
+    count=$(compare -metric AE "$shot" "$other" null: 2>&1)
+    if [ "$count" != "0" ]; then
+      compare "$shot" "$other" "$b/diff-$(basename "$shot")" 2>/dev/null
+      why="$why; $(basename "$shot") differs in $count pixels"
+    fi
+  done
+  if [ "$shots" -eq 0 ]; then why="$why; the headless run made no picture"; fi
+  if [ -z "$why" ]; then pass "$name"; else fail "$name" "$why"; fi
+}
+
+# compare_script NAME PROGRAM SCRIPT: one script through both runners, each in a working
+# folder that starts with the shipped files (the browser's from a fresh storage).
+compare_script() {
+  local name=$1 program=$2 script=$3
+  local a=$scratch/$name/native b=$scratch/$name/web
+  mkdir -p "$a" "$b"
+  shipped "$a/work"
+  (cd "$a" && "$run" --program "$program" --dir work --log log.txt --final final.png "$script" \
+    >stdout.txt 2>stderr.txt)
+  echo "exit status $?" >>"$a/log.txt"
+  (cd "$b" && "$web_run" --program "$program" --log log.txt --final final.png "$script" \
+    >stdout.txt 2>stderr.txt)
+  echo "exit status $?" >>"$b/log.txt"
+  same_run "$name" "$a" "$b"
+}
+
+compare_script intro_title_pages kineintro "$root/tests/web/intro.keys"
+compare_script tour_case_with_animation_and_polhodes kinelab "$root/docs/shots/tour.keys"
+compare_script help_pages kinelab "$root/docs/shots/help.keys"
+compare_script typed_motion_on_the_text_form kinelab "$root/docs/shots/entry.keys"
+compare_script disk_build_title_and_menu kinelabd "$root/tests/web/disk.keys"
+
+# A motion typed and saved in one run, found by the motion browser in the next: natively in
+# one folder, in the browser through its storage, the page loaded anew by a new browser on the
+# same profile. The first browser run also has its working folder from --dir, and leaves the
+# saved archive there.
+save_and_reload() {
+  local a=$scratch/reload/native b=$scratch/reload/web
+  mkdir -p "$a/1" "$a/2" "$b/1" "$b/2"
+  shipped "$a/work"
+  shipped "$b/work"
+  (cd "$a/1" && "$run" --dir ../work --log log.txt "$root/tests/web/save_motion.keys" >/dev/null 2>&1)
+  echo "exit status $?" >>"$a/1/log.txt"
+  (cd "$a/2" && "$run" --dir ../work --log log.txt "$root/tests/web/browse_saved.keys" >/dev/null 2>&1)
+  echo "exit status $?" >>"$a/2/log.txt"
+  (cd "$b/1" && "$web_run" --profile ../profile --dir ../work --log log.txt \
+    "$root/tests/web/save_motion.keys" >/dev/null 2>stderr.txt)
+  echo "exit status $?" >>"$b/1/log.txt"
+  (cd "$b/2" && "$web_run" --profile ../profile --log log.txt \
+    "$root/tests/web/browse_saved.keys" >/dev/null 2>stderr.txt)
+  echo "exit status $?" >>"$b/2/log.txt"
+  same_run saved_motion_typed_and_saved "$a/1" "$b/1"
+  same_run saved_motion_listed_after_a_reload "$a/2" "$b/2"
+  if [ -f "$a/work/salvata.fct" ] && cmp -s "$a/work/salvata.fct" "$b/work/salvata.fct"; then
+    pass saved_motion_copied_back_into_the_runners_folder
+  else
+    fail saved_motion_copied_back_into_the_runners_folder "salvata.fct is not the native one"
+  fi
+}
+save_and_reload
+
+# The runner's refusals: a bad option or program, no script, a script it cannot read or with
+# an unknown command; each with exit code 2 and a message naming the fault.
+runner_refusals() {
+  local dir=$scratch/refusals
+  mkdir -p "$dir"
+  printf 'key Enter\nfly away\n' >"$dir/bad.keys"
+  local cases=(
+    "unknown option|--frobnicate $dir/bad.keys"
+    "unknown program|--program kinelabx $dir/bad.keys"
+    "no script|"
+    "cannot read|$dir/missing.keys"
+    "script line 2: unknown command \"fly\"|$dir/bad.keys"
+  )
+  local entry expected args output code ok=yes
+  for entry in "${cases[@]}"; do
+    expected=${entry%%|*}
+    args=${entry#*|}
+    # shellcheck disable=SC2086
+    output=$(cd "$dir" && "$web_run" $args 2>&1)
+    code=$?
+    if [ "$code" -ne 2 ] || ! grep -qF "$expected" <<<"$output"; then
+      echo "  web-run $args: exit $code, said: $output"
+      ok=no
+    fi
+  done
+  if [ "$ok" = yes ]; then pass web_run_refuses_bad_arguments; else fail web_run_refuses_bad_arguments "see above"; fi
+}
+runner_refusals
+
+# The page itself: its buttons and its start (tests/web/page_test.mjs).
+page_tests() {
+  local out=$scratch/page
+  mkdir -p "$out"
+  NODE_PATH="$(bash -c "source '$root/scripts/packages.sh'; kinelab_npm_dir")/node_modules" \
+    node "$root/tests/web/page_test.mjs" "$KINELAB_WEB_SITE" "$out" >"$out/output.txt" 2>&1
+  local code=$?
+  cat "$out/output.txt"
+  local p f
+  p=$(grep -c '^PASS ' "$out/output.txt")
+  f=$(grep -c '^FAIL ' "$out/output.txt")
+  if [ "$code" -ne 0 ] && [ "$f" -eq 0 ]; then f=1; fi
+  passed=$((passed + p))
+  failed=$((failed + f))
+}
+if [ -f "$root/tests/web/page_test.mjs" ]; then page_tests; fi
+
+echo "web: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
