@@ -13,7 +13,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { createRequire } from 'node:module';
+import { ORIGIN, launchBrowser, loadPuppeteer, sitePage } from './web_site.mjs';
 
 const USAGE =
   'usage: web-run.sh [--program kinelab|kinelabd|kineintro] [--dir DIR] [--log FILE] ' +
@@ -27,7 +27,7 @@ function usage(message) {
 }
 
 function parseArguments(argv) {
-  const options = { program: 'kinelab', timeout: 300, browser: process.env.KINELAB_CHROMIUM || '/usr/bin/chromium' };
+  const options = { program: 'kinelab', timeout: 300 };
   const valued = {
     '--site': 'site', '--program': 'program', '--dir': 'dir', '--log': 'log', '--final': 'final',
     '--profile': 'profile', '--browser': 'browser', '--timeout': 'timeout',
@@ -51,43 +51,6 @@ function parseArguments(argv) {
   options.timeout = Number(options.timeout);
   if (!(options.timeout > 0)) usage('bad --timeout');
   return options;
-}
-
-const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.css': 'text/css', '.json': 'application/json',
-};
-
-// The page's address. The runner answers every request of the page itself from the site's
-// files, so that nothing listens on a port, and the page keeps one origin (and with it its
-// storage) from one run to the next.
-const ORIGIN = 'http://kinelab.localhost';
-
-// The response to one request of the page: a file of the site, or 404.
-function siteResponse(site, url) {
-  const root = path.resolve(site);
-  const address = new URL(url);
-  if (address.origin !== ORIGIN) return { status: 404, body: '' };
-  const urlPath = decodeURIComponent(address.pathname);
-  const file = path.resolve(root, '.' + (urlPath.endsWith('/') ? urlPath + 'index.html' : urlPath));
-  if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    return { status: 404, body: '' };
-  }
-  return {
-    status: 200,
-    contentType: TYPES[path.extname(file)] || 'application/octet-stream',
-    body: fs.readFileSync(file),
-  };
-}
-
-function loadPuppeteer() {
-  const require = createRequire(import.meta.url);
-  try {
-    return require('puppeteer-core');
-  } catch (error) {
-    process.stderr.write('web-run: puppeteer-core is not installed (scripts/packages.sh installs it)\n');
-    process.exit(1);
-  }
 }
 
 async function main() {
@@ -119,20 +82,10 @@ async function main() {
 
   const puppeteer = loadPuppeteer();
   const profile = options.profile ? fromStart(options.profile) : fs.mkdtempSync(path.join(os.tmpdir(), 'kinelab-web-run-'));
-  const browser = await puppeteer.launch({
-    executablePath: options.browser,
-    headless: true,
-    userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--mute-audio', '--no-first-run',
-           '--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling',
-           '--disable-renderer-backgrounding'],
-  });
+  const browser = await launchBrowser(puppeteer, profile, options.browser);
   let exitCode = 1;
   try {
-    const page = await browser.newPage();
-    await page.setRequestInterception(true);
-    page.on('request', request => request.respond(siteResponse(options.site, request.url())));
-    await page.setViewport({ width: 1024, height: 800 });
+    const page = await sitePage(browser, options.site);
     let finish, failRun;
     const finished = new Promise((done, fail) => {
       finish = done;

@@ -23,7 +23,7 @@ function(kl_web_program target factory)
     "-sEXIT_RUNTIME=1"
     "-sMODULARIZE=1" "-sEXPORT_NAME=${factory}" "-sENVIRONMENT=web"
     "-sFORCE_FILESYSTEM=1" "-lidbfs.js"
-    "-sEXPORTED_RUNTIME_METHODS=FS,ccall"
+    "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8"
     "-sEXPORTED_FUNCTIONS=_main,_malloc,_free")
   add_dependencies(kl_site ${target})
 endfunction()

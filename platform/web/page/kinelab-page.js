@@ -220,6 +220,25 @@
     });
   }
 
+  // ---- calls into the program ------------------------------------------------------
+
+  // Call body with the texts as C strings in the program's memory. The program's exports are
+  // called directly: ccall would take a program that waits (for a key, a delay) for one that
+  // is in the middle of this call, and hold its end back.
+  function withStrings(mod, texts, body) {
+    const pointers = texts.map(text => {
+      const size = mod.lengthBytesUTF8(text) + 1;
+      const pointer = mod._malloc(size);
+      mod.stringToUTF8(text, pointer, size);
+      return pointer;
+    });
+    try {
+      return body(...pointers);
+    } finally {
+      pointers.forEach(pointer => mod._free(pointer));
+    }
+  }
+
   // ---- the keyboard -------------------------------------------------------------
 
   function keyDown(event) {
@@ -233,8 +252,8 @@
     if (event.altKey) flags |= ALT;
     if (event.getModifierState && event.getModifierState('AltGraph')) flags |= ALT_GRAPH;
     if (leftAlt) flags |= LEFT_ALT;
-    const kind = mod.ccall('kl_key_down', 'number', ['string', 'string', 'number'],
-                           [event.key, event.code, flags]);
+    const kind = withStrings(mod, [event.key, event.code],
+                             (key, code) => mod._kl_key_down(key, code, flags));
     if (kind === KEY_NONE) return;
     event.preventDefault();
     if (kind === KEY_TOGGLE_FULLSCREEN && !event.repeat) toggleFullscreen();
@@ -493,7 +512,7 @@
     mod.FS.writeFile(checkPath, data);
     let message;
     try {
-      message = mod.ccall('kl_check_archive', 'string', ['string'], [checkPath]);
+      message = withStrings(mod, [checkPath], path => mod.UTF8ToString(mod._kl_check_archive(path)));
     } finally {
       mod.FS.unlink(checkPath);
     }
@@ -539,9 +558,12 @@
     },
   };
 
-  // Run one program to its end; its exit code.
+  // Run one program to its end; its exit code. The page's body tells which programs started
+  // and whether the last one still runs.
   async function run(name) {
     await loadScript(name + '.js');
+    document.body.dataset.started = ((document.body.dataset.started || '') + ' ' + name).trim();
+    document.body.dataset.state = 'running';
     return new Promise((done, fail) => {
       const mod = {
         kinelabPage: Object.assign({}, page, {
@@ -556,6 +578,7 @@
         printErr: line => console.warn(line),
         onExit: code => {
           mod.running = false;
+          document.body.dataset.state = 'ended';
           done(code);
         },
         onAbort: what => {
