@@ -63,6 +63,10 @@
   }
 
   function present(rgba, width, height) {
+    // When the first picture came, in milliseconds from the start of the page's loading.
+    if (!document.body.dataset.firstPicture) {
+      document.body.dataset.firstPicture = String(Math.round(performance.now()));
+    }
     if (source.width !== width || source.height !== height) {
       source.width = width;
       source.height = height;
