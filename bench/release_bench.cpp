@@ -13,6 +13,7 @@
 
 #include "app/tour.h"
 #include "bench/bench_support.h"
+#include "bench/tour_frames.h"
 #include "kinematics/drawing_steps.h"
 #include "kinematics/kinematics.h"
 #include "model/archive.h"
@@ -28,47 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kTourScale = 3;
-
-// One tour case as its cycle prepares it: the shipped files read, the presets applied and
-// the body shifted to body coordinates.
-struct TourScene {
-  Solid solid = nullptr;
-  Motion motion;
-  RateMotion rates;
-  Session settings;
-  bool ok = false;
-  std::string error;
-
-  explicit TourScene(int index) {
-    const TourCaseInfo& c = kTourCases[index];
-    const fs::path data = KINELAB_DATA_SOURCE_DIR;
-    const fs::path here = fs::current_path();
-    // The readers take names in the working folder, as the program does.
-    fs::current_path(data);
-    int16_t nextId = 0;
-    ArchiveResult solidRead = ReadSolid(c.solidFile, solid, nextId);
-    ArchiveResult motionRead = ReadMotion(c.motionFile, motion);
-    fs::current_path(here);
-    if (!solidRead.ok || !motionRead.ok) {
-      error = solidRead.ok ? motionRead.message : solidRead.message;
-      return;
-    }
-    settings.bodyOrigin = VertexCentroid(solid);
-    ApplyTourPresets(c.key, settings);
-    SubtractFromVertices(solid, settings.bodyOrigin);
-    rates = DeriveMotion(motion);
-    ok = true;
-  }
-  ~TourScene() { FreeSolid(solid); }
-  // The settings the tour draws this case with in a view.
-  ViewSettings View(ViewMode mode) const {
-    ViewSettings view = ViewSettingsOf(settings);
-    view.mode = mode;
-    view.scale = kTourScale;
-    return view;
-  }
-  // A scene whose files did not read skips its benchmark; one that did gets a fresh screen.
+// A tour case read from the shipped data; one whose files did not read skips its benchmark,
+// one that did gets a fresh screen.
+struct BenchTourScene : TourScene {
+  explicit BenchTourScene(int index) : TourScene(index, KINELAB_DATA_SOURCE_DIR) {}
   bool StartOrSkip(benchmark::State& state) const {
     if (!ok) {
       state.SkipWithError(error.c_str());
@@ -77,42 +41,19 @@ struct TourScene {
     StartSceneScreen();
     return true;
   }
-  TourScene(const TourScene&) = delete;
-  TourScene& operator=(const TourScene&) = delete;
 };
 
-// The frames of the tour's animation: clear, place, both frames, body and screw axis on the
-// hidden page, then the page flip; motion time runs on as it does on the screen.
+// The frames of the tour's animation (TourFrames).
 void BM_TourAnimationFrame(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
   const ViewMode mode = state.range(1) == 0 ? 'L' : 'A';
-  TourScene scene(index);
+  BenchTourScene scene(index);
   if (!scene.StartOrSkip(state)) return;
-  Solid reversed = CloneSolid(scene.solid);
-  Solid copy = CloneSolid(reversed);
-  FreeSolid(reversed);
-  const ViewSettings view = scene.View(mode);
-  double t = 0;
-  int active = 1;
-  SetActivePage(active);
-  SetVisualPage(0);
+  TourFrames frames(scene, mode);
   for (auto _ : state) {
-    t += DrawingStep(Drawing::kAnimation);
-    ClearDevice();
-    const Vec3 origin = PlaceBody(scene.motion, t, scene.solid, copy);
-    SetColor(WHITE);
-    DrawFixedFrame(view);
-    DrawBodyFrame(view, origin, scene.motion, t);
-    DrawSolid(view, origin, copy);
-    SetColor(LIGHTGREEN);
-    DrawScrewAxis(view, origin, t, AxisLength(Drawing::kAnimation, mode), scene.motion,
-                  scene.rates);
-    active = 1 - active;
-    SetActivePage(active);
-    SetVisualPage(1 - active);
+    frames.Next();
     benchmark::DoNotOptimize(PageData(0).data());
   }
-  FreeSolid(copy);
   state.SetLabel(std::string(kTourCases[index].solidFile) + " " + kTourCases[index].motionFile +
                  " " + static_cast<char>(mode));
 }
@@ -127,7 +68,7 @@ void TourCasesAndViews(benchmark::internal::Benchmark* b) {
 // from the origin of the step before, projected and drawn.
 void BM_TourFixedAxodeRuling(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
-  TourScene scene(index);
+  BenchTourScene scene(index);
   if (!scene.StartOrSkip(state)) return;
   SetViewPort(0, 10, GetMaxX(), GetMaxY(), true);
   const ViewSettings view = scene.View('A');
@@ -147,7 +88,7 @@ void BM_TourFixedAxodeRuling(benchmark::State& state) {
 // One ruling of the moving axode: the same piece seen from the body.
 void BM_TourMovingAxodeRuling(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
-  TourScene scene(index);
+  BenchTourScene scene(index);
   if (!scene.StartOrSkip(state)) return;
   SetViewPort(0, 10, GetMaxX(), GetMaxY(), true);
   const ViewSettings view = scene.View('A');
@@ -165,7 +106,7 @@ void BM_TourMovingAxodeRuling(benchmark::State& state) {
 // in plan, joined to the point before.
 void BM_TourFixedPolhodeStep(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
-  TourScene scene(index);
+  BenchTourScene scene(index);
   if (!scene.StartOrSkip(state)) return;
   SetViewPort(0, 10, GetMaxX(), GetMaxY(), true);
   const Session& s = scene.settings;
@@ -192,7 +133,7 @@ void BM_TourFixedPolhodeStep(benchmark::State& state) {
 // One step of the moving polhode on its own screen: the section point in body coordinates.
 void BM_TourMovingPolhodeStep(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
-  TourScene scene(index);
+  BenchTourScene scene(index);
   if (!scene.StartOrSkip(state)) return;
   SetViewPort(0, 10, GetMaxX(), GetMaxY(), true);
   const double height = scene.settings.sectionHeight;

@@ -1,0 +1,99 @@
+// Figures of the web page in headless Chromium, for docs/performance.md: the time from the
+// start of the page's loading to its first picture (the intro's, and kinelab's with ?nointro),
+// and the CPU the page uses while kinelab waits at its main menu.
+//
+//   NODE_PATH=<puppeteer-core's folder> node tools/web_measure.mjs SITE [IDLE_SECONDS]
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { ORIGIN, launchBrowser, loadPuppeteer, sitePage } from './web_site.mjs';
+
+const [site, idleArgument] = process.argv.slice(2);
+const idleSeconds = Number(idleArgument || 20);
+const puppeteer = loadPuppeteer();
+const pause = ms => new Promise(done => setTimeout(done, ms));
+const ticksPerSecond = 100;  // USER_HZ of /proc/<pid>/stat
+
+// CPU seconds used so far by the browser's processes (every process below it).
+function browserCpuSeconds(rootPid) {
+  const children = new Map();
+  const times = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const parent = Number(fields[1]);
+      times.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(entry));
+    } catch (error) {
+      // The process ended meanwhile.
+    }
+  }
+  let ticks = 0;
+  const pending = [rootPid];
+  while (pending.length > 0) {
+    const pid = pending.pop();
+    ticks += times.get(pid) || 0;
+    pending.push(...(children.get(pid) || []));
+  }
+  return ticks / ticksPerSecond;
+}
+
+async function firstPicture(query) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kinelab-measure-'));
+  const browser = await launchBrowser(puppeteer, profile);
+  try {
+    const results = [];
+    // The first load seeds the storage; the later ones find it filled.
+    for (let i = 0; i < 4; ++i) {
+      const page = await sitePage(browser, site);
+      await page.goto(`${ORIGIN}/index.html${query}`);
+      await page.waitForFunction(() => document.body.dataset.firstPicture, { timeout: 30000 });
+      results.push(Number(await page.evaluate(() => document.body.dataset.firstPicture)));
+      await page.close();
+    }
+    return results;
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+async function idleAtMainMenu() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kinelab-measure-'));
+  const browser = await launchBrowser(puppeteer, profile);
+  try {
+    const page = await sitePage(browser, site);
+    await page.goto(`${ORIGIN}/index.html?nointro`);
+    await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 30000 });
+    await pause(1000);
+    await page.keyboard.press('Enter');
+    await pause(1000);
+    await page.keyboard.press('Enter');
+    await pause(2000);
+    const pid = browser.process().pid;
+    const before = await page.metrics();
+    const cpuBefore = browserCpuSeconds(pid);
+    await pause(idleSeconds * 1000);
+    const after = await page.metrics();
+    const cpuAfter = browserCpuSeconds(pid);
+    return {
+      pageMainThread: (after.TaskDuration - before.TaskDuration) / idleSeconds,
+      browserProcesses: (cpuAfter - cpuBefore) / idleSeconds,
+    };
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+const withIntro = await firstPicture('');
+const noIntro = await firstPicture('?nointro');
+console.log(`first picture, intro (ms, first load then three reloads): ${withIntro.join(' ')}`);
+console.log(`first picture, ?nointro (ms, first load then three reloads): ${noIntro.join(' ')}`);
+const idle = await idleAtMainMenu();
+console.log(`idle at the main menu over ${idleSeconds} s: page main thread ` +
+            `${(idle.pageMainThread * 100).toFixed(3)} % of a core, all browser processes ` +
+            `${(idle.browserProcesses * 100).toFixed(2)} % of a core`);
