@@ -141,7 +141,7 @@ echo "== web build and browser runs in $root/build-web"
 mkdir -p "$root/build-web"
 web_log="$root/build-web/web-test.log"
 {
-  if KINELAB_WEB_JOBS=$jobs bash "$root/scripts/web.sh" --build-only; then
+  if KINELAB_WEB_STRICT=1 KINELAB_WEB_JOBS=$jobs bash "$root/scripts/web.sh" --build-only; then
     bash "$root/tests/web/web_test.sh" "$root/build-test" "$root/build-web/site"
   else
     echo "== web: the build failed"
