@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 // The file names of the graphics resources in a driver directory: the driver (palette, 8x8
@@ -13,6 +14,7 @@ inline constexpr std::array<const char*, 5> kGraphicsFileNames = {
 inline constexpr const char* kDriverFileName = kGraphicsFileNames[0];
 // The file name of stroke font 1-4.
 constexpr const char* FontFileName(int font) {
+  assert(font >= 1 && font <= 4 && "FontFileName of a font that has no file");
   return kGraphicsFileNames[font];
 }
 

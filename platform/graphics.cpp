@@ -4,6 +4,7 @@
 #include "platform/graphics.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -628,6 +629,7 @@ void PutImage(int x, int y, const void* bitmap, int mode) {
 // ---- direct access ------------------------------------------------------------
 
 const Page& PageData(int page) {
+  assert(page >= 0 && page < kPageCount && "PageData of a page the screen does not have");
   return Context().pages[(page >= 0 && page < kPageCount) ? page : 0];
 }
 
