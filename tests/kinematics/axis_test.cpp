@@ -6,18 +6,13 @@
 #include <cmath>
 
 #include "kinematics/kinematics.h"
+#include "support/motions.h"
 
 namespace {
 
-MotionLaw L(double a, double b) {
-  return {'L', a, b, 0, 0};
-}
-
-Motion StillMotion() {
-  Motion m;
-  for (MotionLaw& l : m.laws) l = L(0, 0);
-  return m;
-}
+using kltest::ExpectVecNear;
+using kltest::Linear;
+using kltest::StillMotion;
 
 Motion Make(std::array<MotionLaw, 6> laws) {
   Motion m;
@@ -35,24 +30,18 @@ double Norm(const Vec3& a) {
   return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
 }
 
-void ExpectVec(const Vec3& actual, const Vec3& expected, double tolerance) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 Vec3 OmegaAt(const Motion& m, double t) {
   return AngularVelocity(EvalEulerTrig(m, t), EvalRates(DeriveMotion(m), t));
 }
 
 // Motions that turn about all three Euler angles while the origin moves.
 const Motion kMixed[] = {
-    Make({MotionLaw{'S', 1.3, 0.2, 2, 1}, L(0.5, -1), MotionLaw{'Q', 0.3, -1, 2}, L(0.7, 0.1),
-          MotionLaw{'S', 0.9, 0.4, 0.6, 0.8}, L(-1.2, 0.5)}),
-    Make({L(2, 0), MotionLaw{'C', 0.5, 0, 3, 0}, L(0, 5), MotionLaw{'Q', 0.2, 0.3, 0},
+    Make({MotionLaw{'S', 1.3, 0.2, 2, 1}, Linear(0.5, -1), MotionLaw{'Q', 0.3, -1, 2},
+          Linear(0.7, 0.1), MotionLaw{'S', 0.9, 0.4, 0.6, 0.8}, Linear(-1.2, 0.5)}),
+    Make({Linear(2, 0), MotionLaw{'C', 0.5, 0, 3, 0}, Linear(0, 5), MotionLaw{'Q', 0.2, 0.3, 0},
           MotionLaw{'E', 0.1, -1, 1, 0.3}, MotionLaw{'N', 1, 1, 2, 0}}),
-    Make({MotionLaw{'F', 1, 2, 4, 0}, L(-0.3, 2), MotionLaw{'S', 2, 0, 1, 0}, L(-0.4, 0),
-          L(0.25, 1.0), MotionLaw{'C', 3, 0.1, 1, 0}}),
+    Make({MotionLaw{'F', 1, 2, 4, 0}, Linear(-0.3, 2), MotionLaw{'S', 2, 0, 1, 0}, Linear(-0.4, 0),
+          Linear(0.25, 1.0), MotionLaw{'C', 3, 0.1, 1, 0}}),
 };
 
 TEST(ScrewAxis, OmegaMatchesTheDifferentiatedRotation) {
@@ -74,7 +63,7 @@ TEST(ScrewAxis, OmegaMatchesTheDifferentiatedRotation) {
         const Vec3 c = Cross(e[i], d[i]);
         omega = {omega.x + c.x / 2, omega.y + c.y / 2, omega.z + c.z / 2};
       }
-      ExpectVec(OmegaAt(m, t), omega, 1e-7);
+      ExpectVecNear(OmegaAt(m, t), omega, 1e-7);
     }
   }
 }
@@ -126,38 +115,38 @@ TEST_P(SegmentTable, EndPoints) {
   const SegmentCase& c = GetParam();
   const AxisPiece p =
       AxisSegment(c.reference, c.t, c.length, c.height, c.motion, DeriveMotion(c.motion));
-  ExpectVec(p.first, c.first, c.tolerance);
-  ExpectVec(p.second, c.second, c.tolerance);
+  ExpectVecNear(p.first, c.first, c.tolerance);
+  ExpectVecNear(p.second, c.second, c.tolerance);
 }
 
 Motion Spin() {
   Motion m = StillMotion();
-  m.laws[kLawPrecession] = L(1, 0);
+  m.laws[kLawPrecession] = Linear(1, 0);
   return m;
 }
 Motion SpinAndSlide() {
   Motion m = Spin();
-  m.laws[kLawX] = L(1, 0);
+  m.laws[kLawX] = Linear(1, 0);
   return m;
 }
 Motion Nutation() {
   Motion m = StillMotion();
-  m.laws[kLawNutation] = L(1, 0);
+  m.laws[kLawNutation] = Linear(1, 0);
   return m;
 }
 // Every angle rate exactly zero at t = 0 while the origin slides along x.
 Motion Resting() {
   Motion m = StillMotion();
   m.laws[kLawPrecession] = {'Q', 1, 0, 0, 0};
-  m.laws[kLawX] = L(1, 0);
+  m.laws[kLawX] = Linear(1, 0);
   return m;
 }
 // A slow spin about the tilted body z axis: Omega = 5e-4 (0, -sin 0.5, cos 0.5) is nearly
 // vertical, but every component is below 0.001, so the piece starts on y = reference.y.
 Motion SlowTilted() {
   Motion m = StillMotion();
-  m.laws[kLawRotation] = L(0.0005, 0);
-  m.laws[kLawNutation] = L(0, 0.5);
+  m.laws[kLawRotation] = Linear(0.0005, 0);
+  m.laws[kLawNutation] = Linear(0, 0.5);
   return m;
 }
 
@@ -211,26 +200,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SegmentCase>& info) { return std::string(info.param.name); });
 
 TEST(ScrewAxis, OmegaReplacesOnlyAnExactZeroHeight) {
-  ExpectVec(OmegaAt(Nutation(), 0), {1, 0, 1e-4}, 1e-15);
-  ExpectVec(OmegaAt(Spin(), 0), {0, 0, 1}, 1e-15);
+  ExpectVecNear(OmegaAt(Nutation(), 0), {1, 0, 1e-4}, 1e-15);
+  ExpectVecNear(OmegaAt(Spin(), 0), {0, 0, 1}, 1e-15);
   // A tiny non-zero z stays as it is.
   Motion nearlyFlat = Nutation();
-  nearlyFlat.laws[kLawPrecession] = L(1e-12, 0);
+  nearlyFlat.laws[kLawPrecession] = Linear(1e-12, 0);
   EXPECT_NEAR(OmegaAt(nearlyFlat, 0).z, 1e-12, 1e-24);
 }
 
 TEST(ScrewAxis, RelativePieceIsThePieceThroughTheOriginMinusTheOrigin) {
   Motion cases[] = {kMixed[0], kMixed[1], kMixed[2], Nutation(), Resting(), SlowTilted()};
   for (Motion m : cases) {
-    m.laws[kLawY] = L(0.5, 2);  // an origin away from 0 makes O visible
+    m.laws[kLawY] = Linear(0.5, 2);  // an origin away from 0 makes O visible
     const RateMotion rates = DeriveMotion(m);
     for (double t : {0.0, 0.9}) {
       const Vec3 o = EvalOrigin(m, t);
       const AxisPiece a = AxisSegment(o, t, 80, o.z, m, rates);
       const AxisPiece r = RelativeAxisSegment(t, 80, 0, m, rates);
       const double tol = 1e-9 * std::max(1.0, Norm(r.first));
-      ExpectVec(Sub(a.first, o), r.first, tol);
-      ExpectVec(Sub(a.second, o), r.second, tol);
+      ExpectVecNear(Sub(a.first, o), r.first, tol);
+      ExpectVecNear(Sub(a.second, o), r.second, tol);
     }
   }
 }
@@ -240,9 +229,9 @@ TEST(Sections, DiscRollingOnTheLineYEqualsOne) {
   const RateMotion rates = DeriveMotion(m);
   for (double t : {0.0, 0.5, 1.7, 4.0}) {
     for (double h : {0.0, 2.5, -3.0}) {
-      ExpectVec(AxisPointAtHeight(t, h, m, rates), {t, 1, h}, 1e-12);
-      ExpectVec(RelativeAxisPointAtHeight(t, h, m, rates), {0, 1, h}, 1e-12);
-      ExpectVec(BodyAxisPointAtHeight(t, h, m, rates), {std::sin(t), std::cos(t), h}, 1e-12);
+      ExpectVecNear(AxisPointAtHeight(t, h, m, rates), {t, 1, h}, 1e-12);
+      ExpectVecNear(RelativeAxisPointAtHeight(t, h, m, rates), {0, 1, h}, 1e-12);
+      ExpectVecNear(BodyAxisPointAtHeight(t, h, m, rates), {std::sin(t), std::cos(t), h}, 1e-12);
     }
   }
 }
@@ -250,10 +239,10 @@ TEST(Sections, DiscRollingOnTheLineYEqualsOne) {
 TEST(Sections, PlaneMotionSectionsDoNotDependOnHeight) {
   Motion m = StillMotion();
   m.laws[kLawX] = {'S', 1, 0, 2, 0};
-  m.laws[kLawY] = L(0.5, 1);
-  m.laws[kLawZ] = L(0, 3);
+  m.laws[kLawY] = Linear(0.5, 1);
+  m.laws[kLawZ] = Linear(0, 3);
   m.laws[kLawPrecession] = {'Q', 0.2, 1, 0};
-  m.laws[kLawRotation] = L(0.3, 0);
+  m.laws[kLawRotation] = Linear(0.3, 0);
   const RateMotion rates = DeriveMotion(m);
   ASSERT_TRUE(IsPlaneMotion(m, rates));
   for (double t : {0.2, 1.3}) {
@@ -270,7 +259,7 @@ TEST(Sections, PlaneMotionSectionsDoNotDependOnHeight) {
 
 TEST(Sections, NearlyHorizontalAxisMeetsThePlaneFarAway) {
   const Vec3 p = AxisPointAtHeight(0, 1, Nutation(), DeriveMotion(Nutation()));
-  ExpectVec(p, {10000, 0, 1}, 1e-9);
+  ExpectVecNear(p, {10000, 0, 1}, 1e-9);
 }
 
 TEST(Sections, BodyPointIsTheRelativePointTurnedIntoTheBody) {
@@ -278,9 +267,10 @@ TEST(Sections, BodyPointIsTheRelativePointTurnedIntoTheBody) {
     const RateMotion rates = DeriveMotion(m);
     const RotationMatrix r = BuildRotation(EvalEulerTrig(m, 1.1));
     const Vec3 rel = RelativeAxisPointAtHeight(1.1, 2, m, rates);
-    ExpectVec(BodyToFixed(r, BodyAxisPointAtHeight(1.1, 2, m, rates)), rel, 1e-9);
-    ExpectVec(Sub(AxisPointAtHeight(1.1, EvalOrigin(m, 1.1).z + 2, m, rates), EvalOrigin(m, 1.1)),
-              rel, 1e-9);
+    ExpectVecNear(BodyToFixed(r, BodyAxisPointAtHeight(1.1, 2, m, rates)), rel, 1e-9);
+    ExpectVecNear(
+        Sub(AxisPointAtHeight(1.1, EvalOrigin(m, 1.1).z + 2, m, rates), EvalOrigin(m, 1.1)), rel,
+        1e-9);
     EXPECT_NEAR(rel.z, 2, 1e-12);
   }
 }

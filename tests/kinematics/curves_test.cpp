@@ -6,22 +6,21 @@
 #include <cmath>
 
 #include "kinematics/kinematics.h"
+#include "support/motions.h"
 
 namespace {
 
-MotionLaw L(double a, double b) {
-  return {'L', a, b, 0, 0};
-}
+using kltest::Linear;
 
 // Spins about the vertical at 1 rad/s while the origin moves by (1, 0, 1) per second, so
 // the axis is the vertical through origin + (0, 1, 0) and the section heights show which
 // plane each row used.
 Motion ClimbingSpin() {
   Motion m;
-  for (MotionLaw& l : m.laws) l = L(0, 0);
-  m.laws[kLawX] = L(1, 0);
-  m.laws[kLawZ] = L(1, 0);
-  m.laws[kLawPrecession] = L(1, 0);
+  for (MotionLaw& l : m.laws) l = Linear(0, 0);
+  m.laws[kLawX] = Linear(1, 0);
+  m.laws[kLawZ] = Linear(1, 0);
+  m.laws[kLawPrecession] = Linear(1, 0);
   return m;
 }
 
@@ -148,8 +147,8 @@ TEST(Curves, PlacementRowsHoldOriginAndRotationColumns) {
 
 TEST(Curves, RefusedCurvesGiveAReasonAndNoTable) {
   Motion still;
-  for (MotionLaw& l : still.laws) l = L(0, 0);
-  still.laws[kLawX] = L(1, 0);
+  for (MotionLaw& l : still.laws) l = Linear(0, 0);
+  still.laws[kLawX] = Linear(1, 0);
   CurveTable table;
   table.columns = {"kept"};
   EXPECT_FALSE(ComputeCurve(CurveMode::kAxis, still, {}, table).ok);

@@ -5,18 +5,14 @@
 #include <numbers>
 
 #include "kinematics/kinematics.h"
+#include "support/motions.h"
 
 namespace {
 
+using kltest::StillMotion;
+
 MotionLaw Law(char kind, double p1, double p2, double p3 = 0, double p4 = 0) {
   return {kind, p1, p2, p3, p4};
-}
-
-// A motion that keeps everything at 0 unless a law is changed.
-Motion StillMotion() {
-  Motion m;
-  for (MotionLaw& l : m.laws) l = Law('L', 0, 0);
-  return m;
 }
 
 struct LawCase {

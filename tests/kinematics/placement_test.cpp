@@ -6,16 +6,14 @@
 
 #include "kinematics/kinematics.h"
 #include "platform/heap.h"
+#include "support/motions.h"
 
 namespace {
 
-const double kPi = std::numbers::pi;
+using kltest::ExpectVecNear;
+using kltest::StillMotion;
 
-Motion StillMotion() {
-  Motion m;
-  for (MotionLaw& l : m.laws) l = {'L', 0, 0, 0, 0};
-  return m;
-}
+const double kPi = std::numbers::pi;
 
 Motion AnglesMotion(double psi, double theta, double phi) {
   Motion m = StillMotion();
@@ -27,12 +25,6 @@ Motion AnglesMotion(double psi, double theta, double phi) {
 
 RotationMatrix RotationOf(double psi, double theta, double phi) {
   return BuildRotation(EvalEulerTrig(AnglesMotion(psi, theta, phi), 0));
-}
-
-void ExpectVec(const Vec3& actual, const Vec3& expected, double tolerance = 1e-12) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 // Rz(a), Rx(a) built independently, for checking the composed matrix.
@@ -79,7 +71,7 @@ TEST(Placement, BodyAxesLandWhereTheAnglesTurnThem) {
   };
   for (const AxisImage& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectVec(BodyToFixed(RotationOf(c.psi, c.theta, c.phi), c.body), c.fixed);
+    ExpectVecNear(BodyToFixed(RotationOf(c.psi, c.theta, c.phi), c.body), c.fixed);
   }
   const RotationMatrix id = RotationOf(0, 0, 0);
   EXPECT_EQ(id.m1, 1);
@@ -94,8 +86,8 @@ TEST(Placement, FixedToBodyUndoesBodyToFixed) {
   const Vec3 v{1.5, -2.25, 7};
   for (auto [psi, theta, phi] : {std::array{0.3, 1.1, -0.7}, std::array{2.5, -0.4, 4.0}}) {
     const RotationMatrix r = RotationOf(psi, theta, phi);
-    ExpectVec(FixedToBody(r, BodyToFixed(r, v)), v, 1e-13);
-    ExpectVec(BodyToFixed(r, FixedToBody(r, v)), v, 1e-13);
+    ExpectVecNear(FixedToBody(r, BodyToFixed(r, v)), v, 1e-13);
+    ExpectVecNear(BodyToFixed(r, FixedToBody(r, v)), v, 1e-13);
   }
 }
 
@@ -117,7 +109,7 @@ TEST_F(PlacedSolid, CubeCentroidShiftAndRestore) {
   for (int i = 0; i < 8; ++i)
     AddVertex(source, {double(i & 1), double(i >> 1 & 1), double(i >> 2)}, nextId);
   const Vec3 c = VertexCentroid(source);
-  ExpectVec(c, {0.5, 0.5, 0.5});
+  ExpectVecNear(c, {0.5, 0.5, 0.5});
   SubtractFromVertices(source, c);
   for (VertexNode* v = source; v; v = v->next) {
     EXPECT_EQ(std::fabs(v->position.x), 0.5);
@@ -127,17 +119,17 @@ TEST_F(PlacedSolid, CubeCentroidShiftAndRestore) {
   AddToVertices(source, c);
   int i = 7;  // head insertion: the last added comes first
   for (VertexNode* v = source; v; v = v->next, --i) {
-    ExpectVec(v->position, {double(i & 1), double(i >> 1 & 1), double(i >> 2)}, 0);
+    ExpectVecNear(v->position, {double(i & 1), double(i >> 1 & 1), double(i >> 2)}, 0);
   }
 }
 
 TEST_F(PlacedSolid, CentroidCountsEveryVertexOnceAndEmptyIsZero) {
-  ExpectVec(VertexCentroid(nullptr), {0, 0, 0}, 0);
+  ExpectVecNear(VertexCentroid(nullptr), {0, 0, 0}, 0);
   AddVertex(source, {0, 0, 0}, nextId);
   AddVertex(source, {3, 0, 0}, nextId);
   AddVertex(source, {3, 0, 0}, nextId);
   AddLink(source->links, source->next);
-  ExpectVec(VertexCentroid(source), {2, 0, 0});
+  ExpectVecNear(VertexCentroid(source), {2, 0, 0});
 }
 
 TEST_F(PlacedSolid, PlaceBodyTurnsPositionsAndReturnsTheOrigin) {
@@ -152,15 +144,15 @@ TEST_F(PlacedSolid, PlaceBodyTurnsPositionsAndReturnsTheOrigin) {
   m.laws[kLawX] = {'L', 1, 0, 0, 0};
   m.laws[kLawPrecession] = {'L', kPi / 4, 0, 0, 0};  // a quarter turn at t = 2
   const Vec3 origin = PlaceBody(m, 2, source, target);
-  ExpectVec(origin, {2, 0, 0});
-  ExpectVec(target->position, {-2, 0, 0});
-  ExpectVec(target->next->position, {0, 1, 0});
+  ExpectVecNear(origin, {2, 0, 0});
+  ExpectVecNear(target->position, {-2, 0, 0});
+  ExpectVecNear(target->next->position, {0, 1, 0});
   // Only positions change: ids and links stay those of the target.
   EXPECT_EQ(target->id, source->id);
   ASSERT_NE(target->links, nullptr);
   EXPECT_EQ(target->links->neighbour, target->next);
   // The source is read, never written.
-  ExpectVec(source->position, {0, 2, 0}, 0);
+  ExpectVecNear(source->position, {0, 2, 0}, 0);
 }
 
 TEST_F(PlacedSolid, TranslationShiftsEveryPlacedVertex) {
@@ -174,8 +166,8 @@ TEST_F(PlacedSolid, TranslationShiftsEveryPlacedVertex) {
   m.laws[kLawX] = {'L', 1, 0, 0, 0};
   const Vec3 origin = PlaceBody(m, 2, source, target);
   for (VertexNode *s = source, *d = target; s; s = s->next, d = d->next) {
-    ExpectVec({origin.x + d->position.x, origin.y + d->position.y, origin.z + d->position.z},
-              {s->position.x + 2, s->position.y, s->position.z}, 0);
+    ExpectVecNear({origin.x + d->position.x, origin.y + d->position.y, origin.z + d->position.z},
+                  {s->position.x + 2, s->position.y, s->position.z}, 0);
   }
 }
 
@@ -184,7 +176,7 @@ TEST_F(PlacedSolid, ShorterTargetStopsTheWalk) {
   AddVertex(source, {2, 0, 0}, nextId);
   AddVertex(target, {9, 9, 9}, nextId);
   RotateVertices(AnglesMotion(0, 0, 0), 0, source, target);
-  ExpectVec(target->position, {2, 0, 0}, 0);
+  ExpectVecNear(target->position, {2, 0, 0}, 0);
   EXPECT_EQ(target->next, nullptr);
 }
 

@@ -9,11 +9,17 @@
 #include <vector>
 
 #include "platform/heap.h"
-#include "scratch_dir.h"
+#include "support/fresh_program.h"
+#include "support/motions.h"
 
 namespace {
 
-using ArchiveFiles = ScratchDir;
+using namespace kltest;
+
+class ArchiveFiles : public FreshProgram {
+ protected:
+  ArchiveFiles() : FreshProgram(Graphics::kOff) {}
+};
 
 std::string Crlf(std::vector<std::string> lines, bool endLast) {
   std::string s;
@@ -62,12 +68,6 @@ TEST(ArchiveNumbers, TwentyThreeCharacterScientificForm) {
 
 // ---- motion files ----------------------------------------------------------------
 
-Motion StillMotion() {
-  Motion m;
-  for (MotionLaw& l : m.laws) l = {'L', 0, 0, 0, 0};
-  return m;
-}
-
 TEST_F(ArchiveFiles, WrittenMotionMatchesTheExampleByteForByte) {
   Motion m = StillMotion();
   m.laws[kLawZ] = {'L', 0, 10, 0, 0};
@@ -98,7 +98,7 @@ TEST_F(ArchiveFiles, WrittenMotionMatchesTheExampleByteForByte) {
                                      " 1.00000000000000E+0000",
                                      kZero},
                                     false);
-  EXPECT_EQ(ReadBytes("TURN.FCT"), expected);
+  EXPECT_EQ(ReadFile("TURN.FCT"), expected);
   EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 23);
 }
 
@@ -124,9 +124,9 @@ TEST_F(ArchiveFiles, MotionsOfEveryKindReadBackTo15Digits) {
       for (int k = 0; k < 4; ++k) EXPECT_NEAR(pb[k], pa[k], 5e-15 * std::fabs(pa[k])) << i << k;
     }
     // Written again, the text is the same: 15 digits read back to the same 15 digits.
-    const std::string first = ReadBytes("round.fct");
+    const std::string first = ReadFile("round.fct");
     ASSERT_TRUE(WriteMotion("round2.fct", back).ok);
-    EXPECT_EQ(ReadBytes("round2.fct"), first);
+    EXPECT_EQ(ReadFile("round2.fct"), first);
   }
 }
 
@@ -158,9 +158,9 @@ TEST_F(ArchiveFiles, MotionsAtTheEndsOfTheDoublesReadBack) {
     ASSERT_TRUE(r.ok) << value << ": " << r.message;
     EXPECT_NEAR(back.laws[kLawX].p1, value, 1e-14 * std::fabs(value)) << value;
     EXPECT_NEAR(back.laws[kLawRotation].p3, value, 1e-14 * std::fabs(value)) << value;
-    const std::string first = ReadBytes("extreme.fct");
+    const std::string first = ReadFile("extreme.fct");
     ASSERT_TRUE(WriteMotion("extreme2.fct", back).ok) << value;
-    EXPECT_EQ(ReadBytes("extreme2.fct"), first) << value;
+    EXPECT_EQ(ReadFile("extreme2.fct"), first) << value;
   }
 }
 
@@ -205,7 +205,7 @@ TEST_F(ArchiveFiles, MotionReaderTolerances) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteBytes("m.fct", c.bytes);
+    WriteFile("m.fct", c.bytes);
     Motion m;
     for (MotionLaw& l : m.laws) l = {'Q', 99, 98, 97, 0};
     const ArchiveResult result = ReadMotion("m.fct", m);
@@ -215,9 +215,9 @@ TEST_F(ArchiveFiles, MotionReaderTolerances) {
 }
 
 TEST_F(ArchiveFiles, KindLineSetsTheLawAndClearsUnusedParameters) {
-  WriteBytes("k.fct", Block("Barx", "At+B", {"2.5E-1", "-3"}) +
-                          Block("Bary", "At^2+Bt+C", {"1", "2", "3"}) +
-                          Block("Barz", "Aln(wt+f)+B", {"1", "2", "3", "4"}));
+  WriteFile("k.fct", Block("Barx", "At+B", {"2.5E-1", "-3"}) +
+                         Block("Bary", "At^2+Bt+C", {"1", "2", "3"}) +
+                         Block("Barz", "Aln(wt+f)+B", {"1", "2", "3", "4"}));
   Motion m;
   for (MotionLaw& l : m.laws) l = {'Q', 9, 9, 9, 9};
   ASSERT_TRUE(ReadMotion("K.FCT", m).ok) << "names resolve without regard to case";
@@ -257,7 +257,7 @@ TEST_F(ArchiveFiles, MalformedMotionIsReportedAndChangesNothing) {
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteBytes("bad.fct", c.bytes);
+    WriteFile("bad.fct", c.bytes);
     Motion m;
     for (MotionLaw& l : m.laws) l = {'C', 5, 6, 7, 8};
     const Motion before = m;
@@ -322,13 +322,13 @@ TEST(ArchiveKinds, CountsAndKeywords) {
 
 // ---- solid files -----------------------------------------------------------------
 
-class SolidFiles : public ScratchDir {
+class SolidFiles : public ArchiveFiles {
  protected:
   void TearDown() override {
     FreeSolid(solid);
     FreeSolid(back);
-    EXPECT_EQ(HeapInUse(), heapBefore);
-    ScratchDir::TearDown();
+    EXPECT_EQ(HeapInUse(), heapInUseAtStart);
+    ArchiveFiles::TearDown();
   }
   // A square 1-2-3-4 with its two diagonals recorded at one end only, read in order.
   void MakeSquare() {
@@ -343,7 +343,6 @@ class SolidFiles : public ScratchDir {
     AddLink(v[2]->links, v[1]);
     AddLink(v[2]->links, v[3]);
   }
-  long heapBefore = HeapInUse();
   Solid solid = nullptr;
   Solid back = nullptr;
   int16_t nextId = 0;
@@ -368,7 +367,7 @@ TEST_F(SolidFiles, WrittenSolidHasTheLayoutAndOrderOfTheLists) {
   ASSERT_TRUE(WriteSolid(solid, "two.dwg").ok);
   const std::string a = " 1.00000000000000E+0001  0.00000000000000E+0000 -2.50000000000000E+0000";
   const std::string o = std::string(kZero) + " " + kZero + " " + kZero;
-  EXPECT_EQ(ReadBytes("two.dwg"), Crlf({"2", a, o, "1", "vertice", a, "legami_", "1", o}, true));
+  EXPECT_EQ(ReadFile("two.dwg"), Crlf({"2", a, o, "1", "vertice", a, "legami_", "1", o}, true));
   EXPECT_EQ(a.size(), 71u);
 }
 
@@ -467,7 +466,7 @@ TEST_F(SolidFiles, ReaderTolerancesAndDeliberateSkips) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    WriteBytes("s.dwg", k.bytes);
+    WriteFile("s.dwg", k.bytes);
     int16_t id = 0;
     Solid s = nullptr;
     const ArchiveResult r = ReadSolid("s.dwg", s, id);
@@ -487,9 +486,9 @@ TEST_F(SolidFiles, ReaderTolerancesAndDeliberateSkips) {
 }
 
 TEST_F(SolidFiles, EqualCoordinatesAttachToTheVertexNearerTheHead) {
-  WriteBytes("d.dwg", Crlf({"3", "1 1 1", "1 1 1", "2 2 2", "1", "vertice", "2 2 2", "legami_", "1",
-                            "1 1 1"},
-                           true));
+  WriteFile("d.dwg",
+            Crlf({"3", "1 1 1", "1 1 1", "2 2 2", "1", "vertice", "2 2 2", "legami_", "1", "1 1 1"},
+                 true));
   int16_t id = 0;
   ASSERT_TRUE(ReadSolid("d.dwg", back, id).ok);
   // Held as ids 2 (2,2,2), 1 (1,1,1), 0 (1,1,1).
@@ -518,7 +517,7 @@ TEST_F(SolidFiles, MalformedSolidIsReportedAndLeavesTheOldSolid) {
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteBytes("bad.dwg", c.bytes);
+    WriteFile("bad.dwg", c.bytes);
     Solid s = nullptr;
     int16_t id = 7;
     AddVertex(s, {4, 4, 4}, id);
@@ -540,7 +539,7 @@ TEST_F(SolidFiles, MalformedSolidIsReportedAndLeavesTheOldSolid) {
 }
 
 TEST_F(SolidFiles, CountBeyondTheHeapIsReportedNotAttempted) {
-  WriteBytes("big.dwg", Crlf({"30000", "0 0 0"}, true));
+  WriteFile("big.dwg", Crlf({"30000", "0 0 0"}, true));
   const long saved = MemAvail() + HeapInUse();
   SetHeapBudget(HeapInUse() + 64 * 1024);
   int16_t id = 0;
@@ -555,7 +554,7 @@ TEST_F(SolidFiles, CountBeyondTheHeapIsReportedNotAttempted) {
 TEST_F(SolidFiles, SuccessReplacesAndReleasesTheOldSolid) {
   AddVertex(back, {4, 4, 4}, nextId);
   AddVertex(back, {5, 5, 5}, nextId);
-  WriteBytes("one.dwg", Crlf({"1", "1 2 3", "0"}, true));
+  WriteFile("one.dwg", Crlf({"1", "1 2 3", "0"}, true));
   int16_t id = 0;
   ASSERT_TRUE(ReadSolid("ONE.DWG", back, id).ok);
   EXPECT_EQ(VertexCount(back), 1);

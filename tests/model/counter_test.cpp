@@ -7,19 +7,16 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
-#include "scratch_dir.h"
+#include "support/fresh_program.h"
 
 namespace {
 
-using Counter = ScratchDir;
+using namespace kltest;
 
-std::string ConsoleRow(int row) {
-  std::string text;
-  for (int c = 0; c < kConsoleColumns; ++c) {
-    text += static_cast<char>(ConsoleCells()[(row - 1) * kConsoleColumns + c].ch);
-  }
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
+class Counter : public FreshProgram {
+ protected:
+  Counter() : FreshProgram(Graphics::kOff) {}
+};
 
 TEST_F(Counter, RunNumberIsReadAndTheNextOneWritten) {
   struct Case {
@@ -40,11 +37,11 @@ TEST_F(Counter, RunNumberIsReadAndTheNextOneWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove("num.uty");
-    if (c.before) WriteBytes("num.uty", *c.before);
+    if (c.before) WriteFile("num.uty", *c.before);
     Session s;
     UpdateSessionCounter(s);
     EXPECT_EQ(s.sessionNumber, c.number);
-    EXPECT_EQ(ReadBytes("num.uty"), c.after) << "digits only, no line end";
+    EXPECT_EQ(ReadFile("num.uty"), c.after) << "digits only, no line end";
     EXPECT_FALSE(s.memoryWindowOn);
     EXPECT_FALSE(s.sessionNumberOn);
   }
@@ -69,7 +66,7 @@ TEST_F(Counter, SwitchesOfTheSettingsFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteBytes("CMEM.UTY", c.bytes);  // found without regard to case
+    WriteFile("CMEM.UTY", c.bytes);  // found without regard to case
     Session s;
     s.memoryWindowOn = !c.memory;
     s.sessionNumberOn = !c.number;
@@ -84,7 +81,7 @@ TEST_F(Counter, SwitchesOfTheSettingsFile) {
 TEST_F(Counter, ProtectedCounterGivesTheMessageOnlyWhenTheNumberIsShown) {
   // A directory in the counter's place cannot be created as a file, even by root.
   std::filesystem::create_directory("num.uty");
-  WriteBytes("cmem.uty", "Mem-Off\r\nNum-On\r\n");
+  WriteFile("cmem.uty", "Mem-Off\r\nNum-On\r\n");
   ClrScr();
   PushKey('k');
   Session s;
@@ -97,7 +94,7 @@ TEST_F(Counter, ProtectedCounterGivesTheMessageOnlyWhenTheNumberIsShown) {
   EXPECT_TRUE(std::filesystem::is_directory("num.uty"));
 
   // Without the number shown the same failure is silent and waits for nothing.
-  WriteBytes("cmem.uty", "Mem-On\r\n");
+  WriteFile("cmem.uty", "Mem-On\r\n");
   ClrScr();
   PushKey('k');
   UpdateSessionCounter(s);

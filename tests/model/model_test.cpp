@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/heap.h"
+#include "support/fresh_program.h"
 
 namespace {
 
@@ -28,12 +29,14 @@ bool Contains(Solid s, const VertexNode* node) {
   return false;
 }
 
-class Lists : public ::testing::Test {
+class Lists : public kltest::FreshProgram {
  protected:
+  Lists() : FreshProgram(Graphics::kOff) {}
   void TearDown() override {
     FreeSolid(solid);
     EXPECT_EQ(solid, nullptr);
-    EXPECT_EQ(HeapInUse(), heapBefore) << "every node goes back to the heap budget";
+    EXPECT_EQ(HeapInUse(), heapInUseAtStart) << "every node goes back to the heap budget";
+    FreshProgram::TearDown();
   }
   // Vertices 1, 2, 3 added in that order; 3 links to 1 then 2, and 1 links to 3.
   void MakeTriangle() {
@@ -49,7 +52,6 @@ class Lists : public ::testing::Test {
     AddLink(v3->links, v2);
     AddLink(v1->links, v3);
   }
-  long heapBefore = HeapInUse();
   Solid solid = nullptr;
   int16_t nextId = 0;
 };
