@@ -20,6 +20,5 @@ file(GLOB kl_soak_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/soak/*.
 add_executable(test_soak ${kl_soak_sources})
 target_link_libraries(test_soak PRIVATE kl_test_support GTest::gtest GTest::gtest_main)
 target_include_directories(test_soak PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_compile_definitions(test_soak PRIVATE ${KL_TEST_DEFINITIONS})
 add_dependencies(test_soak kinelab-run)
 gtest_discover_tests(test_soak NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 1800)

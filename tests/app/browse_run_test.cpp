@@ -1,14 +1,14 @@
 // Whole-program runs of the two archive browsers.
-#include "run_support.h"
+#include "support/program_run.h"
 
 namespace {
 
-using namespace run_test;
+using namespace kltest;
 
 class BrowseRun : public ProgramRun {
  protected:
   void CopyAs(const std::string& shipped, const std::string& name) {
-    std::filesystem::copy_file(kData / shipped, work / name);
+    std::filesystem::copy_file(kShippedData / shipped, work / name);
   }
 };
 
@@ -23,9 +23,9 @@ TEST_F(BrowseRun, SolidsComeInAlphabeticalOrderAndTheArrowsWrapAround) {
                        "type x\nshot after_other_key.png\nkey Enter\nshot redrawn.png\n"
                        "type q\nshot menu.png\nkey Alt-X\n");
   ASSERT_EQ(code, 0) << LogText();
-  const Shot a = ShotNamed("a.png"), b = ShotNamed("b.png"), c = ShotNamed("c.png");
-  for (const Shot* s : {&a, &b, &c}) {
-    EXPECT_GT(s->Count(LIGHTGREEN, 101, 51, 539, 229), 20) << "a solid is drawn";
+  const Picture a = ShotNamed("a.png"), b = ShotNamed("b.png"), c = ShotNamed("c.png");
+  for (const Picture* s : {&a, &b, &c}) {
+    EXPECT_GT(CountColour(*s, {101, 51, 539, 229}, LIGHTGREEN), 20) << "a solid is drawn";
   }
   EXPECT_FALSE(a == b);
   EXPECT_FALSE(b == c);
@@ -34,7 +34,7 @@ TEST_F(BrowseRun, SolidsComeInAlphabeticalOrderAndTheArrowsWrapAround) {
   EXPECT_TRUE(ShotNamed("c_again.png") == c) << "left arrow from the first shows the last";
   EXPECT_TRUE(ShotNamed("after_other_key.png") == c);
   EXPECT_TRUE(ShotNamed("redrawn.png") == c);
-  EXPECT_GT(ShotNamed("menu.png").Count(GREEN, 101, 51, 539, 229), 1000);
+  EXPECT_GT(CountColour(ShotNamed("menu.png"), {101, 51, 539, 229}, GREEN), 1000);
 }
 
 TEST_F(BrowseRun, WithoutCentroFctTheSolidBrowserCannotStart) {
@@ -42,11 +42,11 @@ TEST_F(BrowseRun, WithoutCentroFctTheSolidBrowserCannotStart) {
   const int code =
       Run(kPastTitle + MenuRow(1) + "shot refused.png\nkey Enter\nshot menu.png\nkey Alt-X\n");
   ASSERT_EQ(code, 0) << LogText();
-  const Shot refused = ShotNamed("refused.png");
+  const Picture refused = ShotNamed("refused.png");
   // "Impossibile operare:" above y = 70 and "manca CENTRO.FCT" above y = 130, in light green.
-  EXPECT_GT(refused.Count(LIGHTGREEN, 101, 51 + 40, 539, 51 + 72), 300);
-  EXPECT_GT(refused.Count(LIGHTGREEN, 101, 51 + 100, 539, 51 + 132), 300);
-  EXPECT_GT(ShotNamed("menu.png").Count(GREEN, 101, 51, 539, 229), 1000);
+  EXPECT_GT(CountColour(refused, {101, 51 + 40, 539, 51 + 72}, LIGHTGREEN), 300);
+  EXPECT_GT(CountColour(refused, {101, 51 + 100, 539, 51 + 132}, LIGHTGREEN), 300);
+  EXPECT_GT(CountColour(ShotNamed("menu.png"), {101, 51, 539, 229}, GREEN), 1000);
 }
 
 TEST_F(BrowseRun, MotionsWaitForAKeyThenPageAndAMalformedFileIsReportedInTheStrip) {
@@ -58,17 +58,18 @@ TEST_F(BrowseRun, MotionsWaitForAKeyThenPageAndAMalformedFileIsReportedInTheStri
                        "key Right\nshot broken.png\nkey Right\nshot a_again.png\n"
                        "key Esc\nkey Alt-X\n");
   ASSERT_EQ(code, 0) << LogText();
-  const Shot a = ShotNamed("a.png"), b = ShotNamed("b.png");
-  EXPECT_GT(a.Count(LIGHTGREEN, 101, 51, 360, 229), 200);
-  EXPECT_GT(a.Count(WHITE, 360, 51, 539, 229), 200);
+  const Picture a = ShotNamed("a.png"), b = ShotNamed("b.png");
+  EXPECT_GT(CountColour(a, {101, 51, 360, 229}, LIGHTGREEN), 200);
+  EXPECT_GT(CountColour(a, {360, 51, 539, 229}, WHITE), 200);
   EXPECT_FALSE(a == b);
   EXPECT_TRUE(ShotNamed("a_again.png") == a);
   // The broken file: its message in the strip, the previous formulas left in the window.
-  const Shot broken = ShotNamed("broken.png");
-  EXPECT_GT(broken.Count(LIGHTRED, 81, 281, 559, 329), 50);
-  EXPECT_EQ(broken.Count(LIGHTGREEN, 101, 51, 539, 229), b.Count(LIGHTGREEN, 101, 51, 539, 229));
+  const Picture broken = ShotNamed("broken.png");
+  EXPECT_GT(CountColour(broken, {81, 281, 559, 329}, LIGHTRED), 50);
+  EXPECT_EQ(CountColour(broken, {101, 51, 539, 229}, LIGHTGREEN),
+            CountColour(b, {101, 51, 539, 229}, LIGHTGREEN));
   // The introduction: the two lines in the window, before any formula.
-  EXPECT_GT(ShotNamed("intro.png").Count(LIGHTGREEN, 101, 51 + 40, 539, 51 + 72), 300);
+  EXPECT_GT(CountColour(ShotNamed("intro.png"), {101, 51 + 40, 539, 51 + 72}, LIGHTGREEN), 300);
 }
 
 }  // namespace

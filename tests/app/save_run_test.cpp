@@ -1,9 +1,9 @@
 // Whole-program runs of the save dialog's failures and of a malformed archive.
-#include "run_support.h"
+#include "support/program_run.h"
 
 namespace {
 
-using namespace run_test;
+using namespace kltest;
 
 class SaveRun : public ProgramRun {};
 
@@ -49,10 +49,10 @@ TEST_F(SaveRun, AFileThatCannotBeCreatedIsRetriedWithEnterAndGivenUpWithEsc) {
   ASSERT_EQ(code, 0) << LogText();
   EXPECT_EQ(LogCount("beep 600 100"), 2) << LogText();
   EXPECT_FALSE(std::filesystem::exists(work / "nessuna"));
-  EXPECT_GT(ShotNamed("error.png").Count(LIGHTRED, 104, 204, 536, 276), 20000);
-  EXPECT_GT(ShotNamed("error_again.png").Count(LIGHTRED, 104, 204, 536, 276), 20000);
+  EXPECT_GT(CountColour(ShotNamed("error.png"), {104, 204, 536, 276}, LIGHTRED), 20000);
+  EXPECT_GT(CountColour(ShotNamed("error_again.png"), {104, 204, 536, 276}, LIGHTRED), 20000);
   // No solid question: the solid came from a file. The run went on to the closing page.
-  EXPECT_GT(ShotNamed("closing.png").Count(LIGHTCYAN, 101, 51, 539, 229), 1000);
+  EXPECT_GT(CountColour(ShotNamed("closing.png"), {101, 51, 539, 229}, LIGHTCYAN), 1000);
 }
 
 TEST_F(SaveRun, AMalformedSolidIsReportedAndTheTypedMotionIsKept) {
@@ -67,12 +67,12 @@ TEST_F(SaveRun, AMalformedSolidIsReportedAndTheTypedMotionIsKept) {
           "type c\n"                                // the saved motion
           "type l\nline 3\nkey Alt-X\n");
   ASSERT_EQ(code, 0) << LogText();
-  EXPECT_GT(ShotNamed("report.png").Count(LIGHTRED, 104, 204, 536, 276), 20000);
+  EXPECT_GT(CountColour(ShotNamed("report.png"), {104, 204, 536, 276}, LIGHTRED), 20000);
   // No view was shown: the menu comes straight back after the report.
-  const Shot menu = ShotNamed("menu.png");
-  EXPECT_GT(menu.Count(GREEN, 101, 51, 539, 229), 1000);
-  EXPECT_EQ(menu.Count(LIGHTRED, 104, 204, 536, 228), 0);
-  EXPECT_GT(ShotNamed("offer.png").Count(WHITE, 101, 100, 539, 112), 100);
+  const Picture menu = ShotNamed("menu.png");
+  EXPECT_GT(CountColour(menu, {101, 51, 539, 229}, GREEN), 1000);
+  EXPECT_EQ(CountColour(menu, {104, 204, 536, 228}, LIGHTRED), 0);
+  EXPECT_GT(CountColour(ShotNamed("offer.png"), {101, 100, 539, 112}, WHITE), 100);
   EXPECT_EQ(ReadWorkFile("salvata.fct"), TurnFile());
 }
 

@@ -1,10 +1,10 @@
 // Whole-program runs of the session: menu refusals, the three views of a normal cycle, a
 // pure translation, the end of the run.
-#include "run_support.h"
+#include "support/program_run.h"
 
 namespace {
 
-using namespace run_test;
+using namespace kltest;
 
 class SessionRun : public ProgramRun {};
 
@@ -19,15 +19,15 @@ TEST_F(SessionRun, AnimationBeforeAnyParametersIsRefusedAndAltXSaysGoodbye) {
   EXPECT_EQ(log.back(), "exit 0");
   EXPECT_EQ(log[log.size() - 2], "console       Goodbye....");
 
-  const Shot refused = ShotNamed("refused.png");
+  const Picture refused = ShotNamed("refused.png");
   ASSERT_EQ(refused.width, 640);
   // The warning box over the menu: light red inside (100, 200)-(540, 280).
-  EXPECT_GT(refused.Count(LIGHTRED, 104, 204, 536, 276), 20000);
+  EXPECT_GT(CountColour(refused, {104, 204, 536, 276}, LIGHTRED), 20000);
   // Back in the menu: the box is gone, the rows are green again, row 1 highlighted.
-  const Shot menu = ShotNamed("menu.png");
-  EXPECT_EQ(menu.Count(LIGHTRED, 104, 204, 536, 228), 0);
-  EXPECT_GT(menu.Count(GREEN, 101, 51, 539, 229), 1000);
-  EXPECT_GT(menu.Count(LIGHTBLUE, 101, 51, 539, 100), 2000);
+  const Picture menu = ShotNamed("menu.png");
+  EXPECT_EQ(CountColour(menu, {104, 204, 536, 228}, LIGHTRED), 0);
+  EXPECT_GT(CountColour(menu, {101, 51, 539, 229}, GREEN), 1000);
+  EXPECT_GT(CountColour(menu, {101, 51, 539, 100}, LIGHTBLUE), 2000);
 }
 
 struct ViewCase {
@@ -39,9 +39,9 @@ struct ViewCase {
 };
 
 // Lit (non-black) pixels of a drawing below its one-line title.
-int LitBelowTitle(const Shot& s) {
+int LitBelowTitle(const Picture& s) {
   int lit = 0;
-  for (int c = 1; c < 16; ++c) lit += s.Count(c, 0, 12, 639, 349);
+  for (int c = 1; c < 16; ++c) lit += CountColour(s, {0, 12, 639, 349}, c);
   return lit;
 }
 
@@ -74,30 +74,31 @@ TEST_P(ViewRuns, NormalCycleShowsEveryViewAndEndsWithTheClosingPage) {
   ASSERT_EQ(code, 0) << LogText();
   EXPECT_EQ(log.back(), "exit 0");
 
-  const Shot animation = ShotNamed("animation.png");
-  EXPECT_GT(animation.Count(WHITE, 0, 0, 639, 349), 50) << "body edges";
-  EXPECT_GT(animation.Count(LIGHTGREEN, 0, 0, 639, 349), 0) << "screw axis (a point from above)";
-  EXPECT_GT(animation.Count(LIGHTCYAN, 0, 0, 639, 349), 20) << "fixed frame";
+  const Picture animation = ShotNamed("animation.png");
+  EXPECT_GT(CountColour(animation, {0, 0, 639, 349}, WHITE), 50) << "body edges";
+  EXPECT_GT(CountColour(animation, {0, 0, 639, 349}, LIGHTGREEN), 0)
+      << "screw axis (a point from above)";
+  EXPECT_GT(CountColour(animation, {0, 0, 639, 349}, LIGHTCYAN), 20) << "fixed frame";
   if (c.bodyCoordinates) {
     // The framed blue screen: yellow frame, and the rod's labels in white.
-    const Shot coordinates = ShotNamed("coordinates.png");
+    const Picture coordinates = ShotNamed("coordinates.png");
     EXPECT_EQ(coordinates.At(1, 100), YELLOW);
-    EXPECT_GT(coordinates.Count(BLUE, 2, 34, 637, 347), 150000);
-    EXPECT_GT(coordinates.Count(WHITE, 2, 34, 637, 347), 20);
+    EXPECT_GT(CountColour(coordinates, {2, 34, 637, 347}, BLUE), 150000);
+    EXPECT_GT(CountColour(coordinates, {2, 34, 637, 347}, WHITE), 20);
   }
   // Both axodes are drawn, each a bundle of coloured rulings, and they are not the same.
-  const Shot fixedAxode = ShotNamed("fixed_axode.png");
-  const Shot movingAxode = ShotNamed("moving_axode.png");
+  const Picture fixedAxode = ShotNamed("fixed_axode.png");
+  const Picture movingAxode = ShotNamed("moving_axode.png");
   EXPECT_GT(LitBelowTitle(fixedAxode), c.axodePixels);
   EXPECT_GT(LitBelowTitle(movingAxode), c.axodePixels);
   EXPECT_FALSE(fixedAxode == movingAxode);
-  EXPECT_GT(ShotNamed("fixed_polhode.png").Count(LIGHTGREEN, 0, 0, 639, 349), 10);
-  EXPECT_GT(ShotNamed("moving_polhode.png").Count(LIGHTCYAN, 0, 0, 639, 349), 10);
-  const Shot question = ShotNamed("question.png");
-  EXPECT_GT(question.Count(WHITE, 50, 292, 200, 300), 30) << "Fine lavoro ?(S/N)";
+  EXPECT_GT(CountColour(ShotNamed("fixed_polhode.png"), {0, 0, 639, 349}, LIGHTGREEN), 10);
+  EXPECT_GT(CountColour(ShotNamed("moving_polhode.png"), {0, 0, 639, 349}, LIGHTCYAN), 10);
+  const Picture question = ShotNamed("question.png");
+  EXPECT_GT(CountColour(question, {50, 292, 200, 300}, WHITE), 30) << "Fine lavoro ?(S/N)";
   // The closing page: the frame again, "Fine Sessione" in light cyan in the main window.
-  const Shot closing = ShotNamed("closing.png");
-  EXPECT_GT(closing.Count(LIGHTCYAN, 101, 51, 539, 229), 1000);
+  const Picture closing = ShotNamed("closing.png");
+  EXPECT_GT(CountColour(closing, {101, 51, 539, 229}, LIGHTCYAN), 1000);
   EXPECT_EQ(closing.At(1, 1), LIGHTRED);
 }
 
@@ -122,17 +123,17 @@ TEST_F(SessionRun, PureTranslationShowsTheMessageInsteadOfTheAxodes) {
           // an axode followed, "s" would have gone to it and the script run out.
           "shot message.png\ntype s\nkey Enter\n");
   ASSERT_EQ(code, 0) << LogText();
-  const Shot message = ShotNamed("message.png");
+  const Picture message = ShotNamed("message.png");
   // Four centred lines between y = 92 and 160 around x = 220, in the colour in force.
   int lit = 0;
-  for (int c = 1; c < 16; ++c) lit += message.Count(c, 0, 88, 639, 162);
+  for (int c = 1; c < 16; ++c) lit += CountColour(message, {0, 88, 639, 162}, c);
   EXPECT_GT(lit, 400);
   for (int y : {100, 120, 140, 160}) {
     int row = 0;
-    for (int c = 1; c < 16; ++c) row += message.Count(c, 0, y - 7, 639, y);
+    for (int c = 1; c < 16; ++c) row += CountColour(message, {0, y - 7, 639, y}, c);
     EXPECT_GT(row, 60) << "line at y = " << y;
   }
-  EXPECT_GT(message.Count(WHITE, 50, 292, 200, 300), 30) << "Fine lavoro ?(S/N)";
+  EXPECT_GT(CountColour(message, {50, 292, 200, 300}, WHITE), 30) << "Fine lavoro ?(S/N)";
 }
 
 TEST_F(SessionRun, AnswerOtherThanSStartsTheNextCycleWithTheSameChoices) {
@@ -143,15 +144,15 @@ TEST_F(SessionRun, AnswerOtherThanSStartsTheNextCycleWithTheSameChoices) {
                        "type e\nkey Enter\nline ruota\ntype e\nline rotola\ntype L\nline 3\n" +
                        cycle + "type n\nshot second_menu.png\n" + cycle + "type S\nkey Enter\n");
   ASSERT_EQ(code, 0) << LogText();
-  const Shot menu = ShotNamed("second_menu.png");
-  EXPECT_GT(menu.Count(GREEN, 101, 51, 539, 229), 1000);
+  const Picture menu = ShotNamed("second_menu.png");
+  EXPECT_GT(CountColour(menu, {101, 51, 539, 229}, GREEN), 1000);
 }
 
 }  // namespace
 
 namespace {
 
-using namespace run_test;
+using namespace kltest;
 
 // The perspective has no scale of its own: its polhodes are drawn at scale 3, whatever
 // scale an earlier axonometric choice left in the session.
@@ -174,7 +175,7 @@ TEST_F(SessionRun, PerspectivePolhodesUseScaleThreeWhateverTheScaleBefore) {
   ASSERT_EQ(code, 0) << LogText();
   EXPECT_TRUE(ShotNamed("plan_fixed.png") == ShotNamed("perspective_fixed.png"));
   EXPECT_TRUE(ShotNamed("plan_moving.png") == ShotNamed("perspective_moving.png"));
-  EXPECT_GT(ShotNamed("perspective_fixed.png").Count(LIGHTGREEN, 0, 20, 639, 349), 100);
+  EXPECT_GT(CountColour(ShotNamed("perspective_fixed.png"), {0, 20, 639, 349}, LIGHTGREEN), 100);
 }
 
 TEST_F(SessionRun, DiskBuildFindsItsDriverThroughCfontUty) {
@@ -182,7 +183,7 @@ TEST_F(SessionRun, DiskBuildFindsItsDriverThroughCfontUty) {
   WriteWorkFile("cfont.uty", "File di controllo del path dei fonts\r\n" + resources + "\r\n");
   const int code = Run(kPastTitle + "shot menu.png\nkey Alt-X\n", "--program kinelabd");
   ASSERT_EQ(code, 0) << LogText();
-  EXPECT_GT(ShotNamed("menu.png").Count(GREEN, 101, 51, 539, 229), 1000);
+  EXPECT_GT(CountColour(ShotNamed("menu.png"), {101, 51, 539, 229}, GREEN), 1000);
   EXPECT_EQ(log.back(), "exit 0");
 }
 
@@ -190,7 +191,7 @@ TEST_F(SessionRun, DiskBuildFindsItsDriverThroughCfontUty) {
 
 namespace {
 
-using namespace run_test;
+using namespace kltest;
 
 // After a tour cycle the session holds the tour's files (both choices "S") and its scale 3:
 // the main animation then reads them again and shows them in the view chosen before.
@@ -207,8 +208,8 @@ TEST_F(SessionRun, AfterATourTheMainAnimationShowsTheTourFilesInTheChosenView) {
   ASSERT_EQ(code, 0) << LogText();
   // Plan view first (no body-coordinates screen), the tour's prism at the tour's scale, from
   // the same start as in the tour.
-  const Shot tourPlan = ShotNamed("tour_plan.png");
-  EXPECT_GT(tourPlan.Count(WHITE, 0, 0, 639, 349), 30);
+  const Picture tourPlan = ShotNamed("tour_plan.png");
+  EXPECT_GT(CountColour(tourPlan, {0, 0, 639, 349}, WHITE), 30);
   EXPECT_TRUE(ShotNamed("main_plan.png") == tourPlan);
 }
 
@@ -216,10 +217,10 @@ TEST_F(SessionRun, HelpFromTheMainMenuComesBackToIt) {
   Seed({"Paiuto.doc", "Casi.doc", "Hlp.doc", "Salva.doc", "Manual.doc"});
   const int code = Run(kPastTitle + "key F1\nshot help.png\nkey Esc\nshot menu.png\nkey Alt-X\n");
   ASSERT_EQ(code, 0) << LogText();
-  EXPECT_GT(ShotNamed("help.png").Count(WHITE, 134, 84, 506, 176), 5000);
-  const Shot menu = ShotNamed("menu.png");
-  EXPECT_GT(menu.Count(GREEN, 101, 51, 539, 229), 1000);
-  EXPECT_EQ(menu.Count(WHITE, 134, 84, 506, 176), 0);
+  EXPECT_GT(CountColour(ShotNamed("help.png"), {134, 84, 506, 176}, WHITE), 5000);
+  const Picture menu = ShotNamed("menu.png");
+  EXPECT_GT(CountColour(menu, {101, 51, 539, 229}, GREEN), 1000);
+  EXPECT_EQ(CountColour(menu, {134, 84, 506, 176}, WHITE), 0);
 }
 
 }  // namespace

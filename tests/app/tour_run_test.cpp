@@ -1,9 +1,9 @@
 // Whole-program runs of the guided tour.
-#include "run_support.h"
+#include "support/program_run.h"
 
 namespace {
 
-using namespace run_test;
+using namespace kltest;
 
 class TourRun : public ProgramRun {
  protected:
@@ -25,24 +25,24 @@ TEST_F(TourRun, CaseTwoRunsFromPreviewsToTheClosingPage) {
   ASSERT_EQ(code, 0) << LogText();
   EXPECT_EQ(log.back(), "exit 0");
   // Every case is green with all files present (row 1 under the red bar shows it as yellow).
-  const Shot menu = ShotNamed("menu.png");
-  EXPECT_GT(menu.Count(YELLOW, 171, 51 + 30 - 7, 530, 51 + 30), 10);
+  const Picture menu = ShotNamed("menu.png");
+  EXPECT_GT(CountColour(menu, {171, 51 + 30 - 7, 530, 51 + 30}, YELLOW), 10);
   for (int row = 2; row <= 10; ++row) {
     const int y = 51 + 15 + 15 * row;
-    EXPECT_GT(menu.Count(LIGHTGREEN, 171, y - 7, 530, y), 10) << "row " << row;
-    EXPECT_EQ(menu.Count(LIGHTGRAY, 171, y - 7, 530, y), 0) << "row " << row;
+    EXPECT_GT(CountColour(menu, {171, y - 7, 530, y}, LIGHTGREEN), 10) << "row " << row;
+    EXPECT_EQ(CountColour(menu, {171, y - 7, 530, y}, LIGHTGRAY), 0) << "row " << row;
   }
   // The solid preview is drawn in light green in the main window, the motion preview
   // writes its formulas in green and white.
-  EXPECT_GT(ShotNamed("solid_preview.png").Count(LIGHTGREEN, 101, 51, 539, 229), 20);
-  const Shot motion = ShotNamed("motion_preview.png");
-  EXPECT_GT(motion.Count(LIGHTGREEN, 101, 51, 360, 229), 200);
-  EXPECT_GT(motion.Count(WHITE, 360, 51, 539, 229), 200);
+  EXPECT_GT(CountColour(ShotNamed("solid_preview.png"), {101, 51, 539, 229}, LIGHTGREEN), 20);
+  const Picture motion = ShotNamed("motion_preview.png");
+  EXPECT_GT(CountColour(motion, {101, 51, 360, 229}, LIGHTGREEN), 200);
+  EXPECT_GT(CountColour(motion, {360, 51, 539, 229}, WHITE), 200);
   // A plane motion: the moving polhode is laid over the fixed one, which stays.
-  const Shot overlaid = ShotNamed("moving_polhode.png");
-  EXPECT_GT(overlaid.Count(LIGHTGREEN, 0, 20, 639, 349), 100);
-  EXPECT_GT(overlaid.Count(LIGHTCYAN, 0, 20, 639, 349), 50);
-  EXPECT_GT(ShotNamed("closing.png").Count(LIGHTCYAN, 101, 51, 539, 229), 1000);
+  const Picture overlaid = ShotNamed("moving_polhode.png");
+  EXPECT_GT(CountColour(overlaid, {0, 20, 639, 349}, LIGHTGREEN), 100);
+  EXPECT_GT(CountColour(overlaid, {0, 20, 639, 349}, LIGHTCYAN), 50);
+  EXPECT_GT(CountColour(ShotNamed("closing.png"), {101, 51, 539, 229}, LIGHTCYAN), 1000);
 }
 
 TEST_F(TourRun, EnterOnTheTenthRowRunsCaseZero) {
@@ -52,7 +52,7 @@ TEST_F(TourRun, EnterOnTheTenthRowRunsCaseZero) {
   const int code = Run(keys + "key Enter\n" + WholeCycle());
   ASSERT_EQ(code, 0) << LogText();
   EXPECT_EQ(log.back(), "exit 0");
-  EXPECT_GT(ShotNamed("axonometric.png").Count(WHITE, 0, 0, 639, 349), 50);
+  EXPECT_GT(CountColour(ShotNamed("axonometric.png"), {0, 0, 639, 349}, WHITE), 50);
 }
 
 TEST_F(TourRun, WithoutCuboTheTwoCasesThatUseItAreGreyAndCannotBeChosen) {
@@ -64,16 +64,16 @@ TEST_F(TourRun, WithoutCuboTheTwoCasesThatUseItAreGreyAndCannotBeChosen) {
                        "shot refused.png\nkey Enter\n"
                        "shot main.png\nkey Alt-X\n");
   ASSERT_EQ(code, 0) << LogText();
-  const Shot menu = ShotNamed("menu.png");
+  const Picture menu = ShotNamed("menu.png");
   for (int row = 2; row <= 10; ++row) {
     const int y = 51 + 15 + 15 * row;
     const bool grey = row == 7 || row == 9;
-    EXPECT_EQ(menu.Count(LIGHTGREEN, 171, y - 7, 530, y) > 0, !grey) << "row " << row;
-    EXPECT_EQ(menu.Count(LIGHTGRAY, 171, y - 7, 530, y) > 0, grey) << "row " << row;
+    EXPECT_EQ(CountColour(menu, {171, y - 7, 530, y}, LIGHTGREEN) > 0, !grey) << "row " << row;
+    EXPECT_EQ(CountColour(menu, {171, y - 7, 530, y}, LIGHTGRAY) > 0, grey) << "row " << row;
   }
   EXPECT_EQ(LogCount("beep 800 100"), 1);
-  EXPECT_GT(ShotNamed("refused.png").Count(LIGHTRED, 104, 204, 536, 276), 20000);
-  EXPECT_GT(ShotNamed("main.png").Count(GREEN, 101, 51, 539, 229), 1000);
+  EXPECT_GT(CountColour(ShotNamed("refused.png"), {104, 204, 536, 276}, LIGHTRED), 20000);
+  EXPECT_GT(CountColour(ShotNamed("main.png"), {101, 51, 539, 229}, GREEN), 1000);
 }
 
 // A tour file that turns out malformed ends the tour cycle with the reader's report; the
@@ -88,8 +88,8 @@ TEST_F(TourRun, AMalformedTourFileIsReportedAndTheSessionKeepsItsOwnFiles) {
       "key Esc\nkey Esc\nkey Esc\nkey Esc\nkey Esc\ntype s\nkey Enter\n";
   int code = Run(kPastTitle + choose + mainCycle);
   ASSERT_EQ(code, 0) << LogText();
-  const Shot reference = ShotNamed("main_plan.png");
-  EXPECT_GT(reference.Count(WHITE, 0, 0, 639, 349), 20);
+  const Picture reference = ShotNamed("main_plan.png");
+  EXPECT_GT(CountColour(reference, {0, 0, 639, 349}, WHITE), 20);
 
   WriteWorkFile("striscia.fct", "Barx\r\nAt+B\r\nmezzo\r\n");
   code = Run(kPastTitle + choose + MenuRow(3) +
@@ -99,15 +99,15 @@ TEST_F(TourRun, AMalformedTourFileIsReportedAndTheSessionKeepsItsOwnFiles) {
              mainCycle);
   ASSERT_EQ(code, 0) << LogText();
   EXPECT_EQ(log.back(), "exit 0");
-  EXPECT_GT(ShotNamed("solid_preview.png").Count(LIGHTGREEN, 101, 51, 539, 229), 20);
+  EXPECT_GT(CountColour(ShotNamed("solid_preview.png"), {101, 51, 539, 229}, LIGHTGREEN), 20);
   // The box, and the place of the fault in light red in the message strip below it.
-  const Shot report = ShotNamed("report.png");
-  EXPECT_GT(report.Count(LIGHTRED, 104, 204, 536, 276), 20000);
-  EXPECT_GT(report.Count(LIGHTRED, 81, 292, 559, 329), 50);
+  const Picture report = ShotNamed("report.png");
+  EXPECT_GT(CountColour(report, {104, 204, 536, 276}, LIGHTRED), 20000);
+  EXPECT_GT(CountColour(report, {81, 292, 559, 329}, LIGHTRED), 50);
   // Straight back to the main menu: no view of the case was shown.
-  const Shot menu = ShotNamed("menu.png");
-  EXPECT_GT(menu.Count(GREEN, 101, 51, 539, 229), 1000);
-  EXPECT_EQ(menu.Count(LIGHTRED, 104, 204, 536, 228), 0);
+  const Picture menu = ShotNamed("menu.png");
+  EXPECT_GT(CountColour(menu, {101, 51, 539, 229}, GREEN), 1000);
+  EXPECT_EQ(CountColour(menu, {104, 204, 536, 228}, LIGHTRED), 0);
   // The main animation runs the rod as if the tour had never been tried.
   EXPECT_TRUE(ShotNamed("main_plan.png") == reference);
 }
@@ -117,7 +117,7 @@ TEST_F(TourRun, EscInTheTourMenuGoesBackToTheMainMenu) {
   const int code = Run(kPastTitle + MenuRow(3) + "key Esc\nshot main.png\nkey Alt-X\n");
   ASSERT_EQ(code, 0) << LogText();
   EXPECT_FALSE(LogHas("beep 800 100"));
-  EXPECT_GT(ShotNamed("main.png").Count(GREEN, 101, 51, 539, 229), 1000);
+  EXPECT_GT(CountColour(ShotNamed("main.png"), {101, 51, 539, 229}, GREEN), 1000);
 }
 
 }  // namespace

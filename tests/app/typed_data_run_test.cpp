@@ -1,10 +1,10 @@
 // Whole-program runs with a body and a motion typed in through the text-mode forms, saved
 // at the end of the cycle and read back by the next run.
-#include "run_support.h"
+#include "support/program_run.h"
 
 namespace {
 
-using namespace run_test;
+using namespace kltest;
 
 class TypedDataRun : public ProgramRun {};
 
@@ -60,7 +60,7 @@ TEST_F(TypedDataRun, TypedBodyAndMotionAreAnimatedSavedByteExactAndReadBack) {
   EXPECT_EQ(log.back(), "exit 0");
   EXPECT_EQ(ShotNamed("text_mode.png").height, 400) << "the forms run on the text console";
   EXPECT_EQ(ShotNamed("back_in_graphics.png").height, 350);
-  EXPECT_GT(ShotNamed("first_animation.png").Count(WHITE, 0, 0, 639, 349), 50);
+  EXPECT_GT(CountColour(ShotNamed("first_animation.png"), {0, 0, 639, 349}, WHITE), 50);
 
   const std::string zero = " 0.00000000000000E+0000";
   const std::string ten = " 1.00000000000000E+0001";

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "app/run_support.h"
+#include "support/program_run.h"
 
 namespace {
 
-using namespace run_test;
+using namespace kltest;
 
 // How much the resident size may grow between the warm-up mark and the end of a run.
 // The program holds a few megabytes; a leak of even a few bytes a frame over the hours
@@ -80,10 +80,7 @@ class SoakRun : public ProgramRun {
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "exit 0");
     EXPECT_FALSE(LogHas("script-end")) << "the program waited for a key the script lacked";
-    std::ifstream err(root / "stderr.txt");
-    std::stringstream text;
-    text << err.rdbuf();
-    EXPECT_EQ(text.str(), "") << "a sanitizer or run-time report";
+    EXPECT_EQ(ReadFile(root / "stderr.txt"), "") << "a sanitizer or run-time report";
   }
 
   // The resident size from the warm-up mark to the end stays within the tolerance; a
@@ -146,7 +143,7 @@ TEST_F(SoakRun, SoakTourCasesTwiceFromTheMenuToTheirEnd) {
   const int code = Run(script);
   ExpectCleanEnd(code);
   EXPECT_FALSE(LogHas("beep 800 100")) << "a case was refused";
-  EXPECT_GT(ShotNamed("closing.png").Count(LIGHTCYAN, 101, 51, 539, 229), 1000);
+  EXPECT_GT(CountColour(ShotNamed("closing.png"), {101, 51, 539, 229}, LIGHTCYAN), 1000);
 
   const std::map<std::string, MemorySample> samples = Samples();
   ASSERT_EQ(samples.size(), 1u + 2 * cases.size()) << LogText();
@@ -158,7 +155,8 @@ TEST_F(SoakRun, SoakTourCasesTwiceFromTheMenuToTheirEnd) {
       lastClock = s.clockMs;
       if (pass == 2) {
         EXPECT_EQ(s.heap, samples.at(std::string("1-") + c).heap) << "case " << c;
-        EXPECT_GT(ShotNamed("axonometric-" + s.label + ".png").Count(WHITE, 0, 0, 639, 349), 20)
+        EXPECT_GT(
+            CountColour(ShotNamed("axonometric-" + s.label + ".png"), {0, 0, 639, 349}, WHITE), 20)
             << "case " << c << ": the body in its animation";
       }
     }
@@ -223,7 +221,7 @@ TEST_F(SoakRun, SoakNormalCycleWithExponentialAndLogarithmicLawsForHours) {
                              "memory end\ntype s\nshot closing.png\nkey Enter\n";
   const int code = Run(script);
   ExpectCleanEnd(code);
-  EXPECT_GT(ShotNamed("closing.png").Count(LIGHTCYAN, 101, 51, 539, 229), 1000);
+  EXPECT_GT(CountColour(ShotNamed("closing.png"), {101, 51, 539, 229}, LIGHTCYAN), 1000);
 
   const std::map<std::string, MemorySample> samples = Samples();
   ASSERT_EQ(samples.size(), 3u) << LogText();

@@ -1,16 +1,16 @@
 // kinelab-curves run as a program: the rolling disc's polhodes, the usage and the errors.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/files.h"
 
 namespace {
 
@@ -35,10 +35,7 @@ ToolRun RunTool(const std::filesystem::path& dir, const std::string& args) {
   while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
   const int status = pclose(pipe);
   run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(errFile);
-  std::stringstream s;
-  s << in.rdbuf();
-  run.err = s.str();
+  run.err = kltest::ReadFile(errFile);
   return run;
 }
 
@@ -60,9 +57,6 @@ std::vector<std::vector<double>> Rows(const std::string& csv, std::string& heade
 class CurvesTool : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kl-curves-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     // The disc rolling on the line y = 1: it turns about the vertical at 1 rad/s while its
     // centre moves along x at 1 unit/s.
     Write("DISC.FCT",
@@ -70,11 +64,9 @@ class CurvesTool : public ::testing::Test {
           "precessione\r\nAt+B\r\n1\r\n0\r\nnutazione\r\nAt+B\r\n0\r\n0\r\n"
           "rotazione\r\nAt+B\r\n0\r\n0");
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::filesystem::path dir_;
+  void Write(const std::string& name, const std::string& bytes) { folder_.Write(name, bytes); }
+  kltest::ScratchFolder folder_;
+  const std::filesystem::path dir_ = folder_.path();
 };
 
 TEST_F(CurvesTool, RollingDiscPolhodesAreTheLineAndTheUnitCircle) {

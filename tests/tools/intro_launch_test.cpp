@@ -3,40 +3,28 @@
 // build's tools folder.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "support/files.h"
 
 namespace {
 
-const fs::path kLauncher = fs::path(KINELAB_SOURCE_DIR) / "tools" / "kinelab-launch";
+namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+const fs::path kLauncher = fs::path(KINELAB_SOURCE_DIR) / "tools" / "kinelab-launch";
 
 class LaunchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("kinelab-launch-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     fs::create_directories(root_ / "work");
     work_ = fs::canonical(root_ / "work");
     log_ = root_ / "started.log";
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   // A stand-in program: it logs its name and folder when it starts and when it ends, and
   // exits with the given code.
@@ -70,10 +58,12 @@ class LaunchTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::string Log() const { return ReadAll(log_); }
-  std::string Errors() const { return ReadAll(root_ / "stderr.txt"); }
+  std::string Log() const { return kltest::ReadFile(log_); }
+  std::string Errors() const { return kltest::ReadFile(root_ / "stderr.txt"); }
 
-  fs::path root_, work_, log_;
+  kltest::ScratchFolder folder_;
+  const fs::path root_ = folder_.path();
+  fs::path work_, log_;
 };
 
 struct LaunchCase {

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -20,7 +22,8 @@ TEST(IntroProgram, WithoutAWindowSystemWritesTheLineOnceAndEndsWithZero) {
   // A video driver that does not exist: SDL cannot start, so there is no display at all.
   // The output goes through a pipe, which stays open until every process of the program
   // has closed it: the whole output is read, not only what the first one wrote.
-  const std::string command = "cd '" + fs::temp_directory_path().string() +
+  const kltest::ScratchFolder folder;
+  const std::string command = "cd '" + folder.path().string() +
                               "' && SDL_VIDEODRIVER=kinelab-none '" + program.string() +
                               "'; echo \"exit $?\"";
   FILE* pipe = popen(command.c_str(), "r");

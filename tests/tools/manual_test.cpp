@@ -5,21 +5,19 @@
 
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
 
-#include "app/run_support.h"
 #include "model/archive.h"
 #include "model/model.h"
+#include "support/fresh_program.h"
+#include "support/program_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using run_test::Lines;
-using run_test::ReadAll;
-using run_test::ReadShot;
-using run_test::Shot;
+using namespace kltest;
 
 const fs::path kSource = KINELAB_SOURCE_DIR;
 const fs::path kManual = kSource / "docs" / "manual.md";
@@ -31,16 +29,10 @@ int ExitCode(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-fs::path ScratchFolder() {
-  char pattern[] = "/tmp/kinelab-manual-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return {};
-  return pattern;
-}
-
 // The pictures the manual shows: every "](shots/NAME.png)" link.
 std::set<std::string> LinkedShots() {
   std::set<std::string> names;
-  const std::string text = ReadAll(kManual);
+  const std::string text = ReadFile(kManual);
   const std::string opening = "](shots/";
   for (size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1)) {
     const size_t start = at + opening.size();
@@ -53,7 +45,7 @@ std::set<std::string> LinkedShots() {
 // The example files: a "<!-- example: NAME -->" line, then a fenced block with the bytes.
 std::vector<std::pair<std::string, std::string>> Examples() {
   std::vector<std::pair<std::string, std::string>> examples;
-  const std::vector<std::string> lines = Lines(ReadAll(kManual));
+  const std::vector<std::string> lines = Lines(ReadFile(kManual));
   const std::string marker = "<!-- example: ";
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].rfind(marker, 0) != 0) continue;
@@ -76,7 +68,7 @@ struct CurvesExample {
 
 std::vector<CurvesExample> CurvesExamples() {
   std::vector<CurvesExample> examples;
-  const std::vector<std::string> lines = Lines(ReadAll(kManual));
+  const std::vector<std::string> lines = Lines(ReadFile(kManual));
   const std::string prompt = "    $ kinelab-curves ";
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].rfind(prompt, 0) != 0) continue;
@@ -93,23 +85,23 @@ std::vector<CurvesExample> CurvesExamples() {
 class ManualShots : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    root_ = ScratchFolder();
+    folder_ = std::make_unique<ScratchFolder>();
+    root_ = folder_->path();
     const std::string command = "bash '" + kShotScript.string() + "' --runner '" +
-                                run_test::kRunner.string() + "' --out '" +
-                                (root_ / "shots").string() + "' > '" +
-                                (root_ / "output.txt").string() + "' 2>&1";
+                                kRunner.string() + "' --out '" + (root_ / "shots").string() +
+                                "' > '" + (root_ / "output.txt").string() + "' 2>&1";
     code_ = ExitCode(command);
   }
-  static void TearDownTestSuite() {
-    if (std::getenv("KEEP_RUNS") == nullptr && !root_.empty()) fs::remove_all(root_);
-  }
-  static std::string Output() { return ReadAll(root_ / "output.txt"); }
-  static Shot Made(const std::string& name) { return ReadShot(root_ / "shots" / name); }
+  static void TearDownTestSuite() { folder_.reset(); }
+  static std::string Output() { return ReadFile(root_ / "output.txt"); }
+  static Picture Made(const std::string& name) { return ReadShot(root_ / "shots" / name); }
 
+  static std::unique_ptr<ScratchFolder> folder_;
   static fs::path root_;
   static int code_;
 };
 
+std::unique_ptr<ScratchFolder> ManualShots::folder_;
 fs::path ManualShots::root_;
 int ManualShots::code_ = -1;
 
@@ -234,11 +226,11 @@ TEST_F(ManualShots, EachPictureShowsTheScreenItsCaptionNames) {
   ASSERT_EQ(code_, 0) << Output();
   for (const Caption& caption : kCaptions) {
     SCOPED_TRACE(std::string(caption.shot) + " (" + caption.says + ")");
-    const Shot shot = Made(caption.shot);
+    const Picture shot = Made(caption.shot);
     ASSERT_EQ(shot.width, 640);
     ASSERT_EQ(shot.height, caption.height);
     for (const Ink& ink : caption.inks) {
-      EXPECT_GE(shot.Count(ink.colour, ink.x1, ink.y1, ink.x2, ink.y2), ink.atLeast)
+      EXPECT_GE(CountColour(shot, {ink.x1, ink.y1, ink.x2, ink.y2}, ink.colour), ink.atLeast)
           << "colour " << ink.colour << " in (" << ink.x1 << "," << ink.y1 << ")-(" << ink.x2 << ","
           << ink.y2 << ")";
     }
@@ -258,7 +250,7 @@ TEST_F(ManualShots, EveryOtherPictureIsAWholeScreen) {
   for (const Caption& caption : kCaptions) checked.insert(caption.shot);
   for (const std::string& name : LinkedShots()) {
     if (checked.count(name)) continue;
-    const Shot shot = Made(name);
+    const Picture shot = Made(name);
     EXPECT_EQ(shot.width, 640) << name;
     EXPECT_EQ(shot.height, 350) << name;
     // Not a blank page: the frame, a title or a drawing is there.
@@ -282,39 +274,34 @@ TEST(ManualShotScript, FailsOnARunThatDoesNotGoAsScripted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path root = ScratchFolder();
-    ASSERT_FALSE(root.empty());
+    const ScratchFolder scratch;
+    const fs::path root = scratch.path();
     const fs::path keys = root / (std::string(c.name) + ".keys");
-    std::ofstream(keys) << c.keys;
-    const int code =
-        ExitCode("bash '" + kShotScript.string() + "' --runner '" + run_test::kRunner.string() +
-                 "' --out '" + (root / "out").string() + "' '" + keys.string() + "' > '" +
-                 (root / "output.txt").string() + "' 2>&1");
-    const std::string output = ReadAll(root / "output.txt");
+    WriteFile(keys, c.keys);
+    const int code = ExitCode("bash '" + kShotScript.string() + "' --runner '" + kRunner.string() +
+                              "' --out '" + (root / "out").string() + "' '" + keys.string() +
+                              "' > '" + (root / "output.txt").string() + "' 2>&1");
+    const std::string output = ReadFile(root / "output.txt");
     EXPECT_NE(code, 0) << output;
     EXPECT_NE(output.find(std::string(c.name) + ".keys failed"), std::string::npos) << output;
     EXPECT_NE(output.find(c.says), std::string::npos) << output;
-    fs::remove_all(root);
   }
 }
 
-class ManualExamples : public ::testing::Test {
+class ManualExamples : public FreshProgram {
  protected:
+  ManualExamples() : FreshProgram(Graphics::kOff) {}
   void SetUp() override {
-    root_ = ScratchFolder();
-    ASSERT_FALSE(root_.empty());
+    FreshProgram::SetUp();
     for (const auto& [name, bytes] : Examples()) {
       auto [it, fresh] = files_.emplace(name, bytes);
       // The Italian and the English half show the same file.
       EXPECT_TRUE(fresh || it->second == bytes) << name << " differs between the two halves";
     }
-    for (const auto& [name, bytes] : files_) std::ofstream(root_ / name, std::ios::binary) << bytes;
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(root_);
+    for (const auto& [name, bytes] : files_) folder.Write(name, bytes);
   }
 
-  fs::path root_;
+  const fs::path root_ = folder.path();
   std::map<std::string, std::string> files_;
 };
 
@@ -369,7 +356,7 @@ TEST_F(ManualExamples, TheCurvesExamplePrintsWhatTheManualShows) {
     const int code = ExitCode("cd '" + root_.string() + "' && '" + kCurves.string() + "' " +
                               example.arguments + " > printed.csv 2>&1");
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(ReadAll(root_ / "printed.csv"), example.output);
+    EXPECT_EQ(ReadFile(root_ / "printed.csv"), example.output);
   }
 }
 

@@ -1,68 +1,22 @@
 // kinelab-run as a whole: the scripted runner drives the real program headless and
 // leaves shots, a log and the exit code.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cctype>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/graphics.h"
-#include "support/screen.h"
+#include "support/program_run.h"
 
 namespace {
 
-using kltest::ReadRgbPicture;
-using kltest::RgbPicture;
+using namespace kltest;
 
-namespace fs = std::filesystem;
-
-const fs::path kRunner = fs::path(KINELAB_BINARY_DIR) / "tools" / "kinelab-run";
-
-// Each test runs in a directory of its own: the runner is started there, and the
-// program's working directory (--dir) is a separate folder inside it.
-class RunTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kinelab-run-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    fs::create_directory(root_ / "work");
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(root_);
-  }
-
-  // Run with the script text and extra options; the exit code of the runner.
-  int Run(const std::string& script, const std::string& options) {
-    std::ofstream(root_ / "script.txt") << script;
-    std::string command = "cd '" + root_.string() + "' && '" + kRunner.string() +
-                          "' --dir work --log run.log " + options +
-                          " script.txt > stdout.txt 2> stderr.txt";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  std::vector<std::string> Log() const {
-    std::vector<std::string> lines;
-    std::ifstream in(root_ / "run.log");
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-
-  static bool Contains(const std::vector<std::string>& lines, const std::string& line) {
-    for (const std::string& l : lines) {
-      if (l == line) return true;
-    }
-    return false;
-  }
-
-  fs::path root_;
-};
+// Each test runs in a folder of its own: the runner is started there, and the program's
+// working directory (--dir) is its "work" folder.
+using RunTest = ProgramRun;
 
 TEST_F(RunTest, TooLittleMemoryWritesTheTwoLinesAndEndsWithZero) {
   struct Case {
@@ -79,15 +33,13 @@ TEST_F(RunTest, TooLittleMemoryWritesTheTwoLinesAndEndsWithZero) {
         std::string("console Memoria trovata libera: ") + c.figure + " Kbytes.",
         "exit 0",
     };
-    EXPECT_EQ(Log(), expected);
+    EXPECT_EQ(log, expected);
     // The lines reach the terminal too.
-    std::ifstream out(root_ / "stdout.txt");
-    std::string text((std::istreambuf_iterator<char>(out)), {});
-    EXPECT_NE(text.find("Memoria insufficiente"), std::string::npos);
+    EXPECT_NE(ReadFile(root / "stdout.txt").find("Memoria insufficiente"), std::string::npos);
 
     // The final screen is the text console, 640x400, with the message in light grey on
     // black in its first row.
-    RgbPicture end = ReadRgbPicture(root_ / "end.png");
+    RgbPicture end = ReadRgbPicture(root / "end.png");
     ASSERT_EQ(end.width, 640);
     ASSERT_EQ(end.height, 400);
     int grey = 0, other = 0;
@@ -110,12 +62,11 @@ TEST_F(RunTest, TooLittleMemoryWritesTheTwoLinesAndEndsWithZero) {
 TEST_F(RunTest, OneByteMoreStartsTheGraphicsScreen) {
   int code = Run("shot screen.png\n", "--heap 74001");
   EXPECT_EQ(code, 3);
-  std::vector<std::string> log = Log();
-  EXPECT_FALSE(Contains(log, "console Memoria insufficiente (necessari circa 207 kb liberi)."));
+  EXPECT_FALSE(LogHas("console Memoria insufficiente (necessari circa 207 kb liberi)."));
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(log[log.size() - 2], "shot screen.png");
   EXPECT_EQ(log.back(), "script-end");
-  RgbPicture shot = ReadRgbPicture(root_ / "screen.png");
+  RgbPicture shot = ReadRgbPicture(root / "screen.png");
   EXPECT_EQ(shot.width, 640);
   EXPECT_EQ(shot.height, 350);
   for (size_t i = 0; i < shot.rgb.size(); i += 997) {
@@ -134,14 +85,13 @@ TEST_F(RunTest, DiskBuildLoadsTheDriverFromItsWorkingDirectory) {
     // Upper case as the DOS disk had them: the names must still be found.
     std::string upper = name;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    fs::copy_file(resources / name, root_ / "work" / upper);
+    fs::copy_file(resources / name, work / upper);
   }
   int code = Run("shot disco.png\n", "--program kinelabd");
-  std::vector<std::string> log = Log();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.front(), "shot disco.png");
   EXPECT_EQ(code, 3);
-  RgbPicture shot = ReadRgbPicture(root_ / "disco.png");
+  RgbPicture shot = ReadRgbPicture(root / "disco.png");
   EXPECT_EQ(shot.width, 640);
   EXPECT_EQ(shot.height, 350);
 }
@@ -154,10 +104,10 @@ TEST_F(RunTest, ShotsAndLogFollowTheScript) {
       "# the first screen, a key, the next one\nshot uno.png\nkey Enter\nwait 1\nshot due.png\n",
       "");
   EXPECT_EQ(code, 3);
-  EXPECT_EQ(Log(), (std::vector<std::string>{"shot uno.png", "shot due.png", "script-end"}));
-  EXPECT_FALSE(fs::exists(root_ / "work" / "uno.png"));
-  const RgbPicture first = ReadRgbPicture(root_ / "uno.png");
-  const RgbPicture second = ReadRgbPicture(root_ / "due.png");
+  EXPECT_EQ(log, (std::vector<std::string>{"shot uno.png", "shot due.png", "script-end"}));
+  EXPECT_FALSE(fs::exists(work / "uno.png"));
+  const RgbPicture first = ReadRgbPicture(root / "uno.png");
+  const RgbPicture second = ReadRgbPicture(root / "due.png");
   ASSERT_EQ(first.width, 640);
   ASSERT_EQ(second.width, 640);
   ASSERT_EQ(first.height, 350);
@@ -179,17 +129,16 @@ TEST_F(RunTest, ProgramTimeRunsFasterThanTheClock) {
   int code = Run("wait 60\nshot tardi.png\n", "");
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(code, 3);
-  EXPECT_TRUE(Contains(Log(), "shot tardi.png"));
+  EXPECT_TRUE(LogHas("shot tardi.png"));
   EXPECT_LT(seconds, 30.0) << "a minute of program time must not take a minute";
 }
 
 TEST_F(RunTest, WithoutADisplayTheProgramEndsWithZero) {
   int code = Run("key Enter\nkey Enter\n", "--no-display");
   EXPECT_EQ(code, 0);
-  std::vector<std::string> log = Log();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), "exit 0");
-  EXPECT_FALSE(Contains(log, "script-end"));
+  EXPECT_FALSE(LogHas("script-end"));
 }
 
 TEST_F(RunTest, BadUseIsRefusedBeforeTheProgramStarts) {
@@ -208,10 +157,9 @@ TEST_F(RunTest, BadUseIsRefusedBeforeTheProgramStarts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
     EXPECT_EQ(Run(c.script, c.options), 2);
-    std::ifstream err(root_ / "stderr.txt");
-    std::string text((std::istreambuf_iterator<char>(err)), {});
+    const std::string text = ReadFile(root / "stderr.txt");
     EXPECT_NE(text.find(c.message), std::string::npos) << text;
-    EXPECT_TRUE(Log().empty());
+    EXPECT_TRUE(log.empty());
   }
 }
 

@@ -1,0 +1,66 @@
+#include "support/program_run.h"
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace kltest {
+
+void ProgramRun::Seed(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    fs::copy_file(kShippedData / name, work / name, fs::copy_options::overwrite_existing);
+  }
+}
+
+void ProgramRun::SeedAllArchives() {
+  for (const auto& entry : fs::directory_iterator(kShippedData)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext == ".dwg" || ext == ".fct") Seed({entry.path().filename().string()});
+  }
+}
+
+void ProgramRun::WriteWorkFile(const std::string& name, const std::string& bytes) {
+  WriteFile(work / name, bytes);
+}
+
+std::string ProgramRun::ReadWorkFile(const std::string& name) const {
+  return ReadFile(work / name);
+}
+
+int ProgramRun::Run(const std::string& script, const std::string& options) {
+  WriteFile(root / "script.txt", script);
+  const std::string command = "cd '" + root.string() + "' && '" + kRunner.string() +
+                              "' --dir work --log run.log " + options +
+                              " script.txt > stdout.txt 2> stderr.txt";
+  const int status = std::system(command.c_str());
+  log = Lines(ReadFile(root / "run.log"));
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+Picture ProgramRun::ShotNamed(const std::string& name) const {
+  return ReadShot(root / name);
+}
+
+int ProgramRun::LogCount(const std::string& line) const {
+  return static_cast<int>(std::count(log.begin(), log.end(), line));
+}
+
+int ProgramRun::LogIndex(const std::string& line) const {
+  auto it = std::find(log.begin(), log.end(), line);
+  return it == log.end() ? -1 : static_cast<int>(it - log.begin());
+}
+
+std::string ProgramRun::LogText() const {
+  std::string all;
+  for (const std::string& l : log) all += l + "\n";
+  return all;
+}
+
+std::string MenuRow(int row) {
+  std::string keys;
+  for (int i = 1; i < row; ++i) keys += "key Down\n";
+  return keys + "key Enter\n";
+}
+
+}  // namespace kltest

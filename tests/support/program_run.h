@@ -1,0 +1,54 @@
+// Whole-program runs: kinelab-run started as a subprocess on a key script, in a scratch
+// folder whose "work" subfolder is the program's working directory (seeded with the files
+// the run needs); its log read back and its shots read as palette indices.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+#include "support/screen.h"
+
+namespace kltest {
+
+// The scripted runner and the shipped data files.
+inline const fs::path kRunner = fs::path(KINELAB_BINARY_DIR) / "tools" / "kinelab-run";
+inline const fs::path kShippedData = fs::path(KINELAB_DATA_SOURCE_DIR);
+
+class ProgramRun : public ::testing::Test {
+ protected:
+  ProgramRun() { fs::create_directory(work); }
+
+  // Copy shipped data files, or every shipped archive, into the working directory.
+  void Seed(const std::vector<std::string>& names);
+  void SeedAllArchives();
+  void WriteWorkFile(const std::string& name, const std::string& bytes);
+  std::string ReadWorkFile(const std::string& name) const;
+
+  // Run kinelab (or the program the options name) on the script; the runner's exit code.
+  // The log is read into `log`; the runner's own output goes to stdout.txt and stderr.txt.
+  int Run(const std::string& script, const std::string& options = "");
+
+  // A shot the script or the options wrote (beside the script).
+  Picture ShotNamed(const std::string& name) const;
+  int LogCount(const std::string& line) const;
+  bool LogHas(const std::string& line) const { return LogCount(line) > 0; }
+  // Index of a log line (-1 when absent), to check the order of events.
+  int LogIndex(const std::string& line) const;
+  std::string LogText() const;
+
+  ScratchFolder folder;
+  const fs::path root = folder.path();
+  const fs::path work = root / "work";
+  std::vector<std::string> log;
+};
+
+// Script pieces for the fixed parts of every kinelab run: past the title and its notice, and
+// the choice of the n-th row (1-based) of the main menu.
+inline const std::string kPastTitle = "key Enter\nkey Enter\n";
+std::string MenuRow(int row);
+
+}  // namespace kltest
