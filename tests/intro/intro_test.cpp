@@ -1,15 +1,13 @@
-// The intro run in-process on a recording backend: the title, the requirement notice, the
+// The intro run in-process on the fake backend: the title, the requirement notice, the
 // sweep, the loading notice and the keys that cut them short, checked on the pixels a person
 // would see and on the tones heard.
 #include "intro/intro.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,101 +16,31 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
+#include "support/fresh_program.h"
 
 namespace {
 
+using namespace kltest;
+
 const std::string kResources = KINELAB_BINARY_DIR "/resources";
 
-using introcheck::CountColour;
 using introcheck::ExpectLoadingNotice;
 using introcheck::ExpectRequirement;
 using introcheck::kRequirementTop;
 using introcheck::kRestY;
-using introcheck::Screen;
 
-Screen Copy(const Page& page) {
-  return Screen(page.begin(), page.end());
-}
-
-struct Beep {
-  unsigned hz;
-  uint64_t ms;
-  bool operator==(const Beep&) const = default;
-};
-
-// Memory only, with a program clock; records tones, console lines and what was shown at
-// each wait for a key, and gives keys when told to.
-class RecordingBackend final : public Backend {
- public:
-  bool display = true;
-  // Keys given one by one when the program waits for a key.
-  std::vector<uint8_t> keysOnWait = {'x'};
-  // When this many tones have ended, a key arrives (0: never).
-  size_t keyAfterTones = 0;
-  // Called at each Delay, before the time passes.
-  std::function<void()> onDelay;
-
-  std::vector<Beep> beeps;
-  std::vector<std::string> lines;
-  std::vector<Screen> shownAtWait;
-  bool graphicsShown = false;
-  bool ranOutOfKeys = false;
-
-  bool HasDisplay() override { return display; }
-  void Present(ScreenMode mode) override {
-    if (mode == ScreenMode::Graphics) graphicsShown = true;
-  }
-  void PumpInput(bool blocking) override {
-    if (!blocking) {
-      now_ += 1;
-      return;
-    }
-    shownAtWait.push_back(Copy(PageData(GetVisualPage())));
-    if (nextKey_ < keysOnWait.size()) {
-      PushKey(keysOnWait[nextKey_++]);
-    } else {
-      ranOutOfKeys = true;
-      PushKey(kKeyEsc);
-    }
-  }
-  uint64_t NowMs() override { return now_; }
-  void Delay(unsigned ms) override {
-    if (onDelay) onDelay();
-    now_ += ms;
-  }
-  bool Sounding() const { return toneHz_ != 0; }
-  void Tone(unsigned hz) override {
-    if (hz == 0) {
-      if (toneHz_ != 0) beeps.push_back({toneHz_, now_ - toneStart_});
-      toneHz_ = 0;
-      if (keyAfterTones != 0 && beeps.size() == keyAfterTones) PushKey('k');
-      return;
-    }
-    toneHz_ = hz;
-    toneStart_ = now_;
-  }
-  void ConsoleLine(const std::string& utf8) override { lines.push_back(utf8); }
-  void Exit(int) override {}
-
- private:
-  uint64_t now_ = 0;
-  unsigned toneHz_ = 0;
-  uint64_t toneStart_ = 0;
-  size_t nextKey_ = 0;
-};
-
-using introcheck::CountColour;
-using introcheck::ExpectLoadingNotice;
-class IntroTest : public ::testing::Test {
+// The intro starts graphics itself. The fake gives an 'x' at the first wait for a key and
+// Esc at any further one; polls get nothing. What was shown at each wait is kept.
+class IntroTest : public FreshProgram {
  protected:
+  IntroTest() : FreshProgram(Graphics::kOff) {}
   void SetUp() override {
-    auto backend = std::make_unique<RecordingBackend>();
-    backend_ = backend.get();
-    SetBackend(std::move(backend));
-    if (GraphicsActive()) CloseGraph();
-    ResetGraphicsForTests();
-    while (KeysWaiting() > 0) ReadKey();
-    SetHeapBudget(kDefaultHeapBudget);
+    FreshProgram::SetUp();
+    fake.pollsPerStep = 0;
+    fake.keysRunOut = KeysRunOut::kGiveKey;
+    fake.endKey = kKeyEsc;
+    fake.Keys("x");
+    fake.onBlockingRead = [this] { shownAtWait.push_back(Snapshot(GetVisualPage())); };
   }
 
   int Run(const std::string& driverDirectory = kResources) {
@@ -123,7 +51,7 @@ class IntroTest : public ::testing::Test {
   }
 
   // The letters of the title exactly as they should stand, drawn on page 0 of a fresh screen.
-  static Screen ReferenceTitle(size_t rows) {
+  static Page ReferenceTitle(size_t rows) {
     ResetGraphicsForTests();
     int driver = DETECT, mode = 0;
     DetectGraph(driver, mode);
@@ -137,14 +65,14 @@ class IntroTest : public ::testing::Test {
       for (const TitleLetter& letter : row.letters)
         OutTextXY(letter.x, kRestY[r], std::string(1, letter.letter));
     }
-    return Copy(PageData(0));
+    return Snapshot(0);
   }
 
-  RecordingBackend* backend_ = nullptr;
+  std::vector<Page> shownAtWait;
 };
 
-std::vector<Beep> ExpectedTones(size_t letters) {
-  std::vector<Beep> tones;
+std::vector<ToneHeard> ExpectedTones(size_t letters) {
+  std::vector<ToneHeard> tones;
   for (const TitleRow& row : TitleRows())
     for (size_t i = 0; i < row.letters.size(); ++i) tones.push_back({row.toneHz, ToneMs(row.step)});
   tones.resize(std::min(letters, tones.size()));
@@ -202,18 +130,17 @@ TEST(IntroTitle, RowsFollowTheLayoutOfTheTitle) {
 
 TEST_F(IntroTest, TitleFallsIntoPlaceWithOneToneALetter) {
   EXPECT_EQ(Run(), 0);
-  ASSERT_FALSE(backend_->shownAtWait.empty());
-  EXPECT_FALSE(backend_->ranOutOfKeys);
-  EXPECT_EQ(backend_->beeps, ExpectedTones(SIZE_MAX));
+  ASSERT_FALSE(shownAtWait.empty());
+  EXPECT_EQ(fake.keysRanOut, 0);
+  EXPECT_EQ(fake.beeps, ExpectedTones(SIZE_MAX));
 
   // The first wait is for the key after the requirement: the three rows stand in place with
   // no trail of their fall, and the requirement is at the bottom.
-  const Screen shown = backend_->shownAtWait.front();
-  const Screen reference = ReferenceTitle(3);
+  const Page& shown = shownAtWait.front();
+  const Page reference = ReferenceTitle(3);
   for (int y = 0; y < kRequirementTop; ++y)
     for (int x = 0; x < kScreenWidth; ++x)
-      ASSERT_EQ(introcheck::Pixel(shown, x, y), introcheck::Pixel(reference, x, y))
-          << "at (" << x << ", " << y << ")";
+      ASSERT_EQ(PixelAt(shown, x, y), PixelAt(reference, x, y)) << "at (" << x << ", " << y << ")";
   ExpectRequirement(shown, LIGHTGREEN);
 }
 
@@ -226,8 +153,8 @@ TEST_F(IntroTest, EachFrameOfTheFallShowsTheLetterOnceOneStepLower) {
     int top = -1, bottom = -1;
   };
   std::vector<Extent> frames;
-  backend_->onDelay = [&] {
-    if (!backend_->beeps.empty() || backend_->Sounding()) return;
+  fake.onDelay = [&] {
+    if (!fake.beeps.empty() || fake.Sounding()) return;
     const Page& shown = PageData(GetVisualPage());
     Extent extent;
     for (int y = 0; y < kScreenHeight; ++y)
@@ -262,11 +189,11 @@ TEST_F(IntroTest, EndsWithTheLoadingNoticeAndTheGraphicsScreenLeftOn) {
   EXPECT_EQ(CurrentScreenMode(), ScreenMode::Graphics);
   EXPECT_EQ(GetVisualPage(), 0);
   EXPECT_EQ(GetActivePage(), 0);
-  const Screen page = Copy(PageData(0));
+  const Page page = Snapshot(0);
   ExpectLoadingNotice(page, true, true);
   // The sweep inverted the title: the first word stands in green above the window.
-  EXPECT_GT(CountColour(page, GREEN, 5, 37, 180, 79), 100);
-  EXPECT_TRUE(backend_->lines.empty());
+  EXPECT_GT(CountColour(page, {5, 37, 180, 79}, GREEN), 100);
+  EXPECT_TRUE(fake.consoleLines.empty());
 
   // The drawing state is back to the screen's defaults for whoever draws next.
   ViewPortType viewport;
@@ -295,18 +222,18 @@ class IntroKeysAtStart : public IntroTest, public ::testing::WithParamInterface<
 TEST_P(IntroKeysAtStart, SkipTheLettersAndThenTheSweep) {
   for (int i = 0; i < GetParam().keys; ++i) PushKey('a');
   EXPECT_EQ(Run(), 0);
-  EXPECT_TRUE(backend_->beeps.empty());
-  EXPECT_TRUE(backend_->shownAtWait.empty()) << "the key at the start answers the requirement";
+  EXPECT_TRUE(fake.beeps.empty());
+  EXPECT_TRUE(shownAtWait.empty()) << "the key at the start answers the requirement";
   EXPECT_EQ(KeysWaiting(), GetParam().keys - 1);
 
-  const Screen page = Copy(PageData(0));
+  const Page page = Snapshot(0);
   ExpectLoadingNotice(page, GetParam().swept, false);
   const int green = GetParam().swept ? GREEN : LIGHTGREEN;
   const int magenta = GetParam().swept ? LIGHTMAGENTA : MAGENTA;
   // No letter anywhere outside the window, and the requirement still at the bottom.
-  EXPECT_EQ(CountColour(page, green, 0, 0, 639, kRequirementTop - 1), 0);
-  EXPECT_EQ(CountColour(page, magenta, 0, 0, 99, kRequirementTop - 1), 0);
-  EXPECT_EQ(CountColour(page, magenta, 541, 0, 639, kRequirementTop - 1), 0);
+  EXPECT_EQ(CountColour(page, {0, 0, 639, kRequirementTop - 1}, green), 0);
+  EXPECT_EQ(CountColour(page, {0, 0, 99, kRequirementTop - 1}, magenta), 0);
+  EXPECT_EQ(CountColour(page, {541, 0, 639, kRequirementTop - 1}, magenta), 0);
   ExpectRequirement(page, green);
 }
 
@@ -316,24 +243,26 @@ INSTANTIATE_TEST_SUITE_P(Intro, IntroKeysAtStart,
 
 TEST_F(IntroTest, KeyDuringTheLettersLeavesTheRestUnfallen) {
   // The key arrives as the fifth letter of the author lands.
-  backend_->keyAfterTones = 5;
+  fake.onBeep = [this] {
+    if (fake.beeps.size() == 5) PushKey('k');
+  };
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(backend_->beeps, ExpectedTones(5));
+  EXPECT_EQ(fake.beeps, ExpectedTones(5));
   // That key answered the requirement: nothing more was waited for.
-  EXPECT_TRUE(backend_->shownAtWait.empty());
+  EXPECT_TRUE(shownAtWait.empty());
 
   // What the window leaves visible, inverted by the sweep.
-  const Screen page = Copy(PageData(0));
+  const Page page = Snapshot(0);
   const TitleRow& author = TitleRows()[0];
   for (size_t i = 0; i < author.letters.size(); ++i) {
     const int x = author.letters[i].x;
     if (x >= 100) break;  // hidden by the window
-    EXPECT_GT(CountColour(page, LIGHTMAGENTA, x, kRestY[0], x + 30, kRestY[0] + 50), 0) << i;
+    EXPECT_GT(CountColour(page, {x, kRestY[0], x + 30, kRestY[0] + 50}, LIGHTMAGENTA), 0) << i;
   }
-  EXPECT_EQ(CountColour(page, GREEN, 0, 0, 639, 79), 0) << "the title words fell";
+  EXPECT_EQ(CountColour(page, {0, 0, 639, 79}, GREEN), 0) << "the title words fell";
   // The sixth letter and the following ones of the author never fell: the band right of the
   // window at the author's height holds only the swept background and the shadow.
-  EXPECT_EQ(CountColour(page, LIGHTMAGENTA, 551, kRestY[0], 635, kRestY[0] + 50), 0);
+  EXPECT_EQ(CountColour(page, {551, kRestY[0], 635, kRestY[0] + 50}, LIGHTMAGENTA), 0);
 }
 
 struct NoGraphicsCase {
@@ -346,20 +275,16 @@ class IntroWithoutGraphics : public IntroTest,
                              public ::testing::WithParamInterface<NoGraphicsCase> {};
 
 TEST_P(IntroWithoutGraphics, WritesOneConsoleLineAndEndsWithZero) {
-  backend_->display = GetParam().display;
-  const std::filesystem::path empty =
-      std::filesystem::temp_directory_path() / ("kineintro-nodriver-" + std::to_string(getpid()));
-  std::filesystem::create_directories(empty);
+  fake.hasDisplay = GetParam().display;
+  // The scratch folder is empty: no driver there.
+  EXPECT_EQ(Run(GetParam().driverPresent ? kResources : folder.path().string()), 0);
 
-  EXPECT_EQ(Run(GetParam().driverPresent ? kResources : empty.string()), 0);
-  std::filesystem::remove_all(empty);
-
-  EXPECT_EQ(backend_->lines, std::vector<std::string>{"Hardware insufficiente, termino"});
+  EXPECT_EQ(fake.consoleLines, std::vector<std::string>{"Hardware insufficiente, termino"});
   EXPECT_FALSE(GraphicsActive());
-  EXPECT_FALSE(backend_->graphicsShown) << "the graphics screen was shown";
+  EXPECT_FALSE(fake.graphicsShown) << "the graphics screen was shown";
   EXPECT_EQ(CurrentScreenMode(), ScreenMode::Console);
-  EXPECT_TRUE(backend_->beeps.empty());
-  EXPECT_TRUE(backend_->shownAtWait.empty()) << "a key was awaited";
+  EXPECT_TRUE(fake.beeps.empty());
+  EXPECT_TRUE(shownAtWait.empty()) << "a key was awaited";
 }
 
 INSTANTIATE_TEST_SUITE_P(Intro, IntroWithoutGraphics,
@@ -373,24 +298,14 @@ class IntroDriverDirectoryTest : public IntroTest {
  protected:
   void SetUp() override {
     IntroTest::SetUp();
-    root_ = std::filesystem::temp_directory_path() /
-            ("kineintro-dirs-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "installed");
-    std::filesystem::create_directories(root_ / "work");
-    previous_ = std::filesystem::current_path();
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(root_);
+    fs::create_directories(root_ / "installed");
+    fs::create_directories(root_ / "work");
   }
 
-  std::filesystem::path root_, previous_;
+  const fs::path root_ = folder.path();
 };
 
 TEST_F(IntroDriverDirectoryTest, InstalledDataFirstThenTheWorkingDirectory) {
-  namespace fs = std::filesystem;
   const std::string installed = (root_ / "installed").string();
   struct Case {
     const char* name;
@@ -421,15 +336,14 @@ TEST_F(IntroDriverDirectoryTest, InstalledDataFirstThenTheWorkingDirectory) {
 }
 
 TEST_F(IntroDriverDirectoryTest, WithoutAnInstalledDriverTheWorkingDirectoryServes) {
-  namespace fs = std::filesystem;
   for (const char* name : {"egavga.bgi", "trip.chr", "litt.chr", "goth.chr"})
     fs::copy_file(kResources + "/" + name, root_ / "work" / name);
   fs::current_path(root_ / "work");
   EXPECT_EQ(Run(IntroDriverDirectory((root_ / "installed").string())), 0);
   EXPECT_TRUE(GraphicsActive());
-  EXPECT_TRUE(backend_->lines.empty());
-  EXPECT_EQ(backend_->beeps, ExpectedTones(SIZE_MAX)) << "every letter fell in its font";
-  ExpectLoadingNotice(Copy(PageData(0)), true, true);
+  EXPECT_TRUE(fake.consoleLines.empty());
+  EXPECT_EQ(fake.beeps, ExpectedTones(SIZE_MAX)) << "every letter fell in its font";
+  ExpectLoadingNotice(Snapshot(0), true, true);
 }
 
 }  // namespace
