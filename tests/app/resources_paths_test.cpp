@@ -5,36 +5,35 @@
 #include "app/resources.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
-#include "ui/widget_test_support.h"
+#include "support/fresh_program.h"
 
 namespace {
 
-using namespace widget_test;
+using namespace kltest;
 
-const char* const kFiles[] = {"egavga.bgi", "litt.chr", "sans.chr", "goth.chr", "trip.chr"};
 const char* const kHeading = "File di controllo del path dei fonts";
 
-class GraphicsDirectoryTest : public FolderTest {
+class GraphicsDirectoryTest : public FreshProgram {
  protected:
-  void MakeGraphicsFiles(const std::string& folder, const std::string& except = "") {
-    for (const char* file : kFiles) {
-      if (file != except) MakeFile(folder.empty() ? file : folder + "/" + file);
+  void MakeGraphicsFiles(const std::string& subfolder, const std::string& except = "") {
+    for (const char* file : kGraphicsFileNames) {
+      if (file != except) folder.Write(subfolder.empty() ? file : subfolder + "/" + file, "x");
     }
   }
   void MakePathFile(const std::string& first, const std::string& second) {
-    MakeFile("cfont.uty", first + "\r\n" + second + "\r\n");
+    folder.Write("cfont.uty", first + "\r\n" + second + "\r\n");
   }
   // The directory found, answering the question with typed when it is asked.
   std::string Find(const std::string& typed = "") {
-    OnWait([typed] { Type(typed + "\r"); });
+    fake.OnWait([typed] { Type(typed + "\r"); });
     const std::string directory = FindGraphicsDirectory();
-    asked = rec.onWait.empty();
-    rec.onWait.clear();
+    asked = fake.script.empty();
+    fake.script.clear();
     return directory;
   }
   bool SameFolder(const std::string& found, const std::string& relative) {
     return !found.empty() &&
-           std::filesystem::equivalent(std::filesystem::path(found), dir_ / relative);
+           std::filesystem::equivalent(std::filesystem::path(found), folder.path() / relative);
   }
   bool asked = false;
 };
@@ -46,7 +45,7 @@ TEST_F(GraphicsDirectoryTest, FolderInThePathFileWithAllFiveIsUsedWithoutAQuesti
   const std::string found = Find();
   EXPECT_FALSE(asked);
   EXPECT_TRUE(SameFolder(found, "Grafica/Fonts")) << found;
-  EXPECT_TRUE(rec.consoleLines.empty());
+  EXPECT_TRUE(fake.consoleLines.empty());
 }
 
 TEST_F(GraphicsDirectoryTest, CurrentFolderServesWhenThePathFileDoesNot) {
@@ -64,7 +63,7 @@ TEST_F(GraphicsDirectoryTest, CurrentFolderServesWhenThePathFileDoesNot) {
   MakeGraphicsFiles("buona");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove(dir_ / "cfont.uty");
+    std::filesystem::remove(folder.path() / "cfont.uty");
     if (c.pathFile) {
       MakePathFile(c.heading, std::string(c.heading) == kHeading ? "altrove" : "buona");
     }
@@ -74,23 +73,23 @@ TEST_F(GraphicsDirectoryTest, CurrentFolderServesWhenThePathFileDoesNot) {
 }
 
 TEST_F(GraphicsDirectoryTest, AnyMissingFileAsksForTheFolder) {
-  for (const char* missing : kFiles) {
+  for (const char* missing : kGraphicsFileNames) {
     SCOPED_TRACE(missing);
-    std::filesystem::remove_all(dir_ / "g");
+    std::filesystem::remove_all(folder.path() / "g");
     MakeGraphicsFiles("g", missing);
     MakePathFile(kHeading, "g");
-    rec.consoleLines.clear();
+    fake.consoleLines.clear();
     const std::string found = Find("C:\\Kinelab");
     // Without the driver the folder is dropped, and the current one has no files either.
     EXPECT_TRUE(asked);
     // The typed path is not checked; it is only made a name of this machine.
     EXPECT_EQ(found, ResolvePath("C:\\Kinelab"));
-    ASSERT_GE(rec.consoleLines.size(), 4u);
-    EXPECT_EQ(rec.consoleLines[0], "'Girevola' : i files di gestione della grafica");
-    EXPECT_EQ(rec.consoleLines[1],
+    ASSERT_GE(fake.consoleLines.size(), 4u);
+    EXPECT_EQ(fake.consoleLines[0], "'Girevola' : i files di gestione della grafica");
+    EXPECT_EQ(fake.consoleLines[1],
               "non sono stati trovati né nella directory indicata in CFONT.UTY,");
-    EXPECT_EQ(rec.consoleLines[2], "né in quella corrente.");
-    EXPECT_EQ(rec.consoleLines[3],
+    EXPECT_EQ(fake.consoleLines[2], "né in quella corrente.");
+    EXPECT_EQ(fake.consoleLines[3],
               "Immettere path completo per 'egavga.bgi' e per i fonts (devono");
   }
 }
@@ -135,24 +134,12 @@ TEST(GraphicsRegistration, BuiltInResourcesRegisterAndStartTheScreenFromNoFolder
   CloseGraph();
 }
 
-// Console lines go to standard error, where the death test can read them.
-class StderrConsole final : public Backend {
- public:
-  bool HasDisplay() override { return false; }
-  void Present(ScreenMode) override {}
-  void PumpInput(bool) override {}
-  uint64_t NowMs() override { return 0; }
-  void Delay(unsigned) override {}
-  void Tone(unsigned) override {}
-  void ConsoleLine(const std::string& utf8) override {
-    std::fprintf(stderr, "[%s]\n", utf8.c_str());
-  }
-  void Exit(int) override {}
-};
-
-// What kinelab does at start-up when a font is refused.
+// What kinelab does at start-up when a font is refused; the console lines go to standard
+// error, where the death test reads them.
 void StartWithARefusedFont() {
-  SetBackend(std::make_unique<StderrConsole>());
+  static FakeIo io;
+  io.consoleToStderr = true;
+  InstallFakeBackend(io);
   ResetGraphicsForTests();
   static const uint8_t kGarbage[64] = {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'};
   const GraphicsResource bad[] = {{"Gothic", kGarbage, false}};

@@ -2,22 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "dialogs/polling_backend.h"
 #include "kinematics/kinematics.h"
 #include "model/archive.h"
 #include "platform/files.h"
+#include "support/fresh_program.h"
 
 namespace {
 
-using namespace widget_test;
+using namespace kltest;
 
-class SaveDialogTest : public PollingFolderTest {
+class SaveDialogTest : public FreshProgram {
  protected:
   void SetUp() override {
-    PollingFolderTest::SetUp();
+    FreshProgram::SetUp();
+    // The dialog flushes the keyboard with a poll before it waits for an answer: a scripted
+    // step goes to the polls of a wait only, never to the flush.
+    fake.pollsPerStep = 50;
     SetViewPort(101, 51, 539, 229, true);
     s = Session{};
     for (MotionLaw& law : s.motion.laws) law = {'L', 0, 0, 0, 0};
@@ -25,14 +25,9 @@ class SaveDialogTest : public PollingFolderTest {
   }
   void TearDown() override {
     FreeSolid(s.solid);
-    PollingFolderTest::TearDown();
+    FreshProgram::TearDown();
   }
-  std::string FileText(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string FileText(const std::string& name) { return folder.Read(name); }
   Session s;
 };
 
@@ -54,11 +49,11 @@ TEST_F(SaveDialogTest, NothingTypedInOrEverythingStoredAsksNothing) {
     s.motionChoice = c.motionChoice;
     s.solidStored = c.solidStored;
     s.motionStored = c.motionStored;
-    BusyScreen();
+    Scribble();
     SetViewPort(101, 51, 539, 229, true);
-    const Page before = Shot();
+    const Page before = Snapshot(0);
     SaveDialog(s, true);  // a key read here would throw: none is scripted
-    EXPECT_EQ(FirstDifference(before, Shot()), "");
+    EXPECT_EQ(FirstDifference(before, Snapshot(0)), "");
   }
 }
 
@@ -66,8 +61,8 @@ TEST_F(SaveDialogTest, OnlyTheTypedMotionIsOfferedAndSavedUnderItsCapitalName) {
   s.motionChoice = 'N';
   s.solidChoice = 'E';
   s.solidName = "cubo.dwg";
-  OnWait([] { Type("s"); });
-  OnWait([] { Type("prova\r"); });
+  fake.OnWait([] { Type("s"); });
+  fake.OnWait([] { Type("prova\r"); });
   SaveDialog(s, false);
   EXPECT_TRUE(s.motionStored);
   EXPECT_EQ(s.motionName, "prova.fct");
@@ -75,10 +70,10 @@ TEST_F(SaveDialogTest, OnlyTheTypedMotionIsOfferedAndSavedUnderItsCapitalName) {
   std::string expected;
   ASSERT_TRUE(MotionFileText(s.motion, expected));
   EXPECT_EQ(FileText("prova.fct"), expected);
-  EXPECT_EQ(RegionShowsText(Shot(), {102, 52, 538, 69}, 321, 69,
+  EXPECT_EQ(RegionShowsText(Snapshot(0), {102, 52, 538, 69}, 321, 69,
                             "Moto PROVA.FCT salvato con successo.", Message(LIGHTGREEN)),
             "");
-  EXPECT_TRUE(rec.beeps.empty());
+  EXPECT_TRUE(fake.beeps.empty());
 }
 
 TEST_F(SaveDialogTest, DecliningTheMotionStillOffersTheShiftedSolidInFileCoordinates) {
@@ -89,9 +84,9 @@ TEST_F(SaveDialogTest, DecliningTheMotionStillOffersTheShiftedSolidInFileCoordin
   s.bodyOrigin = {5, 0, 2};
   SubtractFromVertices(s.solid, s.bodyOrigin);
   s.verticesAbsolute = false;
-  OnWait([] { Type("n"); });
-  OnWait([] { Type("\r"); });  // Enter says yes as "S" does
-  OnWait([] { Type("corpo\r"); });
+  fake.OnWait([] { Type("n"); });
+  fake.OnWait([] { Type("\r"); });  // Enter says yes as "S" does
+  fake.OnWait([] { Type("corpo\r"); });
   SaveDialog(s, true);
   EXPECT_FALSE(s.motionStored);
   EXPECT_TRUE(s.solidStored);
@@ -104,7 +99,7 @@ TEST_F(SaveDialogTest, DecliningTheMotionStillOffersTheShiftedSolidInFileCoordin
                 .find(" 1.00000000000000E+0001  0.00000000000000E+0000  "
                       "4.00000000000000E+0000"),
             std::string::npos);
-  const Page after = Shot();
+  const Page after = Snapshot(0);
   EXPECT_EQ(RegionShowsText(after, {102, 52, 538, 69}, 321, 69, "Moto cancellato dalla memoria",
                             Message(LIGHTGREEN)),
             "");
@@ -115,20 +110,20 @@ TEST_F(SaveDialogTest, DecliningTheMotionStillOffersTheShiftedSolidInFileCoordin
 
 TEST_F(SaveDialogTest, AWriteThatFailsAfterCreationKeepsTheMotionUnsaved) {
   // Creating works, writing does not: the disk is full.
-  std::filesystem::create_symlink("/dev/full", dir_ / "pieno.fct");
+  std::filesystem::create_symlink("/dev/full", folder.path() / "pieno.fct");
   ASSERT_FALSE(CannotCreate("pieno.fct"));
   s.motionChoice = 'N';
   s.motionName = "#";
-  OnWait([] { Type("s"); });
-  OnWait([] { Type("pieno\r"); });
-  OnWait([] { Type("\r"); });    // retry: full again
-  OnWait([] { Type("\x1b"); });  // give up
+  fake.OnWait([] { Type("s"); });
+  fake.OnWait([] { Type("pieno\r"); });
+  fake.OnWait([] { Type("\r"); });    // retry: full again
+  fake.OnWait([] { Type("\x1b"); });  // give up
   SaveDialog(s, true);
   EXPECT_FALSE(s.motionStored);
   EXPECT_EQ(s.motionName, "#");
-  EXPECT_EQ(rec.beeps, (std::vector<BeepRecord>{{600, 100}, {600, 100}}));
-  EXPECT_EQ(RegionShowsText(Shot(), {102, 52, 538, 69}, 321, 69, "Moto cancellato dalla memoria",
-                            Message(LIGHTGREEN)),
+  EXPECT_EQ(fake.beeps, (std::vector<ToneHeard>{{600, 100}, {600, 100}}));
+  EXPECT_EQ(RegionShowsText(Snapshot(0), {102, 52, 538, 69}, 321, 69,
+                            "Moto cancellato dalla memoria", Message(LIGHTGREEN)),
             "");
 }
 

@@ -1,16 +1,18 @@
 #include "app/screens.h"
+#include "model/model.h"
 #include "platform/heap.h"
 #include "platform/png.h"
-#include "ui/widget_test_support.h"
+#include "support/fresh_program.h"
+#include "ui/panels.h"
 
 namespace {
 
-using namespace widget_test;
+using namespace kltest;
 
-class ScreensTest : public WidgetTest {};
+class ScreensTest : public FreshProgram {};
 
-const ScreenRect kMainWindow{101, 51, 539, 229};
-const ScreenRect kStrip{81, 281, 559, 329};
+const Rect kMainWindow{101, 51, 539, 229};
+const Rect kStrip{81, 281, 559, 329};
 
 TEST_F(ScreensTest, VgaStartsInTheTwoPageMode) {
   CloseGraph();
@@ -23,7 +25,7 @@ TEST_F(ScreensTest, VgaStartsInTheTwoPageMode) {
 
 TEST_F(ScreensTest, NoDisplayWritesTheThreeConsoleLines) {
   CloseGraph();
-  rec.hasDisplay = false;
+  fake.hasDisplay = false;
   bool failed = false;
   TitleScreen(failed, "");
   EXPECT_TRUE(failed);
@@ -31,8 +33,8 @@ TEST_F(ScreensTest, NoDisplayWritesTheThreeConsoleLines) {
   const std::vector<std::string> expected = {
       "", "", "Scheda video insufficiente (richiesta almeno EGA)",
       "o drivers video non trovati nella directory indicata.", "'Girevola' non può funzionare."};
-  EXPECT_EQ(rec.consoleLines, expected);
-  EXPECT_EQ(rec.waits, 0);
+  EXPECT_EQ(fake.consoleLines, expected);
+  EXPECT_EQ(fake.stepsTaken, 0);
 }
 
 TEST_F(ScreensTest, MissingDriverFileIsAFailureToo) {
@@ -43,23 +45,23 @@ TEST_F(ScreensTest, MissingDriverFileIsAFailureToo) {
 }
 
 TEST_F(ScreensTest, FrameIsDrawnInFullAndLeavesTheMainWindowSet) {
-  BusyScreen();
+  Scribble();
   SetColor(GREEN);
   SetBkColor(BLACK);
   SetFillStyle(HATCH_FILL, YELLOW);
   SetTextStyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
   SessionFrame();
-  const Page shot = Shot();
+  const Page shot = Snapshot(0);
 
-  EXPECT_EQ(PixelOf(shot, 1, 100), LIGHTRED);
-  EXPECT_EQ(PixelOf(shot, 3, 100), LIGHTRED);
-  EXPECT_EQ(PixelOf(shot, 638, 348), LIGHTRED);
-  EXPECT_EQ(PixelOf(shot, 100, 150), LIGHTRED) << "main window frame";
-  EXPECT_EQ(PixelOf(shot, 80, 300), LIGHTRED) << "strip frame";
-  EXPECT_EQ(PixelOf(shot, 90, 150), LIGHTRED) << "band rectangle";
+  EXPECT_EQ(PixelAt(shot, 1, 100), LIGHTRED);
+  EXPECT_EQ(PixelAt(shot, 3, 100), LIGHTRED);
+  EXPECT_EQ(PixelAt(shot, 638, 348), LIGHTRED);
+  EXPECT_EQ(PixelAt(shot, 100, 150), LIGHTRED) << "main window frame";
+  EXPECT_EQ(PixelAt(shot, 80, 300), LIGHTRED) << "strip frame";
+  EXPECT_EQ(PixelAt(shot, 90, 150), LIGHTRED) << "band rectangle";
   // Any 8x8 block of the background holds the 22 set pixels of its pattern.
-  for (const ScreenRect block : {ScreenRect{10, 100, 17, 107}, ScreenRect{600, 300, 607, 307},
-                                 ScreenRect{13, 330, 20, 337}}) {
+  for (const Rect block :
+       {Rect{10, 100, 17, 107}, Rect{600, 300, 607, 307}, Rect{13, 330, 20, 337}}) {
     EXPECT_EQ(CountColour(shot, block, LIGHTMAGENTA), 22) << block.x1;
     EXPECT_EQ(CountColour(shot, block, BLACK), 64 - 22) << block.x1;
   }
@@ -69,12 +71,12 @@ TEST_F(ScreensTest, FrameIsDrawnInFullAndLeavesTheMainWindowSet) {
   for (int row = 0; row < 8; ++row) {
     for (int bit = 0; bit < 8; ++bit) {
       const int want = (rows[row] >> (7 - bit)) & 1 ? LIGHTMAGENTA : BLACK;
-      EXPECT_EQ(PixelOf(shot, 16 + bit, 304 + row), want) << "row " << row << " bit " << bit;
+      EXPECT_EQ(PixelAt(shot, 16 + bit, 304 + row), want) << "row " << row << " bit " << bit;
     }
   }
   // The dotted band is magenta dots on black, all round the window.
-  for (const ScreenRect band : {ScreenRect{91, 41, 549, 49}, ScreenRect{91, 50, 99, 239},
-                                ScreenRect{541, 50, 549, 239}, ScreenRect{100, 231, 540, 239}}) {
+  for (const Rect band : {Rect{91, 41, 549, 49}, Rect{91, 50, 99, 239}, Rect{541, 50, 549, 239},
+                          Rect{100, 231, 540, 239}}) {
     const int area = (band.x2 - band.x1 + 1) * (band.y2 - band.y1 + 1);
     const int dots = CountColour(shot, band, LIGHTMAGENTA);
     EXPECT_GT(dots, 0);
@@ -108,7 +110,7 @@ TEST_F(ScreensTest, SessionNumberLabelIsCentredOnItsLength) {
   SessionFrame();
   SetViewPort(0, 0, 639, 349, true);
   TitleLabel(53, 15, SMALL_FONT, 4, " Sessione N\xF8 7 ", YELLOW, BLUE);
-  const Page expected = Shot();
+  const Page expected = Snapshot(0);
 
   TheSession().sessionNumberOn = true;
   TheSession().sessionNumber = 7;
@@ -117,17 +119,17 @@ TEST_F(ScreensTest, SessionNumberLabelIsCentredOnItsLength) {
   SetFillStyle(SOLID_FILL, YELLOW);
   Bar(4, 4, 200, 45);
   SessionFrame();
-  EXPECT_EQ(FirstDifference(expected, Shot()), "");
+  EXPECT_EQ(FirstDifference(expected, Snapshot(0)), "");
 
   // A longer number moves the label's centre: 19 characters centre it at x = 65.
   TheSession().sessionNumber = 12345;
   SessionFrame();
-  const Page longer = Shot();
+  const Page longer = Snapshot(0);
   TheSession().sessionNumberOn = false;
   SessionFrame();
   SetViewPort(0, 0, 639, 349, true);
   TitleLabel(65, 15, SMALL_FONT, 4, " Sessione N\xF8 12345 ", YELLOW, BLUE);
-  EXPECT_EQ(FirstDifference(Shot(), longer), "");
+  EXPECT_EQ(FirstDifference(Snapshot(0), longer), "");
 }
 
 TEST_F(ScreensTest, TitlePagesAndEscOnTheFirst) {
@@ -141,8 +143,8 @@ TEST_F(ScreensTest, TitlePagesAndEscOnTheFirst) {
     // KINELAB_SHOT_DIR keeps the pages as pictures for a person to look at.
     const char* shotDir = std::getenv("KINELAB_SHOT_DIR");
     for (size_t i = 0; i < c.keys.size(); ++i) {
-      OnWait([&, i] {
-        pages[i] = Shot();
+      fake.OnWait([&, i] {
+        pages[i] = Snapshot(0);
         if (shotDir != nullptr) {
           SaveScreenPng(std::string(shotDir) + "/title_" + std::to_string(c.keys.size()) + "_" +
                         std::to_string(i + 1) + ".png");
@@ -150,16 +152,16 @@ TEST_F(ScreensTest, TitlePagesAndEscOnTheFirst) {
         Type(c.keys[i]);
       });
     }
-    rec.waits = 0;
+    fake.stepsTaken = 0;
     bool failed = true;
     TitleScreen(failed, "");
     EXPECT_FALSE(failed);
-    EXPECT_EQ(rec.waits, static_cast<int>(c.keys.size()));
+    EXPECT_EQ(fake.stepsTaken, static_cast<int>(c.keys.size()));
     EXPECT_EQ(GetColor(), WHITE) << "the colour graphics started with";
     // The title in light cyan inside the frame, the author in the strip.
     EXPECT_GT(CountColour(pages[0], kMainWindow, LIGHTCYAN), 500);
     EXPECT_GT(CountColour(pages[0], kStrip, LIGHTMAGENTA), 50);
-    EXPECT_EQ(PixelOf(pages[0], 100, 150), LIGHTRED);
+    EXPECT_EQ(PixelAt(pages[0], 100, 150), LIGHTRED);
     if (pages.size() == 2) {
       EXPECT_NE(FirstDifference(pages[0], pages[1], kMainWindow), "");
       EXPECT_GT(CountColour(pages[1], kStrip, WHITE), 50);
@@ -173,10 +175,10 @@ TEST_F(ScreensTest, ClosingPageWaitsForAKeyThenClearsTheScreen) {
   Page closing{};
   ShotThenType(closing, "x");
   ClosingScreen();
-  EXPECT_EQ(rec.waits, 1);
+  EXPECT_EQ(fake.stepsTaken, 1);
   EXPECT_GT(CountColour(closing, kMainWindow, LIGHTCYAN), 300);
   EXPECT_GT(CountColour(closing, kStrip, LIGHTMAGENTA), 30);
-  EXPECT_EQ(CountColour(Shot(), {0, 0, 639, 349}, BLACK), 640 * 350);
+  EXPECT_EQ(CountColour(Snapshot(0), {0, 0, 639, 349}, BLACK), 640 * 350);
   ViewPortType viewport;
   GetViewSettings(viewport);
   EXPECT_EQ(viewport.x1, 0);

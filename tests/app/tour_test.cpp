@@ -1,10 +1,8 @@
 #include "app/tour.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
+#include "support/fresh_program.h"
 
 namespace {
 
@@ -66,21 +64,10 @@ TEST(TourPresets, CaseFilesFollowTheMenuOrder) {
   EXPECT_EQ(FindTourCase(27), nullptr);
 }
 
-class TourFolder : public ::testing::Test {
+class TourFolder : public kltest::FreshProgram {
  protected:
-  void SetUp() override {
-    old_ = std::filesystem::current_path();
-    char pattern[] = "/tmp/kl_tour_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
-  static void Touch(const std::string& name) { std::ofstream(name) << "x"; }
-  std::filesystem::path dir_, old_;
+  TourFolder() : FreshProgram(Graphics::kOff) {}
+  void Touch(const std::string& name) { folder.Write(name, "x"); }
 };
 
 TEST_F(TourFolder, AvailabilityNeedsBothFilesOfACaseInAnyCase) {

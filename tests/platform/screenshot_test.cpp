@@ -23,7 +23,7 @@ class ScreenshotTest : public FreshProgram {
 };
 
 TEST_F(ScreenshotTest, GraphicsShotIsTheVisualPage) {
-  ASSERT_NO_FATAL_FAILURE(StartGraphics());
+  ASSERT_NO_FATAL_FAILURE(StartBuiltInGraphics());
   SetActivePage(0);
   PutPixel(10, 20, LIGHTRED);
   SetActivePage(1);

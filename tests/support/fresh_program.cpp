@@ -16,7 +16,7 @@ void FreshProgram::SetUp() {
   TheSession() = Session{};
   folder.Enter();
   if (graphics_ == Graphics::kStarted) {
-    ASSERT_NO_FATAL_FAILURE(StartGraphics());
+    ASSERT_NO_FATAL_FAILURE(StartBuiltInGraphics());
   }
   heapInUseAtStart = HeapInUse();
 }
@@ -27,7 +27,7 @@ void FreshProgram::TearDown() {
   SetBackend(nullptr);
 }
 
-void FreshProgram::StartGraphics() {
+void FreshProgram::StartBuiltInGraphics() {
   ASSERT_GE(RegisterBGIdriver(BuiltInDriverImage()), 0);
   for (int font = TRIPLEX_FONT; font <= GOTHIC_FONT; ++font) {
     ASSERT_EQ(RegisterBGIfont(BuiltInFontImage(font)), font);
@@ -36,6 +36,13 @@ void FreshProgram::StartGraphics() {
   int mode = VGAMED;
   InitGraph(driver, mode, "");
   ASSERT_EQ(GraphResult(), grOk);
+}
+
+void FreshProgram::ShotThenType(Page& shot, const std::string& keys) {
+  fake.OnWait([&shot, keys] {
+    shot = Snapshot(0);
+    Type(keys);
+  });
 }
 
 }  // namespace kltest

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/fake_backend.h"
 #include "support/files.h"
 #include "support/screen.h"
@@ -22,7 +24,9 @@ class FreshProgram : public ::testing::Test {
   void TearDown() override;
 
   // Start the graphics screen in the program's mode from the built-in driver and fonts.
-  static void StartGraphics();
+  static void StartBuiltInGraphics();
+  // At the next wait for a key: remember page 0 as it is shown, then queue the keys.
+  void ShotThenType(Page& shot, const std::string& keys);
 
   FakeIo fake;
   ScratchFolder folder;
