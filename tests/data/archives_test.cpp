@@ -2,21 +2,20 @@
 // message, the help documents are code page 437 text that fits the help window, and the
 // shipped cmem.uty leaves both switches off.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "model/archive.h"
 #include "model/counter.h"
 #include "model/model.h"
-
-namespace fs = std::filesystem;
+#include "support/files.h"
 
 namespace {
+
+using namespace kltest;
 
 const fs::path kData = KINELAB_DATA_SOURCE_DIR;
 
@@ -27,11 +26,6 @@ std::vector<fs::path> FilesWithExtension(const std::string& extension) {
   }
   std::sort(files.begin(), files.end());
   return files;
-}
-
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(ShippedArchives, EverySolidReadsAndHasEdges) {
@@ -65,14 +59,14 @@ TEST(ShippedArchives, EveryMotionReadsAndRewritesByteForByte) {
     // The shipped files are in the form the program writes itself.
     std::string written;
     ASSERT_TRUE(MotionFileText(motion, written));
-    EXPECT_EQ(written, Bytes(path));
+    EXPECT_EQ(written, ReadFile(path));
   }
 }
 
 TEST(ShippedArchives, SolidFilesAreInTheWrittenForm) {
   for (const auto& path : FilesWithExtension(".dwg")) {
     SCOPED_TRACE(path.filename().string());
-    const std::string bytes = Bytes(path);
+    const std::string bytes = ReadFile(path);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     // Written back twice (each read reverses the lists), the file comes back unchanged.
@@ -105,7 +99,7 @@ TEST(ShippedDocuments, HelpDocumentsAreCodePage437AndFitTheWindow) {
   const char* names[] = {"Paiuto.doc", "Casi.doc", "Hlp.doc", "Salva.doc", "Manual.doc"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
-    const std::string bytes = Bytes(kData / name);
+    const std::string bytes = ReadFile(kData / name);
     ASSERT_FALSE(bytes.empty());
     int lineNumber = 1;
     std::size_t lineLength = 0;
@@ -141,23 +135,19 @@ TEST(ShippedDocuments, HelpDocumentsAreCodePage437AndFitTheWindow) {
 }
 
 TEST(ShippedSettings, CmemLeavesBothSwitchesOffAndShowsTheHeading) {
-  const std::string bytes = Bytes(kData / "cmem.uty");
+  const std::string bytes = ReadFile(kData / "cmem.uty");
   EXPECT_EQ(bytes.rfind("File di controllo della finestra di memoria libera\r\n", 0), 0u);
 
-  const fs::path dir = fs::temp_directory_path() / ("kinelab-cmem-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  fs::copy_file(kData / "cmem.uty", dir / "cmem.uty", fs::copy_options::overwrite_existing);
-  const fs::path previous = fs::current_path();
-  fs::current_path(dir);
+  ScratchFolder folder;
+  fs::copy_file(kData / "cmem.uty", folder / "cmem.uty");
+  folder.Enter();
   Session session;
   session.memoryWindowOn = true;
   session.sessionNumberOn = true;
   UpdateSessionCounter(session);
-  fs::current_path(previous);
   EXPECT_FALSE(session.memoryWindowOn);
   EXPECT_FALSE(session.sessionNumberOn);
   EXPECT_EQ(session.sessionNumber, 1);
-  fs::remove_all(dir);
 }
 
 }  // namespace

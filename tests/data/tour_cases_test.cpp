@@ -382,6 +382,10 @@ INSTANTIATE_TEST_SUITE_P(ShippedCases, TourRulings,
                                            RisingCase{"coni.fct"}, RisingCase{"spirale.fct"},
                                            RisingCase{"focault.fct"}, RisingCase{"osc1.fct"},
                                            RisingCase{"roto2.fct"}, RisingCase{"fiore.fct"},
-                                           RisingCase{"trott.fct"}));
+                                           RisingCase{"trott.fct"}),
+                         [](const auto& info) {
+                           const std::string file = info.param.motion;
+                           return file.substr(0, file.find('.'));
+                         });
 
 }  // namespace
