@@ -8,7 +8,7 @@
 // Prints "PASS name" or "FAIL name: why" for each check.
 import fs from 'node:fs';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { ORIGIN, launchBrowser, loadPuppeteer, sitePage } from '../../tools/web_site.mjs';
 
 const [site, scratch] = process.argv.slice(2);
@@ -184,6 +184,22 @@ print(z.read("cubo.dwg") == open(sys.argv[2], "rb").read())
       const inZip = listing.slice(1, -1).map(line => line.split(' ')[0]).sort();
       if (JSON.stringify(inZip) !== JSON.stringify(names)) return `zip holds ${inZip.join(' ')}`;
       return listing[listing.length - 1] === 'True' ? '' : 'cubo.dwg changed in the zip';
+    });
+    await check('f12_downloads_the_screen_as_a_png_of_the_page', async () => {
+      await page.click('#download-close');
+      await page.keyboard.press('F12');
+      const file = path.join(downloads, 'kinelab-shot-000.png');
+      if (!(await waitForFile(file))) return 'no kinelab-shot-000.png downloaded';
+      await pause(300);
+      const png = fs.readFileSync(file);
+      const signature = png.subarray(1, 4).toString('latin1');
+      const width = png.readUInt32BE(16), height = png.readUInt32BE(20);
+      if (signature !== 'PNG') return 'not a PNG';
+      // The title page, at the page's own size, as the manual's picture of it.
+      if (width !== 640 || height !== 350) return `a ${width}x${height} picture`;
+      const differing = String(spawnSync('compare', ['-metric', 'AE', file,
+        path.join(sourceDir, 'docs/shots/title.png'), 'null:']).stderr).trim();
+      return differing === '0' ? '' : `${differing} pixels differ from docs/shots/title.png`;
     });
   } finally {
     await browser.close();
