@@ -87,6 +87,9 @@ compare_script tour_case_with_animation_and_polhodes kinelab "$root/docs/shots/t
 compare_script help_pages kinelab "$root/docs/shots/help.keys"
 compare_script typed_motion_on_the_text_form kinelab "$root/docs/shots/entry.keys"
 compare_script disk_build_title_and_menu kinelabd "$root/tests/web/disk.keys"
+compare_script archive_browsers kinelab "$root/docs/shots/browse.keys"
+compare_script perspective_view kinelab "$root/docs/shots/perspective.keys"
+compare_script rolling_motion kinelab "$root/docs/shots/rolling.keys"
 
 # A motion typed and saved in one run, found by the motion browser in the next: natively in
 # one folder, in the browser through its storage, the page loaded anew by a new browser on the
