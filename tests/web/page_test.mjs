@@ -57,7 +57,8 @@ async function startOrder() {
   const browser = await launchBrowser(puppeteer, path.join(scratch, 'profile-start'));
   try {
     await check('page_starts_the_intro_and_then_the_program', async () => {
-      // The intro waits for a key at its end, as in the window; the page then starts kinelab.
+      // The intro waits for a key at its requirement notice, as in the window; once it has
+      // ended, the page starts kinelab.
       const page = await openPage(browser, '');
       await page.waitForFunction(() => document.body.dataset.started === 'kineintro', { timeout: 20000 });
       for (let i = 0; i < 60; ++i) {
