@@ -6,6 +6,7 @@
 
 #include "kinematics/kinematics.h"
 #include "platform/heap.h"
+#include "support/fresh_program.h"
 #include "support/motions.h"
 
 namespace {
@@ -92,14 +93,15 @@ TEST(Placement, FixedToBodyUndoesBodyToFixed) {
 }
 
 // A small solid of the heap budget, freed at the end of each test.
-class PlacedSolid : public ::testing::Test {
+class PlacedSolid : public kltest::FreshProgram {
  protected:
+  PlacedSolid() : FreshProgram(Graphics::kOff) {}
   void TearDown() override {
     FreeSolid(source);
     FreeSolid(target);
-    EXPECT_EQ(HeapInUse(), heapBefore);
+    EXPECT_EQ(HeapInUse(), heapInUseAtStart);
+    FreshProgram::TearDown();
   }
-  long heapBefore = HeapInUse();
   Solid source = nullptr;
   Solid target = nullptr;
   int16_t nextId = 0;

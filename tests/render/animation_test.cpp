@@ -13,13 +13,10 @@
 
 namespace {
 
-using render_test::CountColour;
-using render_test::CountInk;
-using render_test::FirstDifference;
-using render_test::LinearMotion;
+using namespace kltest;
+
 using render_test::MakeCube;
 using render_test::RenderTest;
-using render_test::TextAlone;
 
 class AnimationTest : public RenderTest {
  protected:
@@ -28,18 +25,21 @@ class AnimationTest : public RenderTest {
     SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
     SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
   }
-  void TearDown() override { FreeSolid(solid); }
+  void TearDown() override {
+    FreeSolid(solid);
+    RenderTest::TearDown();
+  }
   Solid solid = nullptr;
 };
 
 TEST_F(AnimationTest, ReturnsOnPageZeroBlankWithTheCopyReleased) {
   solid = MakeCube(10);
   const long heapBefore = MemAvail();
-  backend->escAtMs = 300;
+  EscAt(300);
   AnimateMotion(View('A', 3), LinearMotion(1, 0, 0, 1, 0.5, 0), solid);
   EXPECT_EQ(GetActivePage(), 0);
   EXPECT_EQ(GetVisualPage(), 0);
-  EXPECT_EQ(CountInk(0, 0, 0, 639, 349), 0);
+  EXPECT_EQ(CountInk(PageData(0), {0, 0, 639, 349}), 0);
   EXPECT_EQ(MemAvail(), heapBefore);
   // The session's solid is untouched: still the cube about its origin.
   double farthest = 0;
@@ -54,13 +54,13 @@ TEST_F(AnimationTest, EscBeforeTheFirstFrameStillShowsThatFrame) {
   solid = MakeCube(10);
   PushKey(27);
   AnimateMotion(View('L', 3), LinearMotion(0, 0, 0, 1, 0, 0), solid);
-  EXPECT_EQ(backend->now, 30u) << "one frame slot";
+  EXPECT_EQ(fake.now, 30u) << "one frame slot";
   // The frame drawn on page 1 is the one of t = 0.03.
   const Page label =
-      TextAlone(DEFAULT_FONT, 1, CENTER_TEXT, BOTTOM_TEXT, LIGHTMAGENTA, 0, 50, 50, "[t=0.0 s]");
-  EXPECT_EQ(FirstDifference(PageData(1), label, 0, 35, 110, 55), "");
-  EXPECT_GT(CountColour(1, 0, 0, 639, 349, WHITE), 0) << "the body";
-  EXPECT_GT(CountColour(1, 0, 0, 639, 349, LIGHTGREEN), 0) << "the screw axis";
+      TextAlone({DEFAULT_FONT, 1, CENTER_TEXT, BOTTOM_TEXT, LIGHTMAGENTA}, 50, 50, "[t=0.0 s]");
+  EXPECT_EQ(FirstDifference(PageData(1), label, {0, 35, 110, 55}), "");
+  EXPECT_GT(CountColour(PageData(1), {0, 0, 639, 349}, WHITE), 0) << "the body";
+  EXPECT_GT(CountColour(PageData(1), {0, 0, 639, 349}, LIGHTGREEN), 0) << "the screw axis";
 }
 
 TEST_F(AnimationTest, OtherKeysAreReadOneAFrameAndIgnored) {
@@ -68,14 +68,14 @@ TEST_F(AnimationTest, OtherKeysAreReadOneAFrameAndIgnored) {
   // A letter, an extended key's two codes, then Esc: four frames.
   for (uint8_t code : {uint8_t('a'), uint8_t(0), uint8_t(72), uint8_t(27)}) PushKey(code);
   AnimateMotion(View('A', 3), LinearMotion(0, 0, 0, 1, 0, 0), solid);
-  EXPECT_EQ(backend->now, 120u);
+  EXPECT_EQ(fake.now, 120u);
   EXPECT_EQ(KeysWaiting(), 0);
 }
 
 TEST_F(AnimationTest, OnlyWholeFramesAreEverShown) {
   solid = MakeCube(10);
   int checked = 0, partial = 0;
-  backend->onPresent = [&] {
+  fake.onPresent = [&](ScreenMode) {
     if (GetVisualPage() == GetActivePage()) {
       ++partial;
       return;
@@ -84,12 +84,12 @@ TEST_F(AnimationTest, OnlyWholeFramesAreEverShown) {
     ++checked;
     // Every frame has the fixed frame, the body frame, the body and the axis.
     for (int colour : {LIGHTCYAN, LIGHTRED, WHITE, LIGHTGREEN}) {
-      if (CountColour(shown, 0, 0, 639, 349, colour) == 0) ++partial;
+      if (CountColour(PageData(shown), {0, 0, 639, 349}, colour) == 0) ++partial;
     }
   };
-  backend->escAtMs = 200;
+  EscAt(200);
   AnimateMotion(View('A', 3), LinearMotion(0, 0, 0, 1, 0.3, 0), solid);
-  backend->onPresent = nullptr;
+  fake.onPresent = nullptr;
   EXPECT_GE(checked, 6);
   EXPECT_EQ(partial, 0);
 }
@@ -105,8 +105,8 @@ TEST_F(AnimationTest, TheWorkingCopyKeepsTheOrderOfTheSolid) {
   settings.translationOnly = true;
   AnimateMotion(View('L', 2), LinearMotion(0, 0, 0, 0, 0, 0), solid);
   // In plan at scale 2 the edge runs from (319, 349) to (359, 349), and nothing reaches C.
-  EXPECT_EQ(CountColour(1, 330, 349, 359, 349, WHITE), 30);
-  EXPECT_EQ(CountColour(1, 0, 300, 300, 349, WHITE), 0);
+  EXPECT_EQ(CountColour(PageData(1), {330, 349, 359, 349}, WHITE), 30);
+  EXPECT_EQ(CountColour(PageData(1), {0, 300, 300, 349}, WHITE), 0);
 }
 
 TEST_F(AnimationTest, PerspectiveDrawsAShorterAxisAndABodyFrameAtScaleThree) {
@@ -120,14 +120,14 @@ TEST_F(AnimationTest, PerspectiveDrawsAShorterAxisAndABodyFrameAtScaleThree) {
   auto pixel = [](const Vec3& p) {
     const ScreenPoint s = ProjectPerspective(20, 40, p);
     for (int colour = 0; colour < 16; ++colour) {
-      if (CountColour(1, s.x, s.y, s.x, s.y, colour) == 1) return colour;
+      if (CountColour(PageData(1), {s.x, s.y, s.x, s.y}, colour) == 1) return colour;
     }
     return -1;
   };
   // The axis piece is 90 units long, with its end circle of radius 3 there.
   EXPECT_EQ(pixel({-40, 0, 90}), LIGHTGREEN);
   const ScreenPoint end = ProjectPerspective(20, 40, {-40, 0, 90});
-  EXPECT_EQ(CountColour(1, end.x + 3, end.y, end.x + 3, end.y, LIGHTGREEN), 1);
+  EXPECT_EQ(CountColour(PageData(1), {end.x + 3, end.y, end.x + 3, end.y}, LIGHTGREEN), 1);
   EXPECT_EQ(pixel({-40, 0, 100}), BLACK);
   // The body x axis is 10 x 3 units long whatever scale the view was given.
   const Vec3 axisEnd{-40 + 30 * std::cos(0.03), 30 * std::sin(0.03), 0};
@@ -140,10 +140,10 @@ TEST_F(AnimationTest, TranslationShowsNoScrewAxis) {
   settings.translationOnly = true;
   PushKey(27);
   AnimateMotion(View('A', 3), LinearMotion(1, 1, 0, 0, 0, 0), solid);
-  EXPECT_EQ(CountColour(1, 0, 0, 639, 349, LIGHTGREEN), 0);
-  EXPECT_GT(CountColour(1, 0, 0, 639, 349, WHITE), 0);
-  EXPECT_GT(CountColour(1, 0, 0, 639, 349, LIGHTCYAN), 0);
-  EXPECT_GT(CountColour(1, 0, 0, 639, 349, LIGHTRED), 0);
+  EXPECT_EQ(CountColour(PageData(1), {0, 0, 639, 349}, LIGHTGREEN), 0);
+  EXPECT_GT(CountColour(PageData(1), {0, 0, 639, 349}, WHITE), 0);
+  EXPECT_GT(CountColour(PageData(1), {0, 0, 639, 349}, LIGHTCYAN), 0);
+  EXPECT_GT(CountColour(PageData(1), {0, 0, 639, 349}, LIGHTRED), 0);
 }
 
 TEST_F(AnimationTest, AnHourOfAnExponentialMotionEndsCleanly) {
@@ -154,9 +154,9 @@ TEST_F(AnimationTest, AnHourOfAnExponentialMotionEndsCleanly) {
   motion.laws[kLawX] = MotionLaw{'E', 1.0, 0.0, 1.0, 0.0};
   motion.laws[kLawPrecession] = MotionLaw{'E', 0.5, 0.0, 1.0, 0.0};
   const long heapBefore = MemAvail();
-  backend->escAtMs = 3600u * 1000u;
+  EscAt(3600u * 1000u);
   AnimateMotion(View('P', 3), motion, solid);
-  EXPECT_GE(backend->now, 3600u * 1000u);
+  EXPECT_GE(fake.now, 3600u * 1000u);
   EXPECT_EQ(MemAvail(), heapBefore);
 }
 
@@ -177,16 +177,16 @@ TEST_F(PacerTest, StepsStayOnTheGridAndAnOverrunIsNotMadeUp) {
       {5, 220},    // back on the grid of 30 ms
   };
   for (const Step& s : steps) {
-    backend->now += s.work;
+    fake.now += s.work;
     pacer.WaitForNextSlot();
-    EXPECT_EQ(backend->now, s.endsAt) << "work " << s.work;
+    EXPECT_EQ(fake.now, s.endsAt) << "work " << s.work;
   }
   // Light steps over a long run do not drift.
   for (int i = 0; i < 1000; ++i) {
-    backend->now += 1;
+    fake.now += 1;
     pacer.WaitForNextSlot();
   }
-  EXPECT_EQ(backend->now, 220u + 30u * 1000u);
+  EXPECT_EQ(fake.now, 220u + 30u * 1000u);
 }
 
 }  // namespace

@@ -10,12 +10,9 @@
 
 namespace {
 
-using render_test::CountColour;
-using render_test::CountInk;
-using render_test::FirstDifference;
-using render_test::LinearMotion;
+using namespace kltest;
+
 using render_test::RenderTest;
-using render_test::TextAlone;
 
 class AxodeTest : public RenderTest {
  protected:
@@ -49,25 +46,25 @@ TEST_F(AxodeTest, RulingColourChangesEverySecond) {
 }
 
 TEST_F(AxodeTest, FixedAxodeRulingsAreBlueThenGreen) {
-  backend->escAtMs = 75 * 20;  // read after the 75th ruling
+  EscAt(75 * 20);  // read after the 75th ruling
   DrawFixedAxode(View('A', 1, {0, 0, 0}), SlidingSpin());
   for (int n = 1; n <= 75; ++n) {
     if (n == 25 || n == 75) continue;  // t = 0.5 and 1.5 sit on the boundaries
     const int expected = n < 25 ? BLUE : GREEN;
-    EXPECT_EQ(CountColour(0, RulingColumn(n), 273, RulingColumn(n), 346, expected), 74)
+    EXPECT_EQ(CountColour(PageData(0), {RulingColumn(n), 273, RulingColumn(n), 346}, expected), 74)
         << "ruling " << n;
   }
-  EXPECT_EQ(CountInk(0, RulingColumn(76), 10, 639, 349), 0) << "no ruling after Esc";
-  EXPECT_EQ(CountInk(0, 0, 10, RulingColumn(0), 349), 0);
+  EXPECT_EQ(CountInk(PageData(0), {RulingColumn(76), 10, 639, 349}), 0) << "no ruling after Esc";
+  EXPECT_EQ(CountInk(PageData(0), {0, 10, RulingColumn(0), 349}), 0);
 }
 
 TEST_F(AxodeTest, EscAfterTheFirstRulingLeavesExactlyOne) {
   PutPixel(600, 300, RED);  // the screen is cleared first
   PushKey(27);
   DrawFixedAxode(View('A', 1, {0, 0, 0}), SlidingSpin());
-  EXPECT_EQ(CountColour(0, RulingColumn(1), 273, RulingColumn(1), 346, BLUE), 74);
-  EXPECT_EQ(CountInk(0, 0, 10, 639, 349), 74);
-  EXPECT_EQ(backend->now, 20u);
+  EXPECT_EQ(CountColour(PageData(0), {RulingColumn(1), 273, RulingColumn(1), 346}, BLUE), 74);
+  EXPECT_EQ(CountInk(PageData(0), {0, 10, 639, 349}), 74);
+  EXPECT_EQ(fake.now, 20u);
   EXPECT_EQ(GetColor(), WHITE);
   ViewPortType viewport;
   GetViewSettings(viewport);
@@ -78,7 +75,7 @@ TEST_F(AxodeTest, EscAfterTheFirstRulingLeavesExactlyOne) {
 TEST_F(AxodeTest, EachRulingStartsAtTheLevelOfTheOriginOfTheStepBefore) {
   // The first ruling starts level with the body origin handed in (z = 30), the second
   // level with the origin of the motion at t = 0.02 (z = 0).
-  backend->escAtMs = 2 * 20;
+  EscAt(2 * 20);
   DrawFixedAxode(View('A', 1, {0, 0, 30}), SlidingSpin());
   auto lowestInk = [](int column) {
     for (int y = 349; y >= 10; --y) {
@@ -88,7 +85,7 @@ TEST_F(AxodeTest, EachRulingStartsAtTheLevelOfTheOriginOfTheStepBefore) {
   };
   EXPECT_EQ(lowestInk(RulingColumn(1)), 10 + 349 - 35);
   EXPECT_EQ(lowestInk(RulingColumn(2)), 346);
-  EXPECT_EQ(CountInk(0, RulingColumn(3), 10, 639, 349), 0);
+  EXPECT_EQ(CountInk(PageData(0), {RulingColumn(3), 10, 639, 349}), 0);
 }
 
 TEST_F(AxodeTest, TitleLineIsKeptClearOfTheRulings) {
@@ -96,9 +93,10 @@ TEST_F(AxodeTest, TitleLineIsKeptClearOfTheRulings) {
   // At scale 7 the ruling reaches far above the top of the screen.
   DrawFixedAxode(View('A', 7, {0, 0, 0}), SlidingSpin());
   const Page title =
-      TextAlone(SMALL_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, WHITE, 0, 320, 6, "Rigata fissa :");
-  EXPECT_EQ(FirstDifference(PageData(0), title, 0, 0, 639, 9), "");
-  EXPECT_GT(CountColour(0, 0, 10, 639, 10, BLUE), 0) << "the ruling runs up to the title line";
+      TextAlone({SMALL_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, WHITE}, 320, 6, "Rigata fissa :");
+  EXPECT_EQ(FirstDifference(PageData(0), title, {0, 0, 639, 9}), "");
+  EXPECT_GT(CountColour(PageData(0), {0, 10, 639, 10}, BLUE), 0)
+      << "the ruling runs up to the title line";
 }
 
 TEST_F(AxodeTest, MovingAxodeInPlanIsLiftedHalfTheScreen) {
@@ -108,10 +106,10 @@ TEST_F(AxodeTest, MovingAxodeInPlanIsLiftedHalfTheScreen) {
   // Unlifted the point would be at row 344 of the picture; lifted by 174 it is at 170,
   // that is 180 on the screen.
   EXPECT_EQ(GetPixel(319, 180), BLUE);
-  EXPECT_EQ(CountInk(0, 0, 10, 639, 349), 1);
+  EXPECT_EQ(CountInk(PageData(0), {0, 10, 639, 349}), 1);
   const Page title =
-      TextAlone(SMALL_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, WHITE, 0, 320, 6, "Rigata solidale :");
-  EXPECT_EQ(FirstDifference(PageData(0), title, 0, 0, 639, 9), "");
+      TextAlone({SMALL_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, WHITE}, 320, 6, "Rigata solidale :");
+  EXPECT_EQ(FirstDifference(PageData(0), title, {0, 0, 639, 9}), "");
 }
 
 TEST_F(AxodeTest, MovingRulingIsPlacedAndSizedForTheView) {
@@ -141,7 +139,8 @@ TEST_F(AxodeTest, MovingRulingIsPlacedAndSizedForTheView) {
     EXPECT_EQ(GetPixel(foot.x, foot.y), BLUE);
     EXPECT_EQ(GetPixel(top.x, top.y), BLUE);
     EXPECT_EQ(GetPixel(beyond.x, beyond.y), BLACK) << "no longer than " << c.length;
-    EXPECT_EQ(CountInk(0, 0, 10, 639, 349), CountColour(0, foot.x, top.y, foot.x, foot.y, BLUE))
+    EXPECT_EQ(CountInk(PageData(0), {0, 10, 639, 349}),
+              CountColour(PageData(0), {foot.x, top.y, foot.x, foot.y}, BLUE))
         << "nothing but the one ruling";
   }
 }
@@ -150,16 +149,15 @@ TEST_F(AxodeTest, FarRulingsOfANearlyStillMotionDoNotStopTheDrawing) {
   // The rotation rates pass through zero: the axis flies off to enormous distances.
   Motion motion = LinearMotion(1, 0, 0, 0, 0, 0);
   motion.laws[kLawPrecession] = MotionLaw{'Q', 1, -1, 0, 0};
-  backend->escAtMs = 200 * 20;
   for (ViewMode mode : {'A', 'L', 'P'}) {
-    backend->escQueued = false;
-    backend->now = 0;
+    fake.now = 0;
+    EscAt(200 * 20);
     DrawFixedAxode(View(mode, 3, {0, 0, 0}), motion);
-    backend->escQueued = false;
-    backend->now = 0;
+    fake.now = 0;
+    EscAt(200 * 20);
     DrawMovingAxode(View(mode, 3), motion);
   }
-  EXPECT_EQ(backend->now, 200u * 20u);
+  EXPECT_EQ(fake.now, 200u * 20u);
 }
 
 }  // namespace

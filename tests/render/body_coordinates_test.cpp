@@ -8,17 +8,16 @@
 
 namespace {
 
-using kltest::CurrentDrawingSettings;
-using kltest::DrawingSettings;
+using namespace kltest;
 
-using render_test::CountColour;
-using render_test::FirstDifference;
 using render_test::RenderTest;
-using render_test::TextAlone;
 
 class BodyCoordinatesTest : public RenderTest {
  protected:
-  void TearDown() override { FreeSolid(solid); }
+  void TearDown() override {
+    FreeSolid(solid);
+    RenderTest::TearDown();
+  }
   Solid solid = nullptr;
 };
 
@@ -47,11 +46,12 @@ TEST_F(BodyCoordinatesTest, VerticesAreLabelledWithRoundedBodyCoordinates) {
     const ScreenPoint at =
         c.mode == 'P' ? ProjectPerspective(20, 40, raised) : ProjectAxonometric(3, raised);
     const Page alone =
-        TextAlone(SMALL_FONT, 4, LEFT_TEXT, BOTTOM_TEXT, WHITE, 34, at.x + 5, at.y - 15, c.label);
+        TextAlone({SMALL_FONT, 4, LEFT_TEXT, BOTTOM_TEXT, WHITE}, at.x + 5, 34 + at.y - 15, c.label,
+                  {0, 34, kScreenWidth - 1, kScreenHeight - 1});
     // Between the label's top and the bottom edge of the frame.
     const int row = 34 + at.y - 15;
-    EXPECT_GT(CountColour(0, at.x + 5, row - 20, at.x + 80, 346, WHITE), 10) << c.label;
-    EXPECT_EQ(FirstDifference(PageData(0), alone, at.x + 5, row - 20, at.x + 80, 346), "")
+    EXPECT_GT(CountColour(PageData(0), {at.x + 5, row - 20, at.x + 80, 346}, WHITE), 10) << c.label;
+    EXPECT_EQ(FirstDifference(PageData(0), alone, {at.x + 5, row - 20, at.x + 80, 346}), "")
         << c.label;
   }
 }
@@ -65,7 +65,7 @@ TEST_F(BodyCoordinatesTest, FramedScreenIsBlueWhileShownAndSettingsComeBack) {
   SetTextJustify(RIGHT_TEXT, TOP_TEXT);
   const DrawingSettings settings = CurrentDrawingSettings();
   int backgroundWhileShown = -1;
-  backend->onBlockingRead = [&] { backgroundWhileShown = GetBkColor(); };
+  fake.onBlockingRead = [&] { backgroundWhileShown = GetBkColor(); };
   ShowBodyCoordinates(View('A', 3), solid);
   EXPECT_EQ(backgroundWhileShown, BLUE);
   // Everything comes back, the viewport as the whole screen it was.
@@ -77,9 +77,9 @@ TEST_F(BodyCoordinatesTest, FramedScreenIsBlueWhileShownAndSettingsComeBack) {
                         ScreenPoint{100, 33}, ScreenPoint{2, 20}}) {
     EXPECT_EQ(GetPixel(p.x, p.y), YELLOW) << p.x << ", " << p.y;
   }
-  EXPECT_GT(CountColour(0, 3, 3, 636, 32, MAGENTA), 5000);
-  EXPECT_GT(CountColour(0, 200, 3, 440, 32, WHITE), 100);
-  EXPECT_EQ(CountColour(0, 3, 3, 636, 32, YELLOW), 0);
+  EXPECT_GT(CountColour(PageData(0), {3, 3, 636, 32}, MAGENTA), 5000);
+  EXPECT_GT(CountColour(PageData(0), {200, 3, 440, 32}, WHITE), 100);
+  EXPECT_EQ(CountColour(PageData(0), {3, 3, 636, 32}, YELLOW), 0);
 }
 
 TEST_F(BodyCoordinatesTest, TallBodyLosesItsTopInsteadOfCoveringTheTitle) {
@@ -87,7 +87,7 @@ TEST_F(BodyCoordinatesTest, TallBodyLosesItsTopInsteadOfCoveringTheTitle) {
   VertexNode* bottom = AddVertex(solid, {0, 0, 0}, nextVertexId);
   AddLink(bottom->links, top);
   ShowBodyCoordinates(View('A', 3), solid);
-  EXPECT_EQ(CountColour(0, 3, 3, 636, 32, YELLOW), 0);
+  EXPECT_EQ(CountColour(PageData(0), {3, 3, 636, 32}, YELLOW), 0);
   // The edge runs straight up the column of the origin to the first row below the band.
   EXPECT_EQ(GetPixel(213, 34), YELLOW);
   EXPECT_EQ(GetPixel(213, 200), YELLOW);

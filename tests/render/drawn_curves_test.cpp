@@ -19,11 +19,10 @@
 
 namespace {
 
-using render_test::CountInk;
-using render_test::FirstDifference;
+using namespace kltest;
+
 using render_test::MakeCube;
 using render_test::RenderTest;
-using render_test::Snapshot;
 
 // The axode and polhode screens draw below their title line.
 constexpr int kPictureTop = 10;
@@ -58,13 +57,16 @@ class DrawnCurvesTest : public RenderTest {
     SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
     SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
   }
-  void TearDown() override { FreeSolid(solid); }
+  void TearDown() override {
+    FreeSolid(solid);
+    RenderTest::TearDown();
+  }
 
   // The rows of a mode up to the last instant of a screen that ran for the program time
   // now; the options are the defaults but for the view.
   std::vector<std::vector<double>> Rows(CurveMode mode, ViewMode view) {
     const double step = DefaultCurveStep(mode);
-    const uint64_t steps = backend->now / render_detail::SlotMsOf(step);
+    const uint64_t steps = fake.now / render_detail::SlotMsOf(step);
     CurveOptions options;
     options.view = view;
     options.to = static_cast<double>(steps) * step;
@@ -85,8 +87,8 @@ class DrawnCurvesTest : public RenderTest {
     SetViewPort(0, top, GetMaxX(), GetMaxY(), true);
     draw();
     SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-    EXPECT_GT(CountInk(0, 0, top, GetMaxX(), GetMaxY()), 200) << "the picture is drawn";
-    return FirstDifference(drawn, Snapshot(0), 0, top, GetMaxX(), GetMaxY());
+    EXPECT_GT(CountInk(PageData(0), {0, top, GetMaxX(), GetMaxY()}), 200) << "the picture is drawn";
+    return FirstDifference(drawn, Snapshot(0), {0, top, GetMaxX(), GetMaxY()});
   }
 
   static AxisPiece PieceAt(const std::vector<double>& row, std::size_t first) {
@@ -105,9 +107,8 @@ TEST_F(DrawnCurvesTest, AxodeRulingsAreTheRowsInEveryView) {
                         Case{CurveMode::kMovingAxode, 'L'}, Case{CurveMode::kMovingAxode, 'P'}}) {
     SCOPED_TRACE(Name(c));
     const ViewSettings view = View(c.view, 3);
-    backend->now = 0;
-    backend->escQueued = false;
-    backend->escAtMs = 1000;
+    fake.now = 0;
+    EscAt(1000);
     if (c.mode == CurveMode::kFixedAxode) {
       DrawFixedAxode(view, motion);
     } else {
@@ -134,9 +135,8 @@ TEST_F(DrawnCurvesTest, PolhodePointsAreTheRows) {
   for (const CurveMode mode : {CurveMode::kFixedPolhode, CurveMode::kMovingPolhode}) {
     SCOPED_TRACE(Name({mode, 'A'}));
     const ViewSettings view = View('A', 7);
-    backend->now = 0;
-    backend->escQueued = false;
-    backend->escAtMs = 600;
+    fake.now = 0;
+    EscAt(600);
     const bool fixed = mode == CurveMode::kFixedPolhode;
     if (fixed) {
       DrawFixedPolhode(view, motion);
@@ -175,16 +175,15 @@ TEST_F(DrawnCurvesTest, EveryAnimationFrameIsItsPlacementAndAxisRows) {
     // Each frame is presented once as the page flips; keep every one.
     std::vector<Page> frames;
     int shown = -1;
-    backend->onPresent = [&] {
+    fake.onPresent = [&](ScreenMode) {
       if (GetVisualPage() == shown) return;
       shown = GetVisualPage();
       frames.push_back(PageData(shown));
     };
-    backend->now = 0;
-    backend->escQueued = false;
-    backend->escAtMs = 600;
+    fake.now = 0;
+    EscAt(600);
     AnimateMotion(view, motion, solid);
-    backend->onPresent = nullptr;
+    fake.onPresent = nullptr;
 
     const auto placements = Rows(CurveMode::kPlacement, mode);
     const auto axes = Rows(CurveMode::kAxis, mode);
@@ -213,7 +212,7 @@ TEST_F(DrawnCurvesTest, EveryAnimationFrameIsItsPlacementAndAxisRows) {
       DrawSolid(view, origin, placed);
       SetColor(kAxisColour);
       DrawAxisPiece(view, PieceAt(axes[k], 1), true);
-      EXPECT_EQ(FirstDifference(frames[k], PageData(1), 0, 0, GetMaxX(), GetMaxY()), "")
+      EXPECT_EQ(FirstDifference(frames[k], PageData(1), {0, 0, GetMaxX(), GetMaxY()}), "")
           << "frame " << k + 1 << " of " << frames.size();
     }
     SetActivePage(0);

@@ -11,13 +11,9 @@
 
 namespace {
 
-using render_test::CountColour;
-using render_test::CountInk;
-using render_test::FirstDifference;
-using render_test::LinearMotion;
+using namespace kltest;
+
 using render_test::RenderTest;
-using render_test::Snapshot;
-using render_test::TextAlone;
 
 class PolhodeTest : public RenderTest {
  protected:
@@ -27,10 +23,10 @@ class PolhodeTest : public RenderTest {
     SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
   }
   // Let the drawing run for the given number of 0.01 s steps before Esc is read.
-  void RunSteps(int steps) { backend->escAtMs = 10u * steps; }
+  void RunSteps(int steps) { EscAt(10u * steps); }
   void ExpectTitle(const char* title, int colour = WHITE) {
-    const Page alone = TextAlone(SMALL_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, colour, 0, 320, 6, title);
-    EXPECT_EQ(FirstDifference(PageData(0), alone, 0, 0, 639, 9), "") << title;
+    const Page alone = TextAlone({SMALL_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, colour}, 320, 6, title);
+    EXPECT_EQ(FirstDifference(PageData(0), alone, {0, 0, 639, 9}), "") << title;
   }
 };
 
@@ -43,8 +39,8 @@ TEST_F(PolhodeTest, RollingDiscFixedPolhodeIsTheLineOneUnitUp) {
   RunSteps(1000);
   DrawFixedPolhode(View('L', 7), RollingDisc());
   // At scale 7, y = 1 is 5 pixels above the X' axis (row 309 of the screen); x runs 0 to 10.
-  EXPECT_EQ(CountColour(0, 319, 304, 389, 304, LIGHTGREEN), 71);
-  EXPECT_EQ(CountColour(0, 0, 10, 639, 349, LIGHTGREEN), 71);
+  EXPECT_EQ(CountColour(PageData(0), {319, 304, 389, 304}, LIGHTGREEN), 71);
+  EXPECT_EQ(CountColour(PageData(0), {0, 10, 639, 349}, LIGHTGREEN), 71);
   EXPECT_EQ(GetPixel(100, 309), LIGHTMAGENTA) << "X' axis";
   EXPECT_EQ(GetPixel(319, 100), LIGHTMAGENTA) << "Y' axis";
   ExpectTitle("Polare fissa :");
@@ -80,8 +76,9 @@ TEST_F(PolhodeTest, EscAfterTheFirstStepLeavesOneSegment) {
   // Rolling on y = 100 at 100 units a second: one step is 3 pixels at scale 3.
   PushKey(27);
   DrawFixedPolhode(View('L', 3), LinearMotion(100, 0, 0, 1, 0, 0));
-  EXPECT_EQ(CountColour(0, 319, 90, 322, 90, LIGHTGREEN), 4);
-  const int ink = CountInk(0, 0, 10, 639, 349) - CountColour(0, 0, 10, 639, 349, LIGHTMAGENTA);
+  EXPECT_EQ(CountColour(PageData(0), {319, 90, 322, 90}, LIGHTGREEN), 4);
+  const int ink = CountInk(PageData(0), {0, 10, 639, 349}) -
+                  CountColour(PageData(0), {0, 10, 639, 349}, LIGHTMAGENTA);
   EXPECT_EQ(ink, 4);
 }
 
@@ -102,9 +99,9 @@ TEST_F(PolhodeTest, RisingCuttingPlaneColoursTheBands) {
     EXPECT_EQ(GetPixel(319 + static_cast<int>(7 * c.t), 304), c.colour) << "t = " << c.t;
   }
   // The label shows the height where the last band began.
-  const Page label =
-      TextAlone(SMALL_FONT, 4, LEFT_TEXT, BOTTOM_TEXT, WHITE, 10, 510, 10, "[z=25.0]");
-  EXPECT_EQ(FirstDifference(PageData(0), label, 510, 12, 558, 20), "");
+  const Page label = TextAlone({SMALL_FONT, 4, LEFT_TEXT, BOTTOM_TEXT, WHITE}, 510, 10 + 10,
+                               "[z=25.0]", {0, 10, kScreenWidth - 1, kScreenHeight - 1});
+  EXPECT_EQ(FirstDifference(PageData(0), label, {510, 12, 558, 20}), "");
   ExpectTitle("Intersezione di un piano orizz. per l'origine solidale della rigata fissa:");
   EXPECT_EQ(GetActivePage(), 0);
 }
@@ -116,11 +113,11 @@ TEST_F(PolhodeTest, FixedCuttingHeightTurnsTheBandsOff) {
   settings.sectionHeight = 70;
   RunSteps(300);
   DrawFixedPolhode(View('L', 7), LinearMotion(1, 0, 1, 1, 0, 0));
-  EXPECT_GT(CountColour(0, 0, 10, 639, 349, LIGHTGREEN), 15);
+  EXPECT_GT(CountColour(PageData(0), {0, 10, 639, 349}, LIGHTGREEN), 15);
   for (int colour : {DARKGRAY, LIGHTBLUE, LIGHTCYAN}) {
-    EXPECT_EQ(CountColour(0, 0, 10, 639, 349, colour), 0) << colour;
+    EXPECT_EQ(CountColour(PageData(0), {0, 10, 639, 349}, colour), 0) << colour;
   }
-  EXPECT_EQ(CountInk(0, 500, 10, 639, 25), 0) << "no height label";
+  EXPECT_EQ(CountInk(PageData(0), {500, 10, 639, 25}), 0) << "no height label";
   ExpectTitle("Intersezione della rigata fissa con il piano z=70.0");
 }
 
@@ -135,9 +132,9 @@ TEST_F(PolhodeTest, UnboundedHeightsNeitherCrashNorHang) {
   const long heap = MemAvail();
   RunSteps(80000);
   DrawFixedPolhode(View('L', 3), motion);
-  EXPECT_EQ(backend->now, 800u * 1000u);
-  backend->escQueued = false;
-  backend->now = 0;
+  EXPECT_EQ(fake.now, 800u * 1000u);
+  fake.now = 0;
+  RunSteps(80000);
   DrawMovingPolhode(View('L', 3), motion);
   EXPECT_EQ(MemAvail(), heap);
 }
@@ -209,9 +206,9 @@ TEST_F(PolhodeTest, HeightLabelLeavesNothingOfTheOldOne) {
     ClearDevice();
     SetViewPort(0, 10, GetMaxX(), GetMaxY(), true);
     ShowHeightLabel(c.to, c.to);
-    EXPECT_EQ(FirstDifference(replaced, PageData(0), 0, 0, 639, 349), "")
+    EXPECT_EQ(FirstDifference(replaced, PageData(0), {0, 0, 639, 349}), "")
         << c.from << " -> " << c.to;
-    EXPECT_GT(CountColour(0, 500, 10, 639, 25, WHITE), 0);
+    EXPECT_GT(CountColour(PageData(0), {500, 10, 639, 25}, WHITE), 0);
   }
 }
 
@@ -229,7 +226,7 @@ TEST_F(PolhodeTest, OverlaidPolhodeKeepsTheFixedOneAndRetitlesThePicture) {
   EXPECT_EQ(GetPixel(340, 150), LIGHTRED);
   int top = 349, bottom = 0;
   for (int y = 10; y < kScreenHeight; ++y) {
-    if (CountColour(0, 330, y, 350, y, LIGHTCYAN) == 0) continue;
+    if (CountColour(PageData(0), {330, y, 350, y}, LIGHTCYAN) == 0) continue;
     top = std::min(top, y);
     bottom = std::max(bottom, y);
   }

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace kltest;
+
 using render_test::RenderTest;
 
 class ProjectionTest : public RenderTest {};

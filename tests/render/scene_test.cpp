@@ -12,12 +12,9 @@
 
 namespace {
 
-using render_test::CountColour;
-using render_test::CountInk;
-using render_test::FirstDifference;
-using render_test::LinearMotion;
+using namespace kltest;
+
 using render_test::RenderTest;
-using render_test::TextAlone;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -30,7 +27,10 @@ ProjectedPoint At(double x, double y) {
 
 class SceneTest : public RenderTest {
  protected:
-  void TearDown() override { FreeSolid(solid); }
+  void TearDown() override {
+    FreeSolid(solid);
+    RenderTest::TearDown();
+  }
   // A solid of two vertices; linked says whether the first lists the second.
   void TwoVertices(const Vec3& a, const Vec3& b, bool linked) {
     VertexNode* second = AddVertex(solid, b, nextVertexId);
@@ -89,15 +89,15 @@ TEST_F(SceneTest, LinesWithNoDrawablePointDrawNothing) {
   CircleAround(eyeLevel, 3);
   CircleAround(At(1e7, 1e7), 3);
   PixelAt(notANumber, WHITE);
-  EXPECT_EQ(CountInk(0, 0, 0, 639, 349), 0);
+  EXPECT_EQ(CountInk(PageData(0), {0, 0, 639, 349}), 0);
 }
 
 TEST_F(SceneTest, InfiniteEndsStillGiveTheirDirection) {
   // A line from the screen to a point infinitely far to the right stays on its row.
   SetColor(WHITE);
   LineBetween(At(300, 40), At(kInf, 40));
-  EXPECT_EQ(CountColour(0, 300, 40, 639, 40, WHITE), 340);
-  EXPECT_EQ(CountInk(0, 0, 0, 639, 349), 340);
+  EXPECT_EQ(CountColour(PageData(0), {300, 40, 639, 40}, WHITE), 340);
+  EXPECT_EQ(CountInk(PageData(0), {0, 0, 639, 349}), 340);
 }
 
 TEST_F(SceneTest, FarLinesRespectTheViewport) {
@@ -105,22 +105,22 @@ TEST_F(SceneTest, FarLinesRespectTheViewport) {
   SetColor(WHITE);
   // Across the whole screen horizontally, through the viewport's row 10.
   LineBetween(At(-1e8, 10), At(1e8, 10));
-  EXPECT_EQ(CountColour(0, 100, 60, 199, 60, WHITE), 100);
-  EXPECT_EQ(CountInk(0, 0, 0, 639, 349), 100);
+  EXPECT_EQ(CountColour(PageData(0), {100, 60, 199, 60}, WHITE), 100);
+  EXPECT_EQ(CountInk(PageData(0), {0, 0, 639, 349}), 100);
 }
 
 TEST_F(SceneTest, SolidEdgesAreDrawnPerLinkAndUnlinkedVerticesDrawNothing) {
   TwoVertices({0, 0, 0}, {10, 0, 0}, false);
   SetColor(WHITE);
   DrawSolid(View('L', 3), {0, 0, 0}, solid);
-  EXPECT_EQ(CountInk(0, 0, 0, 639, 349), 0);
+  EXPECT_EQ(CountInk(PageData(0), {0, 0, 639, 349}), 0);
 
   FreeSolid(solid);
   TwoVertices({0, 0, 0}, {10, 0, 0}, true);
   // In plan at scale 3 from origin (5, 10, 99): from (334, 327) to (364, 327).
   DrawSolid(View('L', 3), {5, 10, 99}, solid);
-  EXPECT_EQ(CountColour(0, 334, 327, 364, 327, WHITE), 31);
-  EXPECT_EQ(CountInk(0, 0, 0, 639, 349), 31);
+  EXPECT_EQ(CountColour(PageData(0), {334, 327, 364, 327}, WHITE), 31);
+  EXPECT_EQ(CountInk(PageData(0), {0, 0, 639, 349}), 31);
   EXPECT_EQ(GetColor(), WHITE);
 }
 
@@ -131,7 +131,7 @@ TEST_F(SceneTest, PerspectiveEdgeThroughTheEyeIsLeftOut) {
   TwoVertices({1, -110, 0}, {1, 10, 0}, true);
   SetColor(WHITE);
   DrawSolid(View('P', 3), {0, 5, 0}, solid);
-  EXPECT_EQ(CountInk(0, 0, 0, 639, 349), 0);
+  EXPECT_EQ(CountInk(PageData(0), {0, 0, 639, 349}), 0);
 }
 
 // Uniform rotation about the vertical through the fixed origin.
@@ -145,7 +145,7 @@ TEST_F(SceneTest, ScrewAxisHasEndCirclesAndNothingForATranslation) {
   // Axonometric at scale 3: the axis runs up from (213, 349) to (213, 130).
   SetColor(LIGHTGREEN);
   DrawScrewAxis(View('A', 3), {0, 0, 0}, 1.0, 100, motion, rates);
-  EXPECT_EQ(CountColour(0, 213, 135, 213, 340, LIGHTGREEN), 206);
+  EXPECT_EQ(CountColour(PageData(0), {213, 135, 213, 340}, LIGHTGREEN), 206);
   // The end circles reach 3 pixels to either side.
   EXPECT_EQ(GetPixel(216, 130), LIGHTGREEN);
   EXPECT_EQ(GetPixel(210, 130), LIGHTGREEN);
@@ -153,15 +153,16 @@ TEST_F(SceneTest, ScrewAxisHasEndCirclesAndNothingForATranslation) {
 
   ClearDevice();
   DrawAxisRuling(View('A', 3), {0, 0, 0}, 1.0, 100, motion, rates);
-  EXPECT_EQ(CountColour(0, 213, 130, 213, 349, LIGHTGREEN), 220);
-  EXPECT_EQ(CountInk(0, 0, 0, 639, 349), 220) << "a ruling has no end circles";
+  EXPECT_EQ(CountColour(PageData(0), {213, 130, 213, 349}, LIGHTGREEN), 220);
+  EXPECT_EQ(CountInk(PageData(0), {0, 0, 639, 349}), 220) << "a ruling has no end circles";
 
   settings.translationOnly = true;
   ClearDevice();
   DrawScrewAxis(View('A', 3), {0, 0, 0}, 1.0, 100, motion, rates);
-  EXPECT_EQ(CountInk(0, 0, 0, 639, 349), 0);
+  EXPECT_EQ(CountInk(PageData(0), {0, 0, 639, 349}), 0);
   DrawAxisRuling(View('A', 3), {0, 0, 0}, 1.0, 100, motion, rates);
-  EXPECT_EQ(CountInk(0, 0, 0, 639, 349), 220) << "the ruling does not look at translationOnly";
+  EXPECT_EQ(CountInk(PageData(0), {0, 0, 639, 349}), 220)
+      << "the ruling does not look at translationOnly";
 }
 
 TEST_F(SceneTest, FixedFrameAxesTitleAndRestoredSettings) {
@@ -170,12 +171,12 @@ TEST_F(SceneTest, FixedFrameAxesTitleAndRestoredSettings) {
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
   DrawFixedFrame(View('L', 2));
   // Plan at scale 2: O = (0, 2, 0) is (319, 346); x' ends at (519, 346), y' at (319, 200).
-  EXPECT_EQ(CountColour(0, 330, 346, 510, 346, LIGHTCYAN), 181);
-  EXPECT_EQ(CountColour(0, 319, 210, 319, 340, LIGHTCYAN), 131);
+  EXPECT_EQ(CountColour(PageData(0), {330, 346, 510, 346}, LIGHTCYAN), 181);
+  EXPECT_EQ(CountColour(PageData(0), {319, 210, 319, 340}, LIGHTCYAN), 131);
   EXPECT_EQ(GetPixel(323, 346), LIGHTCYAN) << "origin circle of radius 2 x scale";
   Page title =
-      TextAlone(DEFAULT_FONT, 1, LEFT_TEXT, BOTTOM_TEXT, LIGHTCYAN, 0, 15, 100, "Vista dall'alto");
-  EXPECT_EQ(FirstDifference(PageData(0), title, 0, 85, 200, 105), "");
+      TextAlone({DEFAULT_FONT, 1, LEFT_TEXT, BOTTOM_TEXT, LIGHTCYAN}, 15, 100, "Vista dall'alto");
+  EXPECT_EQ(FirstDifference(PageData(0), title, {0, 85, 200, 105}), "");
   EXPECT_EQ(GetColor(), YELLOW);
   TextSettingsType text;
   GetTextSettings(text);
@@ -204,8 +205,8 @@ TEST_F(SceneTest, BodyFrameCircleAxesAndTimeLabel) {
   // Plan at scale 2, origin (319, 276): x axis 20 units long, to (359, 276).
   EXPECT_EQ(GetPixel(317, 276), LIGHTRED) << "circle of radius = scale";
   // (The "z" label of the point-like z axis sits just right of the origin.)
-  EXPECT_EQ(CountColour(0, 332, 276, 359, 276, LIGHTRED), 28);
-  EXPECT_EQ(CountColour(0, 360, 270, 639, 282, LIGHTRED), 0);
+  EXPECT_EQ(CountColour(PageData(0), {332, 276, 359, 276}, LIGHTRED), 28);
+  EXPECT_EQ(CountColour(PageData(0), {360, 270, 639, 282}, LIGHTRED), 0);
   EXPECT_EQ(GetColor(), WHITE);
   TextSettingsType text;
   GetTextSettings(text);
@@ -226,8 +227,8 @@ TEST_F(SceneTest, TimeLabelHasOneDecimal) {
     // Far below the label so the frame does not touch it.
     DrawBodyFrame(View('L', 1), {0, 100, 0}, still, c.t);
     Page alone =
-        TextAlone(DEFAULT_FONT, 1, LEFT_TEXT, BOTTOM_TEXT, LIGHTMAGENTA, 0, 50, 50, c.label);
-    EXPECT_EQ(FirstDifference(PageData(0), alone, 0, 30, 200, 60), "") << c.label;
+        TextAlone({DEFAULT_FONT, 1, LEFT_TEXT, BOTTOM_TEXT, LIGHTMAGENTA}, 50, 50, c.label);
+    EXPECT_EQ(FirstDifference(PageData(0), alone, {0, 30, 200, 60}), "") << c.label;
   }
 }
 
@@ -237,7 +238,7 @@ TEST_F(SceneTest, BodyFrameTurnsWithTheBody) {
   turned.laws[kLawPrecession].p2 = M_PI / 2;
   DrawBodyFrame(View('L', 2), {0, 50, 0}, turned, 0.0);
   // From (319, 276) up 20 units: 29 pixels (20 x 2 x 0.7292).
-  EXPECT_EQ(CountColour(0, 319, 247, 319, 273, LIGHTRED), 27);
+  EXPECT_EQ(CountColour(PageData(0), {319, 247, 319, 273}, LIGHTRED), 27);
   EXPECT_EQ(GetPixel(330, 276), BLACK);
 }
 
