@@ -15,9 +15,7 @@ class SaveDialogTest : public FreshProgram {
  protected:
   void SetUp() override {
     FreshProgram::SetUp();
-    // The dialog flushes the keyboard with a poll before it waits for an answer: a scripted
-    // step goes to the polls of a wait only, never to the flush.
-    fake.pollsPerStep = 50;
+    fake.pollsPerStep = FakeIo::kPollLoop;
     SetViewPort(101, 51, 539, 229, true);
     s = Session{};
     for (MotionLaw& law : s.motion.laws) law = {'L', 0, 0, 0, 0};

@@ -6,19 +6,15 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "test_backend.h"
+#include "support/fresh_program.h"
 
 namespace {
 
-class MotionEntryTest : public ::testing::Test {
+using namespace kltest;
+
+class MotionEntryTest : public FreshProgram {
  protected:
-  void SetUp() override { InstallTestBackend(record); }
-  bool TranscriptHas(const std::string& utf8) const {
-    return std::any_of(
-        record.consoleLines.begin(), record.consoleLines.end(),
-        [&](const std::string& line) { return line.find(utf8) != std::string::npos; });
-  }
-  TestRecord record;
+  MotionEntryTest() : FreshProgram(Graphics::kOff) {}
 };
 
 TEST_F(MotionEntryTest, AnglesAreAskedFirstAndEachLawLandsInItsOwnSlot) {
@@ -81,7 +77,7 @@ TEST_F(MotionEntryTest, AnglesAreAskedFirstAndEachLawLandsInItsOwnSlot) {
 
   // The first heading on the screen is the precession one, the x of the barycentre fourth.
   std::vector<std::string> headings;
-  for (const std::string& line : record.consoleLines) {
+  for (const std::string& line : fake.consoleLines) {
     if (line.rfind("Introdurre legge", 0) == 0) headings.push_back(line);
   }
   ASSERT_EQ(headings.size(), 6u);
@@ -156,7 +152,25 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{'F',
                  'F',
                  "α/(wt+f)+ß",
-                 {"Immettere w :", "Immettere f :", "Immettere α :", "Immettere ß :"}}));
+                 {"Immettere w :", "Immettere f :", "Immettere α :", "Immettere ß :"}}),
+    [](const ::testing::TestParamInfo<KindCase>& info) {
+      switch (info.param.kind) {
+        case 'L':
+          return std::string("Linear");
+        case 'Q':
+          return std::string("Quadratic");
+        case 'S':
+          return std::string("Sine");
+        case 'C':
+          return std::string("Cosine");
+        case 'E':
+          return std::string("Exponential");
+        case 'N':
+          return std::string("Logarithm");
+        default:
+          return std::string("Reciprocal");
+      }
+    });
 
 TEST_F(MotionEntryTest, MenuShowsKeyLettersInWhite) {
   PushKey('L');
@@ -185,7 +199,7 @@ TEST_F(MotionEntryTest, ANonKindLetterRingsAndIsBlankedOut) {
   double a = 5, b = 5, c = 5, d = 5;
   EnterLaw(kind, a, b, c, d);
   EXPECT_EQ(kind, 'L');
-  EXPECT_EQ(record.tones.size(), 1u);  // one bell
+  EXPECT_EQ(fake.beeps.size(), 1u);  // one bell
   EXPECT_EQ(ConsoleRow(10), "Immettere scelta :L");
   EXPECT_DOUBLE_EQ(c, 0.0);
   EXPECT_DOUBLE_EQ(d, 0.0);
@@ -198,7 +212,7 @@ TEST_F(MotionEntryTest, ANumberWithACommaIsRefusedAndRetypedInPlace) {
   double x = 0;
   ReadRealAt(x);
   EXPECT_DOUBLE_EQ(x, 3.5);
-  EXPECT_EQ(record.tones.size(), 1u);
+  EXPECT_EQ(fake.beeps.size(), 1u);
   EXPECT_EQ(ConsoleRow(1), "Immettere A :3.5");
   EXPECT_EQ(ConsoleRow(2), "");
 }

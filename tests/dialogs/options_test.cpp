@@ -3,16 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
-#include "polling_backend.h"
+#include "support/fresh_program.h"
 
 namespace {
 
-using namespace widget_test;
+using namespace kltest;
 
-class OptionsTest : public PollingFolderTest {
+class OptionsTest : public FreshProgram {
  protected:
   void SetUp() override {
-    PollingFolderTest::SetUp();
+    FreshProgram::SetUp();
+    fake.pollsPerStep = FakeIo::kPollLoop;
     SetViewPort(101, 51, 539, 229, true);
   }
 };
@@ -50,10 +51,10 @@ TEST_F(OptionsTest, ANewOriginAndAFixedHeight) {
   char fixed = 'N';
   double height = 0;
   Page plane;
-  OnWait([] { Type("s"); });
-  OnWait([] { Type("0 0 10\r"); });
+  fake.OnWait([] { Type("s"); });
+  fake.OnWait([] { Type("0 0 10\r"); });
   ShotThenType(plane, "s");
-  OnWait([] { Type("25.5\r"); });
+  fake.OnWait([] { Type("25.5\r"); });
   ReferenceSystemDialog(origin, fixed, height);
   EXPECT_DOUBLE_EQ(origin.x, 0);
   EXPECT_DOUBLE_EQ(origin.z, 10);
@@ -103,7 +104,7 @@ class OptionsCases : public OptionsTest, public ::testing::WithParamInterface<Op
 TEST_P(OptionsCases, AsksOnlyWhatTheMotionAllows) {
   const OptionsCase& c = GetParam();
   const std::string keys = c.keys;
-  if (!keys.empty()) OnWait([keys] { Type(keys); });
+  if (!keys.empty()) fake.OnWait([keys] { Type(keys); });
   char mode = '?';
   char colours = '?';
   double timeOrigin = 3;
@@ -113,8 +114,8 @@ TEST_P(OptionsCases, AsksOnlyWhatTheMotionAllows) {
   EXPECT_EQ(colours, c.heightColours);
   EXPECT_DOUBLE_EQ(timeOrigin, c.timeOrigin);
   EXPECT_EQ(step, c.heightStep);
-  EXPECT_EQ(static_cast<int>(rec.beeps.size()), c.beeps);
-  for (const BeepRecord& b : rec.beeps) EXPECT_EQ(b, (BeepRecord{600, 100}));
+  EXPECT_EQ(static_cast<int>(fake.beeps.size()), c.beeps);
+  for (const ToneHeard& b : fake.beeps) EXPECT_EQ(b, (ToneHeard{600, 100}));
   EXPECT_EQ(KeysWaiting(), 0);
 }
 
@@ -146,7 +147,7 @@ TEST_F(OptionsTest, ALevelSpatialMotionShowsTheStripAndAnEmptyWindow) {
   double timeOrigin = 3;
   int16_t step = 4;
   OptionsDialog('N', SpatialMotion(false), mode, colours, timeOrigin, step);
-  const Page shot = Shot();
+  const Page shot = Snapshot(0);
   EXPECT_EQ(CountColour(shot, {101, 51, 539, 229}, YELLOW), 0);
   EXPECT_GT(CountColour(shot, {81, 281, 559, 329}, LIGHTMAGENTA), 0);  // "Opzioni"
   EXPECT_EQ(step, 4);

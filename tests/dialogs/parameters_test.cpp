@@ -6,16 +6,17 @@
 #include <sstream>
 
 #include "platform/cp437.h"
-#include "polling_backend.h"
+#include "support/fresh_program.h"
 
 namespace {
 
-using namespace widget_test;
+using namespace kltest;
 
-class ParametersTest : public PollingFolderTest {
+class ParametersTest : public FreshProgram {
  protected:
   void SetUp() override {
-    PollingFolderTest::SetUp();
+    FreshProgram::SetUp();
+    fake.pollsPerStep = FakeIo::kPollLoop;
     SetViewPort(101, 51, 539, 229, true);
     s = Session{};
   }
@@ -24,10 +25,10 @@ class ParametersTest : public PollingFolderTest {
 };
 
 TEST_F(ParametersTest, FirstRunAsksBothFilesTheViewAndARefusedThenValidScale) {
-  MakeFile("cubo.dwg");
-  MakeFile("giro.fct");
+  folder.Write("cubo.dwg", "x");
+  folder.Write("giro.fct", "x");
   // Solid: "e", a discarded line up to Enter, the file name. Motion: "e" and its name.
-  OnWait([] {
+  fake.OnWait([] {
     Type("e");
     Type("qualcosa\r");
     Type("cubo\r");
@@ -47,7 +48,7 @@ TEST_F(ParametersTest, FirstRunAsksBothFilesTheViewAndARefusedThenValidScale) {
   EXPECT_TRUE(s.motionStored);
   EXPECT_EQ(s.viewMode, 'A');
   EXPECT_EQ(s.scale, 7);
-  EXPECT_EQ(rec.beeps, (std::vector<BeepRecord>{{600, 100}, {600, 100}}));
+  EXPECT_EQ(fake.beeps, (std::vector<ToneHeard>{{600, 100}, {600, 100}}));
   EXPECT_EQ(KeysWaiting(), 0);
 }
 
@@ -65,17 +66,17 @@ TEST_F(ParametersTest, ScaleOutOfRangeIsAnsweredByItsWarning) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     s = Session{};
-    rec.beeps.clear();
+    fake.beeps.clear();
     SetViewPort(101, 51, 539, 229, true);
     const std::string typed = c.typed;
-    OnWait([typed] { Type("n\rnl" + typed + "\r"); });
+    fake.OnWait([typed] { Type("n\rnl" + typed + "\r"); });
     Page warning{};
     ShotThenType(warning, "\r3\r");
     Run();
-    EXPECT_TRUE(rec.onWait.empty()) << "the warning was not shown";
-    rec.onWait.clear();
+    EXPECT_TRUE(fake.script.empty()) << "the warning was not shown";
+    fake.script.clear();
     EXPECT_EQ(s.scale, 3);
-    EXPECT_EQ(rec.beeps.size(), 1u);
+    EXPECT_EQ(fake.beeps.size(), 1u);
     EXPECT_EQ(KeysWaiting(), 0);
     EXPECT_EQ(RegionShowsText(warning, {102, 262, 538, 271}, 322, 267, c.warning,
                               {DEFAULT_FONT, 1, CENTER_TEXT, CENTER_TEXT, WHITE, LIGHTRED}),
@@ -87,7 +88,7 @@ TEST_F(ParametersTest, NewDataAndPerspectiveRefusesANonPositiveDistance) {
   s.scale = 5;
   // "n", then letters that must be swallowed by the line read before Enter; if they were
   // not, "a" would answer the motion question.
-  OnWait([] { Type("nab\rNp0\r\r0.1\r-5\r"); });
+  fake.OnWait([] { Type("nab\rNp0\r\r0.1\r-5\r"); });
   Run();
   EXPECT_EQ(s.solidChoice, 'N');
   EXPECT_EQ(s.motionChoice, 'N');
@@ -97,13 +98,13 @@ TEST_F(ParametersTest, NewDataAndPerspectiveRefusesANonPositiveDistance) {
   EXPECT_DOUBLE_EQ(s.screenDistance, 0.1);
   EXPECT_DOUBLE_EQ(s.observerHeight, -5);
   EXPECT_EQ(s.scale, 5);  // not asked in perspective
-  EXPECT_EQ(rec.beeps.size(), 1u);
+  EXPECT_EQ(fake.beeps.size(), 1u);
   EXPECT_EQ(KeysWaiting(), 0);
 }
 
 TEST_F(ParametersTest, AnyOtherSolidAnswerOpensTheFileDialogAndIsKept) {
-  MakeFile("asta.dwg");
-  OnWait([] { Type("x\rasta\rnl3\r"); });
+  folder.Write("asta.dwg", "x");
+  fake.OnWait([] { Type("x\rasta\rnl3\r"); });
   Run();
   EXPECT_EQ(s.solidChoice, 'X');
   EXPECT_EQ(s.solidName, "asta.dwg");
@@ -112,7 +113,7 @@ TEST_F(ParametersTest, AnyOtherSolidAnswerOpensTheFileDialogAndIsKept) {
 }
 
 TEST_F(ParametersTest, CurrentFilesConfirmedOrModified) {
-  MakeFile("nuovo.fct");
+  folder.Write("nuovo.fct", "x");
   s.solidName = "cubo.dwg";
   s.motionName = "giro.fct";
   s.solidChoice = 'N';  // confirming the current solid makes it the file's
@@ -120,9 +121,9 @@ TEST_F(ParametersTest, CurrentFilesConfirmedOrModified) {
   s.motionChoice = 'E';
   Page question;
   ShotThenType(question, "c");
-  OnWait([] { Type("m"); });            // motion: modify
-  OnWait([] { Type("e"); });            // from a file
-  OnWait([] { Type("nuovo\ra3\r"); });  // name, view, scale
+  fake.OnWait([] { Type("m"); });            // motion: modify
+  fake.OnWait([] { Type("e"); });            // from a file
+  fake.OnWait([] { Type("nuovo\ra3\r"); });  // name, view, scale
   Run();
   EXPECT_EQ(s.solidChoice, 'E');
   EXPECT_EQ(s.solidName, "cubo.dwg");
@@ -142,11 +143,11 @@ TEST_F(ParametersTest, ViewingTheSolidWithoutCentroFctExplainsWhy) {
   s.solidName = "cubo.dwg";
   s.motionName = "giro.fct";
   Page explanation;
-  OnWait([] { Type("v"); });
+  fake.OnWait([] { Type("v"); });
   ShotThenType(explanation, "x");  // the key that ends the explanation
-  OnWait([] { Type("c"); });       // asked again: confirm
-  OnWait([] { Type("c"); });       // motion confirmed
-  OnWait([] { Type("a5\r"); });
+  fake.OnWait([] { Type("c"); });  // asked again: confirm
+  fake.OnWait([] { Type("c"); });  // motion confirmed
+  fake.OnWait([] { Type("a5\r"); });
   Run();
   EXPECT_EQ(s.solidChoice, 'E');
   TextLook look;
@@ -168,21 +169,21 @@ std::string Shipped(const std::string& name) {
 }
 
 TEST_F(ParametersTest, ViewingTheCurrentSolidAndMotionShowsThePreviews) {
-  MakeFile("cubo.dwg", Shipped("cubo.dwg"));
-  MakeFile("centro.fct", Shipped("centro.fct"));
-  MakeFile("elica.fct", Shipped("elica.fct"));
+  folder.Write("cubo.dwg", Shipped("cubo.dwg"));
+  folder.Write("centro.fct", Shipped("centro.fct"));
+  folder.Write("elica.fct", Shipped("elica.fct"));
   s.solidName = "cubo.dwg";
   s.motionName = "elica.fct";
   s.nextVertexId = 5;
   const int16_t globalCounter = TheSession().nextVertexId;
   Page solid, motion;
-  OnWait([] { Type("v"); });
+  fake.OnWait([] { Type("v"); });
   ShotThenType(solid, "x");
-  OnWait([] { Type("c"); });
-  OnWait([] { Type("v"); });
+  fake.OnWait([] { Type("c"); });
+  fake.OnWait([] { Type("v"); });
   ShotThenType(motion, "x");
-  OnWait([] { Type("c"); });
-  OnWait([] { Type("l3\r"); });
+  fake.OnWait([] { Type("c"); });
+  fake.OnWait([] { Type("l3\r"); });
   Run();
   EXPECT_GT(CountColour(solid, {101, 51, 539, 229}, LIGHTGREEN), 50) << "the cube";
   EXPECT_GT(CountColour(solid, {81, 281, 559, 329}, WHITE), 100) << "its name in the strip";
@@ -196,16 +197,16 @@ TEST_F(ParametersTest, ViewingTheCurrentSolidAndMotionShowsThePreviews) {
 }
 
 TEST_F(ParametersTest, AMalformedCurrentSolidIsReportedAndTheDialogGoesOn) {
-  MakeFile("rotto.dwg", "2\r\n1 2 3\r\n");
-  MakeFile("centro.fct", Shipped("centro.fct"));
+  folder.Write("rotto.dwg", "2\r\n1 2 3\r\n");
+  folder.Write("centro.fct", Shipped("centro.fct"));
   s.solidName = "rotto.dwg";
   s.motionName = "#";
   Page report;
-  OnWait([] { Type("v"); });
-  ShotThenType(report, "\r");  // closes the box
-  OnWait([] { Type("x"); });   // the key awaited after the preview
-  OnWait([] { Type("c"); });
-  OnWait([] { Type("nl3\r"); });
+  fake.OnWait([] { Type("v"); });
+  ShotThenType(report, "\r");      // closes the box
+  fake.OnWait([] { Type("x"); });  // the key awaited after the preview
+  fake.OnWait([] { Type("c"); });
+  fake.OnWait([] { Type("nl3\r"); });
   Run();
   EXPECT_GT(CountColour(report, {104, 204, 536, 276}, LIGHTRED), 20000);
   EXPECT_EQ(s.solidName, "rotto.dwg");

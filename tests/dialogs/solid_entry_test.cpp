@@ -6,20 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "test_backend.h"
+#include "support/fresh_program.h"
 
 namespace {
 
-class SolidEntryTest : public ::testing::Test {
+using namespace kltest;
+
+class SolidEntryTest : public FreshProgram {
  protected:
-  void SetUp() override { InstallTestBackend(record); }
-  void TearDown() override { FreeSolid(solid); }
-  bool TranscriptHas(const std::string& utf8) const {
-    return std::any_of(
-        record.consoleLines.begin(), record.consoleLines.end(),
-        [&](const std::string& line) { return line.find(utf8) != std::string::npos; });
+  SolidEntryTest() : FreshProgram(Graphics::kOff) {}
+  void TearDown() override {
+    FreeSolid(solid);
+    FreshProgram::TearDown();
   }
-  TestRecord record;
   Solid solid = nullptr;
   int16_t nextId = 0;
 };
@@ -71,11 +70,11 @@ TEST_F(SolidEntryTest, TetrahedronWithThreeEdgesFromOneVertex) {
   ExpectPoint(origin->links->next->next->neighbour->position, 10, 0, 0);
   EXPECT_EQ(LinkedVertexCount(solid), 1);  // nothing added to the other ends
   EXPECT_EQ(KeysWaiting(), 0);
-  EXPECT_TRUE(record.tones.empty());
+  EXPECT_TRUE(fake.beeps.empty());
 
   // The question shows the rounded coordinates, 4 characters each.
-  EXPECT_TRUE(TranscriptHas("Con quanti vertici è unito il vertice (   0,   0,   0) ? "));
-  EXPECT_TRUE(TranscriptHas("Creazione degli spigoli"));
+  EXPECT_TRUE(fake.Wrote("Con quanti vertici è unito il vertice (   0,   0,   0) ? "));
+  EXPECT_TRUE(fake.Wrote("Creazione degli spigoli"));
 }
 
 TEST_F(SolidEntryTest, MoreEdgesThanOtherVerticesAreCutToTheOthers) {
@@ -107,15 +106,15 @@ TEST_F(SolidEntryTest, RefusedInputsRingAndAreAskedAgain) {
   TypeLine("9 9 9");  // not a vertex: "Estremo errato !"
   TypeLine("0 0 0");
   PushKey('S');
-  const uint64_t before = record.now;
+  const uint64_t before = fake.now;
   EnterSolid(solid, nextId);
 
   EXPECT_EQ(VertexCount(solid), 2);
   EXPECT_EQ(LinkCount(At(solid, 0, 0, 1)), 1);
-  EXPECT_EQ(record.tones.size(), 6u);
-  EXPECT_GE(record.now - before, 2000u);  // each wrong vertex stays up for a second
-  EXPECT_TRUE(TranscriptHas("Vertice errato !"));
-  EXPECT_TRUE(TranscriptHas("Estremo errato !"));
+  EXPECT_EQ(fake.beeps.size(), 6u);
+  EXPECT_GE(fake.now - before, 2000u);  // each wrong vertex stays up for a second
+  EXPECT_TRUE(fake.Wrote("Vertice errato !"));
+  EXPECT_TRUE(fake.Wrote("Estremo errato !"));
 }
 
 TEST_F(SolidEntryTest, AnotherPassCountsOnAndAddsEdgesToTheSameVertex) {
@@ -134,9 +133,9 @@ TEST_F(SolidEntryTest, AnotherPassCountsOnAndAddsEdgesToTheSameVertex) {
   VertexNode* v = At(solid, 0, 0, 0);
   EXPECT_EQ(LinkCount(v), 2);
   EXPECT_EQ(v->links->neighbour, v);
-  EXPECT_TRUE(TranscriptHas("Immettere coordinate del vertice n°2--> "));
+  EXPECT_TRUE(fake.Wrote("Immettere coordinate del vertice n°2--> "));
   // The heading is only on the first edge screen.
-  EXPECT_EQ(std::count_if(record.consoleLines.begin(), record.consoleLines.end(),
+  EXPECT_EQ(std::count_if(fake.consoleLines.begin(), fake.consoleLines.end(),
                           [](const std::string& l) {
                             return l.find("Creazione degli spigoli") != std::string::npos;
                           }),

@@ -24,6 +24,11 @@ void FakeIo::KeyAt(uint64_t ms, uint8_t code) {
   timedKeys.emplace_back(ms, code);
 }
 
+bool FakeIo::Wrote(const std::string& utf8) const {
+  return std::any_of(consoleLines.begin(), consoleLines.end(),
+                     [&](const std::string& line) { return line.find(utf8) != std::string::npos; });
+}
+
 void FakeBackend::Present(ScreenMode mode) {
   ++io_.presents;
   if (mode == ScreenMode::Graphics) io_.graphicsShown = true;

@@ -50,6 +50,9 @@ struct FakeIo {
   // (1: the first; a larger figure lets a single poll, a keyboard flush, go by empty; 0: polls
   // never take a step, only reads that wait do).
   int pollsPerStep = 1;
+  // For programs that flush the keyboard with a poll before they wait for an answer: a step
+  // goes to a loop of polls, never to the flush.
+  static constexpr int kPollLoop = 50;
   KeysRunOut keysRunOut = KeysRunOut::kFailTest;
   uint8_t endKey = kKeyEsc;
   // Polls in a row that find no key, or reads answered past the end of the script, after
@@ -88,6 +91,9 @@ struct FakeIo {
   int stepsTaken = 0;          // script steps the program waited for
   int keysRanOut = 0;          // reads that waited after the script ran out
   std::optional<int> exitCode;
+
+  // Whether a console line holds this text (UTF-8).
+  bool Wrote(const std::string& utf8) const;
 
   // Whether a tone sounds now, and since when.
   bool Sounding() const { return toneHz != 0; }
