@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
+#include "platform/saved_settings.h"
 #include "ui/help.h"
 #include "ui/panels.h"
 
@@ -105,7 +106,7 @@ void BrowseSolids(int16_t& nextVertexId) {
   ClearViewPort();
   ShowFreeMemory();
   TitleLabel(320, 25, 2, 4, " Visione Solidi ", 14, 1);
-  const int savedColor = GetColor();
+  const SavedColour colour;
   SetColor(LIGHTGREEN);
   SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 4);
   NameList list = nullptr;
@@ -128,7 +129,6 @@ void BrowseSolids(int16_t& nextVertexId) {
       });
     }
   }
-  SetColor(savedColor);
   FreeNameList(list);
 }
 
@@ -136,7 +136,7 @@ void BrowseMotions() {
   ClearViewPort();
   ShowFreeMemory();
   TitleLabel(320, 25, 2, 4, "Visione Funzioni", 14, 1);
-  const int savedColor = GetColor();
+  const SavedColour colour;
   SetColor(LIGHTGREEN);
   SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 4);
   OutTextXY(kCentreX, 70, "Sequenza Funzioni");
@@ -152,7 +152,6 @@ void BrowseMotions() {
   } else {
     PageThrough(list, [](const std::string& name) { return MotionPreview(name, name); });
   }
-  SetColor(savedColor);
   FreeNameList(list);
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
 }

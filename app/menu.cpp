@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
+#include "platform/saved_settings.h"
 #include "ui/help.h"
 #include "ui/panels.h"
 #include "ui/selectionbar.h"
@@ -60,14 +61,12 @@ void RefuseWithoutParameters() {
 }  // namespace
 
 void MainMenu(Session& s) {
-  int savedColor = GetColor();
-  TextSettingsType savedText;
-  GetTextSettings(savedText);
   for (;;) {
     DrawMenu();
     SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 3);
-    savedColor = GetColor();
-    GetTextSettings(savedText);
+    // Each round of the menu puts back the colour and text it came up with.
+    const SavedColour colour;
+    const SavedTextSettings text;
     SetColor(GREEN);
     SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
     ClearViewPort();
@@ -133,6 +132,4 @@ void MainMenu(Session& s) {
       break;
     }
   }
-  SetColor(savedColor);
-  RestoreTextSettings(savedText);
 }

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/saved_settings.h"
 #include "ui/filedialogs.h"
 #include "ui/panels.h"
 
@@ -49,20 +50,15 @@ void SaveDialog(Session& s, bool warn) {
 
   const std::string oldSolidName = s.solidName;
   const std::string oldMotionName = s.motionName;
-  const int savedColor = GetColor();
-  TextSettingsType savedText;
-  GetTextSettings(savedText);
+  const SavedColour colour;
+  const SavedTextSettings text;
   ClearViewPort();
 
-  LabelImage label;
+  HeapImage label;
   if (warn) {
     SetColor(WHITE);
-    ViewPortType viewport;
-    GetViewSettings(viewport);
-    SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
     label = OverlayLabel(320, 25,
                          "Attenzione :se non vengono salvati ora, i dati in mem. si perderanno");
-    RestoreViewSettings(viewport);
   }
 
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
@@ -113,15 +109,7 @@ void SaveDialog(Session& s, bool warn) {
     }
   }
 
-  if (warn) {
-    ViewPortType viewport;
-    GetViewSettings(viewport);
-    SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-    RemoveOverlayLabel(label);
-    RestoreViewSettings(viewport);
-  }
-  SetColor(savedColor);
-  RestoreTextSettings(savedText);
+  RemoveOverlayLabel(label);
 }
 
 void SaveDialog(bool warn) {

@@ -3,6 +3,7 @@
 #include "model/model.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/saved_settings.h"
 #include "ui/panels.h"
 
 namespace {
@@ -34,7 +35,7 @@ void TitleScreen(bool& graphicsFailed, const std::string& directory) {
     return;
   }
 
-  const int color = GetColor();
+  const SavedColour colour;
   SessionFrame();
 
   SetColor(LIGHTCYAN);
@@ -55,18 +56,13 @@ void TitleScreen(bool& graphicsFailed, const std::string& directory) {
     StatusLine(TRIPLEX_FONT, "Universit\x85 di Bressola", WHITE, 3);
     ReadKey();
   }
-  SetColor(color);
 }
 
 void SessionFrame() {
-  TextSettingsType text;
-  GetTextSettings(text);
-  FillSettingsType fill;
-  GetFillSettings(fill);
-  FillPatternType pattern;
-  GetFillPattern(pattern);
-  const int color = GetColor();
-  const int background = GetBkColor();
+  const SavedTextSettings text;
+  const SavedFill fill;
+  const SavedColour colour;
+  const SavedBkColour background;
 
   const int maxX = GetMaxX();
   const int maxY = GetMaxY();
@@ -99,11 +95,6 @@ void SessionFrame() {
     const int length = static_cast<int>(label.size());
     TitleLabel((length / 2) * 6 + 11, 15, SMALL_FONT, 4, label, YELLOW, BLUE);
   }
-
-  SetBkColor(background);
-  SetColor(color);
-  RestoreTextSettings(text);
-  RestoreFillSettings(fill, pattern);
 }
 
 void ClosingScreen() {

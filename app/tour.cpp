@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/saved_settings.h"
 #include "ui/panels.h"
 
 const TourCaseInfo kTourCases[10] = {
@@ -50,9 +51,8 @@ bool TourCaseAvailable(char key, const TourRowFlags& table) {
 }
 
 void TourMenu(char& tourCase) {
-  const int savedColor = GetColor();
-  TextSettingsType savedText;
-  GetTextSettings(savedText);
+  const SavedColour colour;
+  const SavedTextSettings text;
 
   ClearViewPort();
   ShowFreeMemory();
@@ -78,10 +78,7 @@ void TourMenu(char& tourCase) {
 
   StatusLine(1, "Scegliere caso particolare", 14, 3);
   TourSelectionBar(tourCase, 5, 21, 428, 1, 10, 15, 4, table);
-  SetColor(savedColor);
   if (tourCase != kKeyEsc && !TourCaseAvailable(tourCase, table)) tourCase = 'N';
-
-  RestoreTextSettings(savedText);
 }
 
 void ApplyTourPresets(char key, Session& s) {

@@ -3,6 +3,7 @@
 #include "kinematics/kinematics.h"
 #include "model/numtext.h"
 #include "platform/graphics.h"
+#include "platform/saved_settings.h"
 #include "render/scene.h"
 #include "ui/panels.h"
 
@@ -11,56 +12,8 @@ namespace {
 // The previews show every solid at the same small scale, whatever the session's view.
 constexpr int kPreviewScale = 2;
 
-}  // namespace
-
-ArchiveResult SolidPreview(const std::string& title, const std::string& fileName,
-                           int16_t& nextVertexId) {
-  const int savedColor = GetColor();
-  SetColor(LIGHTGREEN);
-
-  // The preview reads into its own objects: the session's solid and motion stay as they are.
-  Solid read = nullptr;
-  ArchiveResult result = ReadSolid(fileName, read, nextVertexId);
-  if (!result.ok) {
-    SetColor(savedColor);
-    return result;
-  }
-  Motion pose;
-  result = ReadMotion("centro.fct", pose);
-  if (!result.ok) {
-    FreeSolid(read);
-    SetColor(savedColor);
-    return result;
-  }
-
-  // A clone of a clone has the order of the read solid, so the edges are drawn in file order.
-  Solid firstClone = CloneSolid(read);
-  Solid shown = CloneSolid(firstClone);
-  FreeSolid(firstClone);
-
-  const Vec3 centroid = VertexCentroid(read);
-  SubtractFromVertices(read, centroid);
-  const Vec3 place = PlaceBody(pose, 0.03, read, shown);
-
-  ClearViewPort();
-  ViewSettings view;
-  view.mode = 'A';
-  view.scale = kPreviewScale;
-  DrawSolid(view, place, shown);
-  StatusLine(1, title, WHITE, 3);
-  SetColor(savedColor);
-  FreeSolid(shown);
-  FreeSolid(read);
-  return result;
-}
-
-ArchiveResult MotionPreview(const std::string& title, const std::string& fileName) {
-  TextSettingsType savedText;
-  GetTextSettings(savedText);
-  Motion motion;
-  const ArchiveResult result = ReadMotion(fileName, motion);
-  if (!result.ok) return result;
-
+// The six laws as formulas: the origin's on the left, the angles' on the right.
+void DrawMotionLaws(const Motion& motion) {
   SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   ClearViewPort();
@@ -83,9 +36,57 @@ ArchiveResult MotionPreview(const std::string& title, const std::string& fileNam
   OutTextXY(270, 110, LawFormulaText(motion.laws[kLawNutation]));
   OutTextXY(270, 130, "Rotazione propria :");
   OutTextXY(270, 150, LawFormulaText(motion.laws[kLawRotation]));
+}
 
+}  // namespace
+
+ArchiveResult SolidPreview(const std::string& title, const std::string& fileName,
+                           int16_t& nextVertexId) {
+  const SavedColour colour;
+  SetColor(LIGHTGREEN);
+
+  // The preview reads into its own objects: the session's solid and motion stay as they are.
+  Solid read = nullptr;
+  ArchiveResult result = ReadSolid(fileName, read, nextVertexId);
+  if (!result.ok) return result;
+  Motion pose;
+  result = ReadMotion("centro.fct", pose);
+  if (!result.ok) {
+    FreeSolid(read);
+    return result;
+  }
+
+  // A clone of a clone has the order of the read solid, so the edges are drawn in file order.
+  Solid firstClone = CloneSolid(read);
+  Solid shown = CloneSolid(firstClone);
+  FreeSolid(firstClone);
+
+  const Vec3 centroid = VertexCentroid(read);
+  SubtractFromVertices(read, centroid);
+  const Vec3 place = PlaceBody(pose, 0.03, read, shown);
+
+  ClearViewPort();
+  ViewSettings view;
+  view.mode = 'A';
+  view.scale = kPreviewScale;
+  DrawSolid(view, place, shown);
+  StatusLine(1, title, WHITE, 3);
+  FreeSolid(shown);
+  FreeSolid(read);
+  return result;
+}
+
+ArchiveResult MotionPreview(const std::string& title, const std::string& fileName) {
+  Motion motion;
+  const ArchiveResult result = ReadMotion(fileName, motion);
+  if (!result.ok) return result;
+
+  {
+    // The caller's font comes back; the strip below is written centred.
+    const SavedTextSettings text;
+    DrawMotionLaws(motion);
+  }
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
-  SetTextStyle(savedText.font, savedText.direction, savedText.charsize);
   StatusLine(1, title, WHITE, 3);
   return result;
 }

@@ -11,7 +11,8 @@
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
-#include "platform/heap.h"
+#include "platform/heap_image.h"
+#include "platform/saved_settings.h"
 
 namespace {
 
@@ -26,23 +27,6 @@ constexpr unsigned kStripeMs = 3;
 
 // The notice window and its two shadows.
 constexpr int kWindowX1 = 100, kWindowY1 = 80, kWindowX2 = 540, kWindowY2 = 270;
-
-// The one scratch image of the program, released right after each use.
-struct ScratchImage {
-  void* data = nullptr;
-  unsigned size = 0;
-
-  void Take(int x1, int y1, int x2, int y2) {
-    size = ImageSize(x1, y1, x2, y2);
-    data = GetMem(size);
-    GetImage(x1, y1, x2, y2, data);
-  }
-  void Release() {
-    FreeMem(data, size);
-    data = nullptr;
-    size = 0;
-  }
-};
 
 // Display detection and start; true when an EGA or VGA screen is running.
 bool StartGraphics(const std::string& driverDirectory) {
@@ -82,8 +66,7 @@ void RequirementNotice() {
 void Sweep() {
   const int maxX = GetMaxX();
   const int maxY = GetMaxY();
-  const int savedColor = GetColor();
-  ScratchImage stripe;
+  const SavedColour colour;
 
   // The stripe is built on the hidden page: a dark grey bar inside a white outline, of
   // which the four inner columns are taken.
@@ -92,64 +75,58 @@ void Sweep() {
   Rectangle(0, 0, 5, maxY - 1);
   SetFillStyle(SOLID_FILL, DARKGRAY);
   FloodFill(2, maxY / 2, WHITE);
-  stripe.Take(1, 0, 4, maxY - 1);
+  HeapImage stripe(1, 0, 4, maxY - 1);
   ClearDevice();
   SetActivePage(0);
 
   Line(0, 1, 0, maxY);
   if (!KeyPressed()) {
     for (int k = 0; k < maxX / 4; ++k) {
-      PutImage(4 * k, 1, stripe.data, XOR_PUT);
+      stripe.PutAt(4 * k, 1, XOR_PUT);
       Delay(kStripeMs);
     }
   }
   stripe.Release();
   Line(0, 1, 0, maxY);
   Line(maxX - 3, 1, maxX - 3, maxY);
-  SetColor(savedColor);
 }
 
 // A solid dark grey rectangle built on the hidden page and put on the shown one with XOR.
 void Shadow(int x1, int y1, int x2, int y2) {
-  ScratchImage shadow;
+  const SavedFill fill;
   SetActivePage(1);
   SetFillStyle(SOLID_FILL, DARKGRAY);
   Bar(x1, y1, x2, y2);
-  shadow.Take(x1, y1, x2, y2);
+  const HeapImage shadow(x1, y1, x2, y2);
   ClearDevice();
   SetActivePage(0);
-  PutImage(x1, y1, shadow.data, XOR_PUT);
-  shadow.Release();
+  shadow.PutBack(XOR_PUT);
 }
 
 // The framed magenta window with its shadows and the two lines asking to wait.
 void LoadingNotice() {
   SetWriteMode(COPY_PUT);
 
-  ViewPortType screen;
-  GetViewSettings(screen);
-  const int savedColor = GetColor();
-  FillSettingsType savedFill;
-  GetFillSettings(savedFill);
-
-  SetColor(WHITE);
-  Rectangle(kWindowX1, kWindowY1, kWindowX2, kWindowY2);
-  Rectangle(kWindowX1 + 1, kWindowY1 + 1, kWindowX2 - 1, kWindowY2 - 1);
-  SetViewPort(kWindowX1 + 2, kWindowY1 + 2, kWindowX2 - 2, kWindowY2 - 2, true);
-  ClearViewPort();
-  SetFillStyle(SOLID_FILL, MAGENTA);
-  FloodFill(1, 1, WHITE);
-  SetColor(savedColor);
-  SetFillStyle(savedFill.pattern, savedFill.color);
+  const SavedViewPort screen;
+  {
+    const SavedColour colour;
+    const SavedFill fill;
+    SetColor(WHITE);
+    Rectangle(kWindowX1, kWindowY1, kWindowX2, kWindowY2);
+    Rectangle(kWindowX1 + 1, kWindowY1 + 1, kWindowX2 - 1, kWindowY2 - 1);
+    SetViewPort(kWindowX1 + 2, kWindowY1 + 2, kWindowX2 - 2, kWindowY2 - 2, true);
+    ClearViewPort();
+    SetFillStyle(SOLID_FILL, MAGENTA);
+    FloodFill(1, 1, WHITE);
+  }
 
   // The shadows are drawn in screen coordinates; the window's viewport comes back after.
-  ViewPortType window;
-  GetViewSettings(window);
-  RestoreViewSettings(screen);
-  Shadow(kWindowX2 + 1, kWindowY1 + 10, kWindowX2 + 10, kWindowY2 + 10);
-  Shadow(kWindowX1 + 10, kWindowY2 + 1, kWindowX2, kWindowY2 + 10);
-  SetFillStyle(savedFill.pattern, savedFill.color);
-  RestoreViewSettings(window);
+  {
+    const SavedViewPort window;
+    RestoreViewSettings(screen.Settings());
+    Shadow(kWindowX2 + 1, kWindowY1 + 10, kWindowX2 + 10, kWindowY2 + 10);
+    Shadow(kWindowX1 + 10, kWindowY2 + 1, kWindowX2, kWindowY2 + 10);
+  }
 
   SetColor(GetMaxColor());
   SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 5);
@@ -157,7 +134,6 @@ void LoadingNotice() {
   OutTextXY(220, 60, "Attendere :");
   OutTextXY(220, 100, "sto caricando.");
 
-  RestoreViewSettings(screen);
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
 }
@@ -190,9 +166,8 @@ void FallingLetter(char letter, int x, int startY, int endY, int step, unsigned 
   const std::string text(1, letter);
 
   // What lies under the start square is kept to wipe the trail; XOR with itself clears it.
-  ScratchImage square;
-  square.Take(x, startY, x + kLetterSquare - 1, startY + kLetterSquare - 1);
-  PutImage(x, startY, square.data, XOR_PUT);
+  HeapImage square(x, startY, x + kLetterSquare - 1, startY + kLetterSquare - 1);
+  square.PutBack(XOR_PUT);
 
   int active = 1;
   int visual = 0;
@@ -207,11 +182,11 @@ void FallingLetter(char letter, int x, int startY, int endY, int step, unsigned 
     SetVisualPage(visual);
     Delay(kFrameMs);
     // The page drawn on now still holds the letter of the frame before, one step higher.
-    PutImage(x, startY + i - step, square.data, COPY_PUT);
+    square.PutAt(x, startY + i - step, COPY_PUT);
     i += step;
   } while (!(i > endY && visual == 0));
 
-  PutImage(x, startY + i - step, square.data, COPY_PUT);
+  square.PutAt(x, startY + i - step, COPY_PUT);
   OutTextXY(x, startY + i - step, text);
   SetActivePage(0);
   SetVisualPage(0);

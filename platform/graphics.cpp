@@ -400,6 +400,10 @@ void SetWriteMode(int mode) {
   if (mode == COPY_PUT || mode == XOR_PUT) Context().writeMode = mode;
 }
 
+int GetWriteMode() {
+  return Context().writeMode;
+}
+
 // ---- drawing ----------------------------------------------------------------
 
 void PutPixel(int x, int y, int color) {

@@ -170,6 +170,8 @@ void GetFillSettings(FillSettingsType& fill);
 void GetFillPattern(FillPatternType& pattern);
 // Write mode of lines: COPY_PUT or XOR_PUT.
 void SetWriteMode(int mode);
+// The write mode of lines in force.
+int GetWriteMode();
 
 // ---- drawing (viewport-relative coordinates) -------------------------------
 

@@ -5,7 +5,7 @@
 #include "platform/compiler.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "render/detail/saved_state.h"
+#include "platform/saved_settings.h"
 #include "render/projection.h"
 #include "render/scene.h"
 
@@ -28,9 +28,9 @@ std::string Coordinate(double value) {
 void ShowBodyCoordinates(const ViewSettings& view, Solid solid) {
   const Vec3& bodyOrigin = view.bodyOrigin;
   {
-    render_detail::SavedColour colour;
-    render_detail::SavedBkColour background;
-    render_detail::SavedTextSettings text;
+    SavedColour colour;
+    SavedBkColour background;
+    SavedTextSettings text;
     SetColor(kFrameColour);
     SetBkColor(kBackground);
     const int maxX = GetMaxX();
@@ -38,7 +38,7 @@ void ShowBodyCoordinates(const ViewSettings& view, Solid solid) {
     Rectangle(2, 2, maxX - 2, kTitleBandBottom);
     Rectangle(1, 1, maxX - 1, maxY - 1);
     {
-      render_detail::SavedFill fill;
+      SavedFill fill;
       SetViewPort(3, 3, maxX - 3, kTitleBandBottom - 1, true);
       SetFillStyle(INTERLEAVE_FILL, MAGENTA);
       FloodFill(2, 2, kFrameColour);

@@ -9,9 +9,9 @@
 #include "model/numtext.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/heap.h"
+#include "platform/heap_image.h"
+#include "platform/saved_settings.h"
 #include "render/detail/pacing.h"
-#include "render/detail/saved_state.h"
 #include "render/projection.h"
 #include "render/scene.h"
 
@@ -34,8 +34,8 @@ std::string HeightLabel(double z) {
 }
 
 void PlaneAxes(int cy, const char* yLabel, const char* xLabel) {
-  render_detail::SavedColour colour;
-  render_detail::SavedTextSettings text;
+  SavedColour colour;
+  SavedTextSettings text;
   SetColor(kPlaneAxesColour);
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   const int cx = GetMaxX() / 2;
@@ -110,8 +110,8 @@ void DrawBodyPlaneAxes() {
 }
 
 void DrawOverlayAxes(int scale, const Vec3& centre) {
-  render_detail::SavedTextSettings text;
-  render_detail::SavedColour colour;
+  SavedTextSettings text;
+  SavedColour colour;
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   SetColor(kBodyFrameColour);
   ProjectedPoint c = FixedPolhodePoint(scale, centre);
@@ -132,7 +132,7 @@ void DrawOverlayAxes(int scale, const Vec3& centre) {
 }
 
 void ShowHeightLabel(double oldHeight, double newHeight) {
-  render_detail::SavedColour colour;
+  SavedColour colour;
   SetColor(WHITE);
   const std::string text = HeightLabel(newHeight);
   // The copied rectangle must be as wide as the longer label, so that nothing of the old
@@ -144,19 +144,15 @@ void ShowHeightLabel(double oldHeight, double newHeight) {
   // The label is built on the hidden page and copied in one step over the old one. The
   // clear of the hidden page resets its viewport; the caller's is put back so that the
   // label lands in the same place and the drawing goes on where it was.
-  ViewPortType viewport;
-  GetViewSettings(viewport);
-  SetActivePage(1);
-  ClearDevice();
-  RestoreViewSettings(viewport);
+  {
+    SavedViewPort viewport;
+    SetActivePage(1);
+    ClearDevice();
+  }
   OutTextXY(510, 10, text);
-  const int x2 = 510 + 6 * n;
-  const unsigned size = ImageSize(510, 2, x2, 10);
-  void* image = GetMem(size);
-  GetImage(510, 2, x2, 10, image);
+  const HeapImage image(510, 2, 510 + 6 * n, 10);
   SetActivePage(0);
-  PutImage(510, 2, image, COPY_PUT);
-  FreeMem(image, size);
+  image.PutBack(COPY_PUT);
 }
 
 void DrawFixedPolhode(const ViewSettings& view, const Motion& motion) {
@@ -166,7 +162,7 @@ void DrawFixedPolhode(const ViewSettings& view, const Motion& motion) {
   const bool colourMode = view.fixedHeightChosen != 'S' && view.polhodeMode != 'S' &&
                           view.heightColours == 'S' && !IsNullLaw(rates.laws[kLawZ]);
   {
-    render_detail::SavedTextSettings text;
+    SavedTextSettings text;
     ClearDevice();
     std::string title;
     if (IsPlaneMotion(motion, rates)) {
@@ -177,8 +173,8 @@ void DrawFixedPolhode(const ViewSettings& view, const Motion& motion) {
       title = "Intersezione della rigata fissa con il piano z=" + RealText(view.sectionHeight);
     }
     OutTextXY(320, 6, title);
-    render_detail::SavedColour colour;
-    render_detail::SavedBkColour background;
+    SavedColour colour;
+    SavedBkColour background;
     SetViewPort(0, kPictureTop, GetMaxX(), GetMaxY(), true);
 
     double t = 0.0;
@@ -234,8 +230,8 @@ void DrawMovingPolhode(const ViewSettings& view, const Motion& motion) {
           : "Intersezione della rigata solidale con il piano z=" + RealText(view.sectionHeight);
   OutTextXY(320, 6, title);
   {
-    render_detail::SavedColour colour;
-    render_detail::SavedBkColour background;
+    SavedColour colour;
+    SavedBkColour background;
     SetViewPort(0, kPictureTop, GetMaxX(), GetMaxY(), true);
     TraceMovingPolhode(
         motion, rates, view.sectionHeight,
@@ -249,7 +245,7 @@ void DrawOverlaidMovingPolhode(const ViewSettings& view, const Motion& motion) {
   const RateMotion rates = DeriveMotion(motion);
   const Vec3 centre = EvalOrigin(motion, view.polhodeTimeOrigin);
   if (IsPlaneMotion(motion, rates)) {
-    render_detail::SavedColour colour;
+    SavedColour colour;
     SetColor(kAxisColour);
     ClearArea(0, 0, GetMaxX(), 9);
     OutTextXY(320, 6, "Polare mobile sovrapposta:");
@@ -258,8 +254,8 @@ void DrawOverlaidMovingPolhode(const ViewSettings& view, const Motion& motion) {
               "Intersezione della rigata solidale con il piano z=" + RealText(view.sectionHeight));
   }
   {
-    render_detail::SavedColour colour;
-    render_detail::SavedBkColour background;
+    SavedColour colour;
+    SavedBkColour background;
     SetViewPort(0, kPictureTop, GetMaxX(), GetMaxY(), true);
     TraceMovingPolhode(
         motion, rates, view.sectionHeight,

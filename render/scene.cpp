@@ -6,7 +6,7 @@
 #include "kinematics/kinematics.h"
 #include "model/numtext.h"
 #include "platform/graphics.h"
-#include "render/detail/saved_state.h"
+#include "platform/saved_settings.h"
 
 namespace {
 
@@ -155,8 +155,8 @@ void DrawAxisPiece(const ViewSettings& view, const AxisPiece& piece, bool endCir
 }
 
 void DrawFixedFrame(const ViewSettings& view) {
-  render_detail::SavedColour colour;
-  render_detail::SavedTextSettings text;
+  SavedColour colour;
+  SavedTextSettings text;
   SetColor(kFixedFrameColour);
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
@@ -188,7 +188,7 @@ void DrawBodyFrame(const ViewSettings& view, const Vec3& origin, const Motion& m
   Vec3 ey = BodyToFixed(r, Vec3{0.0, length, 0.0});
   Vec3 ez = BodyToFixed(r, Vec3{0.0, 0.0, length});
 
-  render_detail::SavedTextSettings text;
+  SavedTextSettings text;
   // The justification stays the caller's: the views run centred and bottom-aligned.
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   ProjectedPoint q0 = ExactInView(view, origin);
@@ -196,7 +196,7 @@ void DrawBodyFrame(const ViewSettings& view, const Vec3& origin, const Motion& m
   ProjectedPoint qy = ExactInView(view, Sum(origin, ey));
   ProjectedPoint qz = ExactInView(view, Sum(origin, ez));
 
-  render_detail::SavedColour colour;
+  SavedColour colour;
   SetColor(kBodyFrameColour);
   CircleAround(q0, scale);
   LineBetween(q0, qx);

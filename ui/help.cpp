@@ -7,7 +7,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/heap.h"
+#include "platform/saved_settings.h"
 #include "ui/detail/settings.h"
 #include "ui/panels.h"
 #include "ui/selectionbar.h"
@@ -30,12 +30,11 @@ const std::array<const char*, 6> kMenuLines = {
     "- Registrazione dati", "- Codifiche d'archivio",         "- Manuale semplificato"};
 
 void ShowMissingDocument(const std::string& fileName) {
-  const TextSettingsType text = SaveText();
+  const SavedTextSettings text;
   SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 4);
   ClearViewPort();
   OutTextXY(220, 90, "Non trovo \"" + fileName + "\"");
   ReadKey();
-  RestoreTextSettings(text);
 }
 
 // One line of a built-in page: its baseline and colour.
@@ -89,13 +88,11 @@ void ShowDocument(const std::string& fileName, const std::string& title) {
     return;
   }
 
-  const ViewPortType viewport = SaveViewport();
-  FullScreenViewport();
-  LabelImage label = OverlayLabel(320, 260, " <Esc> = fine, un altro tasto sfoglia il file ");
-  RestoreViewSettings(viewport);
+  const SavedViewPort viewport;
+  HeapImage label = OverlayLabel(320, 260, " <Esc> = fine, un altro tasto sfoglia il file ");
 
-  const int color = GetColor();
-  const TextSettingsType text = SaveText();
+  const SavedColour colour;
+  const SavedTextSettings text;
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
   StatusLine(TRIPLEX_FONT, title, LIGHTGREEN, 4);
@@ -113,16 +110,12 @@ void ShowDocument(const std::string& fileName, const std::string& title) {
     key = UpKey(ReadNonZeroKey());
   }
   file.Close();
-
-  SetColor(color);
   RemoveOverlayLabel(label);
-  RestoreViewSettings(viewport);
-  RestoreTextSettings(text);
 }
 
 void ShowFixedFrameOrientation(char& key) {
-  const int color = GetColor();
-  const TextSettingsType text = SaveText();
+  const SavedColour colour;
+  const SavedTextSettings text;
   SetColor(LIGHTGREEN);
   SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
@@ -139,13 +132,11 @@ void ShowFixedFrameOrientation(char& key) {
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
   StatusLine(TRIPLEX_FONT, "Terna cartesiana", LIGHTMAGENTA, 3);
   key = ReadKey();
-  SetColor(color);
-  RestoreTextSettings(text);
 }
 
 void ShowLegend(char& key) {
-  const int color = GetColor();
-  const TextSettingsType text = SaveText();
+  const SavedColour colour;
+  const SavedTextSettings text;
   // The explanations are laid out for the 8x8 font, whatever style the page before it left.
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
@@ -177,13 +168,11 @@ void ShowLegend(char& key) {
 
   key = ReadKey();
   ClearViewPort();
-  SetColor(color);
-  RestoreTextSettings(text);
 }
 
 void ShowArchiveFormatPages() {
-  const int color = GetColor();
-  const TextSettingsType text = SaveText();
+  const SavedColour colour;
+  const SavedTextSettings text;
   SetColor(LIGHTCYAN);
   StatusLine(TRIPLEX_FONT, "Codifiche per i file di archivio", LIGHTGREEN, 3);
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
@@ -219,52 +208,41 @@ void ShowArchiveFormatPages() {
       {170, w, "P.S. I file dei solidi devono avere estensione .dwg ."}};
 
   if (!ShowBuiltInPage(page1) && !ShowBuiltInPage(page2)) ShowBuiltInPage(page3);
-
-  SetColor(color);
-  RestoreTextSettings(text);
 }
 
 void HelpMenu() {
-  const int color = GetColor();
-  const ViewPortType viewport = SaveViewport();
-  const TextSettingsType text = SaveText();
-  const SavedFill fill = SaveFill();
-
-  FullScreenViewport();
-  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
-  SetColor(BLUE);
-  if (fill.settings.pattern == USER_FILL) {
-    SetFillPattern(fill.pattern, WHITE);
-  } else {
-    SetFillStyle(fill.settings.pattern, WHITE);
-  }
-  Bar(130, 80, 510, 180);
-  Rectangle(131, 81, 509, 179);
-  Rectangle(132, 82, 508, 178);
-  // The menu box and its shadows stay until the main window is redrawn, so their blocks
-  // are not kept.
-  ShadowImage right = ShadowOn(511, 90, 520, 190);
-  FreeMem(right.image, right.imageSize);
-  ShadowImage bottom = ShadowOn(140, 181, 510, 190);
-  FreeMem(bottom.image, bottom.imageSize);
-
-  SetViewPort(133, 83, 507, 177, true);
-  OutTextXY(187, 11, "- Help on line -");
-  Line(0, 14, 474, 14);
-  SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
-  for (int i = 0; i < static_cast<int>(kMenuLines.size()); ++i) {
-    OutTextXY(20, 32 + 11 * i, kMenuLines[i]);
-  }
-  StatusLine(TRIPLEX_FONT, "<Esc> per Uscire", YELLOW, 4);
-  ShowFreeMemory();
-
   char key = 0;
-  SelectionBar(key, 8, 23, 358, 1, 6, 7, RED);
+  {
+    const SavedColour colour;
+    const SavedViewPort viewport;
+    const SavedTextSettings text;
+    const SavedFill fill;
 
-  RestoreViewSettings(viewport);
-  RestoreTextSettings(text);
-  RestoreFill(fill);
-  SetColor(color);
+    FullScreenViewport();
+    SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    SetColor(BLUE);
+    // The caller's pattern (a user pattern too) in white.
+    SetFillStyle(fill.Settings().pattern, WHITE);
+    Bar(130, 80, 510, 180);
+    Rectangle(131, 81, 509, 179);
+    Rectangle(132, 82, 508, 178);
+    // The menu box and its shadows stay until the main window is redrawn, so their blocks
+    // are not kept.
+    ShadowOn(511, 90, 520, 190).Release();
+    ShadowOn(140, 181, 510, 190).Release();
+
+    SetViewPort(133, 83, 507, 177, true);
+    OutTextXY(187, 11, "- Help on line -");
+    Line(0, 14, 474, 14);
+    SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
+    for (int i = 0; i < static_cast<int>(kMenuLines.size()); ++i) {
+      OutTextXY(20, 32 + 11 * i, kMenuLines[i]);
+    }
+    StatusLine(TRIPLEX_FONT, "<Esc> per Uscire", YELLOW, 4);
+    ShowFreeMemory();
+
+    SelectionBar(key, 8, 23, 358, 1, 6, 7, RED);
+  }
 
   if (key != kKeyEsc) TitleLabel(320, 25, SMALL_FONT, 4, "      Help      ", YELLOW, BLUE);
 

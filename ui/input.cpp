@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/saved_settings.h"
 #include "ui/detail/input_box.h"
 #include "ui/detail/settings.h"
 #include "ui/panels.h"
@@ -64,8 +65,8 @@ void RunNumberBox(const std::string& title, const std::string& prompt, int frame
 }  // namespace
 
 void BlinkCursor(int x, int y) {
-  const int color = GetColor();
-  const TextSettingsType text = SaveText();
+  const SavedColour colour;
+  const SavedTextSettings text;
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   do {
     DrawUnderscore(x, y, WHITE);
@@ -74,13 +75,11 @@ void BlinkCursor(int x, int y) {
     WaitOrKey(50);
   } while (!KeyPressed());
   DrawUnderscore(x, y, BLACK);
-  SetColor(color);
-  RestoreTextSettings(text);
 }
 
 void LineEdit(int x, int y, std::string& text, int color) {
-  const int oldColor = GetColor();
-  const TextSettingsType oldText = SaveText();
+  const SavedColour oldColour;
+  const SavedTextSettings oldText;
   SetTextJustify(LEFT_TEXT, CENTER_TEXT);
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   SetColor(color);
@@ -126,8 +125,6 @@ void LineEdit(int x, int y, std::string& text, int color) {
   for (char cell : cells) {
     if (cell != kEmptyCell) text.push_back(cell);
   }
-  SetColor(oldColor);
-  RestoreTextSettings(oldText);
 }
 
 void InputReal(const std::string& prompt, double& value, int frameColor, int fillColor) {

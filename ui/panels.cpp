@@ -1,9 +1,11 @@
 #include "ui/panels.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/console.h"
 #include "platform/heap.h"
+#include "platform/saved_settings.h"
 #include "ui/detail/settings.h"
 
 using namespace ui_detail;
@@ -20,20 +22,16 @@ DialogGeometry FileListGeometry(int x1, int y1, int x2, int y2) {
       {x1, y1, x2, y2}, {x2 + 1, y1 + 10, x2 + 10, y2 + 10}, {x1 + 10, y2 + 1, x2, y2 + 10}};
 }
 
-BoxSave OpenBox(int x1, int y1, int x2, int y2, int frameColor, int fillColor) {
-  const SavedFill fill = SaveFill();
-  const int color = GetColor();
+namespace {
+
+// Save the screen under (x1, y1)-(x2, y2), draw a double frame, fill the inside and leave
+// the viewport on the inside (x1 + 2, y1 + 2)-(x2 - 2, y2 - 2).
+HeapImage OpenBox(int x1, int y1, int x2, int y2, int frameColor, int fillColor) {
+  const SavedFill fill;
+  const SavedColour colour;
   SetFillStyle(SOLID_FILL, fillColor);
-
-  BoxSave box;
-  GetViewSettings(box.savedViewport);
   FullScreenViewport();
-
-  box.left = static_cast<int16_t>(x1);
-  box.top = static_cast<int16_t>(y1);
-  box.imageSize = ImageSize(x1, y1, x2, y2);
-  box.image = GetMem(box.imageSize);
-  GetImage(x1, y1, x2, y2, box.image);
+  HeapImage under(x1, y1, x2, y2);
 
   SetColor(frameColor);
   Rectangle(x1, y1, x2, y2);
@@ -42,16 +40,15 @@ BoxSave OpenBox(int x1, int y1, int x2, int y2, int frameColor, int fillColor) {
   SetViewPort(x1 + 2, y1 + 2, x2 - 2, y2 - 2, true);
   ClearViewPort();
   Bar(0, 0, x2 - x1 - 2, y2 - y1 - 2);
-
-  SetColor(color);
-  RestoreFill(fill);
-  return box;
+  return under;
 }
 
-ShadowImage ShadowOn(int x1, int y1, int x2, int y2) {
-  const int color = GetColor();
-  const ViewPortType viewport = SaveViewport();
-  const SavedFill fill = SaveFill();
+}  // namespace
+
+HeapImage ShadowOn(int x1, int y1, int x2, int y2) {
+  const SavedColour colour;
+  const SavedViewPort viewport;
+  const SavedFill fill;
   FullScreenViewport();
 
   // The block is built where nobody sees it, so the shadow appears in one step.
@@ -59,71 +56,58 @@ ShadowImage ShadowOn(int x1, int y1, int x2, int y2) {
   ClearDevice();
   SetFillStyle(SOLID_FILL, DARKGRAY);
   Bar(x1, y1, x2, y2);
-  ShadowImage shadow;
-  shadow.imageSize = ImageSize(x1, y1, x2, y2);
-  shadow.image = GetMem(shadow.imageSize);
-  GetImage(x1, y1, x2, y2, shadow.image);
+  HeapImage shadow(x1, y1, x2, y2);
   ClearDevice();
   SetActivePage(0);  // the widgets draw on the shown page
   FullScreenViewport();
-
-  shadow.left = static_cast<int16_t>(x1);
-  shadow.top = static_cast<int16_t>(y1);
-  PutImage(x1, y1, shadow.image, XOR_PUT);
-
-  RestoreFill(fill);
-  RestoreViewSettings(viewport);
-  SetColor(color);
+  shadow.PutBack(XOR_PUT);
   return shadow;
 }
 
-void ShadowOff(int x, int y, ShadowImage& shadow) {
-  if (shadow.image == nullptr) return;
-  PutImage(x, y, shadow.image, XOR_PUT);
-  FreeMem(shadow.image, shadow.imageSize);
-  shadow.image = nullptr;
-  shadow.imageSize = 0;
+void ShadowOff(HeapImage& shadow) {
+  if (!shadow.Held()) return;
+  shadow.PutBack(XOR_PUT);
+  shadow.Release();
 }
 
-void CloseBox(BoxSave& box, ShadowImage& right, ShadowImage& bottom) {
-  FullScreenViewport();
-  // The saved image does not hold the shadows, so they go first.
-  ShadowOff(right.left, right.top, right);
-  ShadowOff(bottom.left, bottom.top, bottom);
-  if (box.image != nullptr) {
-    PutImage(box.left, box.top, box.image, COPY_PUT);
-    FreeMem(box.image, box.imageSize);
-    box.image = nullptr;
-    box.imageSize = 0;
-  }
-  ShowFreeMemory();
-  RestoreViewSettings(box.savedViewport);
+DialogFrame::~DialogFrame() {
+  assert(!under.Held() && "a dialog frame was dropped without CloseDialog");
 }
 
 DialogFrame OpenDialog(const DialogGeometry& geometry, int frameColor, int fillColor) {
   DialogFrame frame;
   frame.savedColor = GetColor();
-  frame.savedText = SaveText();
+  GetTextSettings(frame.savedText);
+  GetViewSettings(frame.savedViewport);
   const ScreenRect& b = geometry.box;
-  frame.box = OpenBox(b.x1, b.y1, b.x2, b.y2, frameColor, fillColor);
+  frame.under = OpenBox(b.x1, b.y1, b.x2, b.y2, frameColor, fillColor);
   const ScreenRect& r = geometry.rightShadow;
-  frame.right = ShadowOn(r.x1, r.y1, r.x2, r.y2);
+  frame.rightShadow = ShadowOn(r.x1, r.y1, r.x2, r.y2);
   const ScreenRect& d = geometry.bottomShadow;
-  frame.bottom = ShadowOn(d.x1, d.y1, d.x2, d.y2);
+  frame.bottomShadow = ShadowOn(d.x1, d.y1, d.x2, d.y2);
   ShowFreeMemory();
   return frame;
 }
 
 void CloseDialog(DialogFrame& frame) {
-  CloseBox(frame.box, frame.right, frame.bottom);
+  FullScreenViewport();
+  // The saved screen does not hold the shadows, so they go first.
+  ShadowOff(frame.rightShadow);
+  ShadowOff(frame.bottomShadow);
+  if (frame.under.Held()) {
+    frame.under.PutBack(COPY_PUT);
+    frame.under.Release();
+  }
+  ShowFreeMemory();
+  RestoreViewSettings(frame.savedViewport);
   SetColor(frame.savedColor);
   RestoreTextSettings(frame.savedText);
 }
 
 void CornerMark(int x, int y, int lineColor, int fillColor) {
-  const ViewPortType viewport = SaveViewport();
-  const SavedFill fill = SaveFill();
-  const int color = GetColor();
+  const SavedViewPort viewport;
+  const SavedFill fill;
+  const SavedColour colour;
 
   SetViewPort(x - 22, y, x, y + 20, true);
   SetFillStyle(SOLID_FILL, fillColor);
@@ -135,18 +119,14 @@ void CornerMark(int x, int y, int lineColor, int fillColor) {
   Line(5, 15, 5, 5);
   SetFillStyle(SOLID_FILL, lineColor);
   FloodFill(7, 7, lineColor);
-
-  RestoreViewSettings(viewport);
-  RestoreFill(fill);
-  SetColor(color);
 }
 
 void TitleLabel(int x, int y, int font, int size, const std::string& text, int textColor,
                 int fillColor) {
-  const int color = GetColor();
-  const SavedFill fill = SaveFill();
-  const ViewPortType viewport = SaveViewport();
-  const TextSettingsType textSettings = SaveText();
+  const SavedColour colour;
+  const SavedFill fill;
+  const SavedViewPort viewport;
+  const SavedTextSettings textSettings;
   FullScreenViewport();
 
   SetTextStyle(font, HORIZ_DIR, size);
@@ -159,43 +139,26 @@ void TitleLabel(int x, int y, int font, int size, const std::string& text, int t
   Rectangle(x - w / 2 - 1, y - h / 2 - 1, x + w / 2 + 1, y + h / 2 + 2);
   SetColor(textColor);
   OutTextXY(x, y, text);
-
-  RestoreViewSettings(viewport);
-  RestoreTextSettings(textSettings);
-  RestoreFill(fill);
-  SetColor(color);
 }
 
-LabelImage OverlayLabel(int x, int y, const std::string& text) {
-  const TextSettingsType textSettings = SaveText();
-  const ViewPortType viewport = SaveViewport();
+HeapImage OverlayLabel(int x, int y, const std::string& text) {
+  const SavedTextSettings textSettings;
+  const SavedViewPort viewport;
   FullScreenViewport();
   SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
   const int w = TextWidth(text) + 4;
   const int h = TextHeight(text) + 2;
-  LabelImage label;
-  label.left = static_cast<int16_t>(x - w / 2 - 1);
-  label.top = static_cast<int16_t>(y - h / 2 - 1);
-  const int x2 = x + w / 2 + 1;
-  const int y2 = y + h / 2 + 2;
-  label.imageSize = ImageSize(label.left, label.top, x2, y2);
-  label.image = GetMem(label.imageSize);
-  GetImage(label.left, label.top, x2, y2, label.image);
+  HeapImage under(x - w / 2 - 1, y - h / 2 - 1, x + w / 2 + 1, y + h / 2 + 2);
   TitleLabel(x, y, SMALL_FONT, 4, text, YELLOW, BLUE);
-  RestoreViewSettings(viewport);
-  RestoreTextSettings(textSettings);
-  return label;
+  return under;
 }
 
-void RemoveOverlayLabel(LabelImage& label) {
-  if (label.image == nullptr) return;
-  const ViewPortType viewport = SaveViewport();
+void RemoveOverlayLabel(HeapImage& label) {
+  if (!label.Held()) return;
+  const SavedViewPort viewport;
   FullScreenViewport();
-  PutImage(label.left, label.top, label.image, COPY_PUT);
-  FreeMem(label.image, label.imageSize);
-  label.image = nullptr;
-  label.imageSize = 0;
-  RestoreViewSettings(viewport);
+  label.PutBack(COPY_PUT);
+  label.Release();
 }
 
 std::string FreeMemoryText(long freeBytes) {
@@ -212,10 +175,9 @@ void SetFreeMemoryLabel(bool shown) {
 
 void ShowFreeMemory() {
   if (!freeMemoryLabelShown) return;
-  const ViewPortType viewport = SaveViewport();
+  const SavedViewPort viewport;
   FullScreenViewport();
   TitleLabel(595, 15, SMALL_FONT, 4, FreeMemoryText(MemAvail()), YELLOW, BLUE);
-  RestoreViewSettings(viewport);
 }
 
 void WaitOrKey(int16_t n) {
@@ -223,22 +185,19 @@ void WaitOrKey(int16_t n) {
 }
 
 void StatusLine(int font, const std::string& text, int color, int size) {
-  const TextSettingsType textSettings = SaveText();
-  const ViewPortType viewport = SaveViewport();
-  const int oldColor = GetColor();
+  const SavedTextSettings textSettings;
+  const SavedViewPort viewport;
+  const SavedColour colour;
   SetViewPort(81, 281, 559, 329, true);
   ClearViewPort();
   SetColor(color);
   SetTextStyle(font, HORIZ_DIR, size);
   SetTextJustify(CENTER_TEXT, CENTER_TEXT);
   OutTextXY(240, 20, text);
-  SetColor(oldColor);
-  RestoreTextSettings(textSettings);
-  RestoreViewSettings(viewport);
 }
 
 char MessageBox(const std::string& text) {
-  const SavedFill fill = SaveFill();
+  const SavedFill fill;
   DialogFrame frame = OpenDialog(kMessageBoxGeometry, WHITE, LIGHTRED);
 
   SetTextJustify(CENTER_TEXT, CENTER_TEXT);
@@ -266,6 +225,5 @@ char MessageBox(const std::string& text) {
   const char key = UpKey(ReadKey());
 
   CloseDialog(frame);
-  RestoreFill(fill);
   return key;
 }

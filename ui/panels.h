@@ -6,31 +6,7 @@
 #include <string>
 
 #include "platform/graphics.h"
-
-// What an open box keeps in order to close itself.
-struct BoxSave {
-  int16_t left = 0;  // outer top-left corner of the saved rectangle
-  int16_t top = 0;
-  void* image = nullptr;       // screen under the box, taken from the heap budget
-  unsigned imageSize = 0;      // byte size of image
-  ViewPortType savedViewport;  // the caller's viewport when the box opened
-};
-
-// A solid dark-grey block put by XOR over the screen, and where it was put.
-struct ShadowImage {
-  void* image = nullptr;
-  unsigned imageSize = 0;
-  int16_t left = 0;
-  int16_t top = 0;
-};
-
-// The saved screen under an overlay label.
-struct LabelImage {
-  void* image = nullptr;
-  unsigned imageSize = 0;
-  int16_t left = 0;
-  int16_t top = 0;
-};
+#include "platform/heap_image.h"
 
 // A rectangle of absolute screen coordinates.
 struct ScreenRect {
@@ -56,34 +32,37 @@ constexpr DialogGeometry kInputPathGeometry{
 // The frame of a file listing in the box (x1, y1)-(x2, y2).
 DialogGeometry FileListGeometry(int x1, int y1, int x2, int y2);
 
-// An open dialog: its box, its two shadows and the caller's colour and text settings.
+// An open dialog: the screen under its box and its two shadow blocks, and the caller's
+// viewport, colour and text settings, all given back when the dialog closes.
 struct DialogFrame {
-  BoxSave box;
-  ShadowImage right;
-  ShadowImage bottom;
+  HeapImage under;
+  HeapImage rightShadow;
+  HeapImage bottomShadow;
+  ViewPortType savedViewport;
   int savedColor = WHITE;
   TextSettingsType savedText;
+
+  DialogFrame() = default;
+  DialogFrame(DialogFrame&&) = default;
+  DialogFrame& operator=(DialogFrame&&) = default;
+  // A frame must be closed with CloseDialog before it goes: else the screen under it is lost.
+  ~DialogFrame();
 };
 
-// Save the screen under (x1, y1)-(x2, y2), draw a double frame, fill the inside and leave
-// the viewport on the inside (x1 + 2, y1 + 2)-(x2 - 2, y2 - 2).
-BoxSave OpenBox(int x1, int y1, int x2, int y2, int frameColor, int fillColor);
-// Remove both shadows, put the saved screen back, free it, show the free memory and give the
-// caller's viewport back.
-void CloseBox(BoxSave& box, ShadowImage& right, ShadowImage& bottom);
-// Darken a rectangle of the visible page by XOR with dark grey.
-ShadowImage ShadowOn(int x1, int y1, int x2, int y2);
-// Undo a shadow by the same XOR at (x, y) and free its block.
-void ShadowOff(int x, int y, ShadowImage& shadow);
+// Darken a rectangle of the visible page by XOR with dark grey; the block put is returned,
+// to undo the shadow with.
+[[nodiscard]] HeapImage ShadowOn(int x1, int y1, int x2, int y2);
+// Undo a shadow by the same XOR where it was put and free its block (nothing when empty).
+void ShadowOff(HeapImage& shadow);
 // The small square with a right-pointing arrow head whose top-right corner is (x, y).
 void CornerMark(int x, int y, int lineColor, int fillColor);
 // A text centred at (x, y) on a bar sized to it, framed in red.
 void TitleLabel(int x, int y, int font, int size, const std::string& text, int textColor,
                 int fillColor);
-// A label in the standard style (Small 4, yellow on blue) after saving the screen it covers.
-LabelImage OverlayLabel(int x, int y, const std::string& text);
-// Put the screen under an overlay label back and free the saved image.
-void RemoveOverlayLabel(LabelImage& label);
+// A label in the standard style (Small 4, yellow on blue); the screen it covers is returned.
+[[nodiscard]] HeapImage OverlayLabel(int x, int y, const std::string& text);
+// Put the screen under an overlay label back and free it (nothing when empty).
+void RemoveOverlayLabel(HeapImage& label);
 // The free-memory label text for a free heap of that many bytes ("Mem:   124Kb").
 std::string FreeMemoryText(long freeBytes);
 // Whether the widgets show the free-memory label (off until the program switches it on).

@@ -2,7 +2,8 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/heap.h"
+#include "platform/heap_image.h"
+#include "platform/saved_settings.h"
 #include "ui/detail/settings.h"
 
 using namespace ui_detail;
@@ -12,34 +13,27 @@ namespace {
 // A solid block in the bar colour, put by XOR over the highlighted row.
 class Highlight {
  public:
+  // The caller's fill comes back when the highlight goes.
   Highlight(int x, int y, int width, int spacing, int color) : x_(x), y_(y) {
-    saved_ = SaveFill();
     SetFillStyle(SOLID_FILL, color);
     const int th = TextHeight("H");
     pitch_ = spacing / 2 + th;
 
     // Built on the scratch page, so only the finished highlight is ever seen.
-    const ViewPortType viewport = SaveViewport();
+    const SavedViewPort viewport;
     SetActivePage(1);
     ClearDevice();
     FullScreenViewport();
     ::Bar(0, 0, width, th);
-    size_ = ImageSize(0, 0, width, th);
-    image_ = GetMem(size_);
-    GetImage(0, 0, width, th, image_);
+    image_ = HeapImage(0, 0, width, th);
     ClearDevice();
     SetActivePage(0);  // the widgets draw on the shown page
-    RestoreViewSettings(viewport);
-  }
-  ~Highlight() {
-    FreeMem(image_, size_);
-    RestoreFill(saved_);
   }
   Highlight(const Highlight&) = delete;
   Highlight& operator=(const Highlight&) = delete;
 
   // Highlight row r, or remove its highlight when it is on.
-  void Toggle(int row) const { PutImage(x_, y_ + pitch_ * (row - 1), image_, XOR_PUT); }
+  void Toggle(int row) const { image_.PutAt(x_, y_ + pitch_ * (row - 1), XOR_PUT); }
 
   // Move the highlight from row to the row above or below after an 'H' or 'P'.
   void Move(char key, int& row, int firstRow, int lastRow) const {
@@ -57,9 +51,9 @@ class Highlight {
  private:
   int x_, y_;
   int pitch_ = 0;
-  void* image_ = nullptr;
-  unsigned size_ = 0;
-  SavedFill saved_;
+  // Made before the body runs and put back after the image is given back.
+  SavedFill fill_;
+  HeapImage image_;
 };
 
 bool IsDigit(char key) {

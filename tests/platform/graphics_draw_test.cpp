@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/heap.h"
+#include "platform/saved_settings.h"
 #include "support/fresh_program.h"
 
 namespace {
@@ -555,6 +556,97 @@ TEST_F(DrawingTest, RestoreHelpersPutBackWhatWasRead) {
     RestoreTextSettings(text);
     RestoreViewSettings(viewport);
     EXPECT_EQ(CurrentDrawingSettings(), before);
+  }
+}
+
+// Each scoped guard puts back its own setting, and only that one, when its scope ends.
+TEST_F(DrawingTest, EachGuardPutsBackItsOwnSettingOnly) {
+  struct State {
+    DrawingSettings drawing;
+    int writeMode = COPY_PUT;
+    bool operator==(const State& other) const {
+      return drawing == other.drawing && writeMode == other.writeMode;
+    }
+  };
+  const auto current = [] { return State{CurrentDrawingSettings(), GetWriteMode()}; };
+  const FillPatternType user = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
+  const auto changeEverything = [] {
+    SetColor(YELLOW);
+    SetBkColor(BLUE);
+    SetFillPattern(FillPatternType{1, 2, 3, 4, 5, 6, 7, 8}, RED);
+    SetFillStyle(SOLID_FILL, RED);
+    SetTextStyle(GOTHIC_FONT, VERT_DIR, 2);
+    SetTextJustify(LEFT_TEXT, TOP_TEXT);
+    SetViewPort(0, 0, 639, 349, true);
+    SetWriteMode(XOR_PUT);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> guarded;                   // changes everything under the guard
+    std::function<void(State&, const State&)> back;  // what comes back
+  } cases[] = {
+      {"colour",
+       [&] {
+         const SavedColour guard;
+         changeEverything();
+       },
+       [](State& s, const State& b) { s.drawing.color = b.drawing.color; }},
+      {"background",
+       [&] {
+         const SavedBkColour guard;
+         changeEverything();
+       },
+       [](State& s, const State& b) { s.drawing.bkColor = b.drawing.bkColor; }},
+      {"fill with its user pattern",
+       [&] {
+         const SavedFill guard;
+         changeEverything();
+       },
+       [](State& s, const State& b) {
+         s.drawing.fill = b.drawing.fill;
+         s.drawing.pattern = b.drawing.pattern;
+       }},
+      {"text",
+       [&] {
+         const SavedTextSettings guard;
+         changeEverything();
+       },
+       [](State& s, const State& b) { s.drawing.text = b.drawing.text; }},
+      {"viewport",
+       [&] {
+         const SavedViewPort guard;
+         changeEverything();
+       },
+       [](State& s, const State& b) { s.drawing.viewport = b.drawing.viewport; }},
+      {"write mode",
+       [&] {
+         const SavedWriteMode guard;
+         changeEverything();
+       },
+       [](State& s, const State& b) { s.writeMode = b.writeMode; }},
+  };
+  const auto setBefore = [&] {
+    SetColor(LIGHTMAGENTA);
+    SetBkColor(GREEN);
+    SetFillPattern(user, CYAN);
+    SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
+    SetTextJustify(RIGHT_TEXT, CENTER_TEXT);
+    SetViewPort(101, 51, 539, 229, false);
+    SetWriteMode(COPY_PUT);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setBefore();
+    const State before = current();
+    changeEverything();
+    State expected = current();
+    c.back(expected, before);
+
+    setBefore();
+    ASSERT_EQ(current(), before);
+    c.guarded();
+    EXPECT_EQ(current().drawing, expected.drawing);
+    EXPECT_EQ(current().writeMode, expected.writeMode);
   }
 }
 

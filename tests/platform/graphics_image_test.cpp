@@ -1,8 +1,11 @@
-// Images: their size, taking and putting them back in the five modes.
+// Images: their size, taking and putting them back in the five modes, and their owner on
+// the heap budget.
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/heap.h"
+#include "platform/heap_image.h"
 #include "support/fresh_program.h"
 
 namespace {
@@ -10,23 +13,6 @@ namespace {
 using namespace kltest;
 
 using ImageTest = FreshProgram;
-
-// An image block taken from the heap budget, as the widgets take theirs.
-class HeapImage {
- public:
-  HeapImage(int x1, int y1, int x2, int y2) : size_(ImageSize(x1, y1, x2, y2)) {
-    block_ = GetMem(size_);
-    GetImage(x1, y1, x2, y2, block_);
-  }
-  ~HeapImage() { FreeMem(block_, size_); }
-  HeapImage(const HeapImage&) = delete;
-  HeapImage& operator=(const HeapImage&) = delete;
-  const void* data() const { return block_; }
-
- private:
-  unsigned size_;
-  void* block_;
-};
 
 TEST_F(ImageTest, ImageSizeCoversEverythingGetImageWrites) {
   const Rect rects[] = {
@@ -60,7 +46,7 @@ TEST_F(ImageTest, CopyPutRestoresASavedRectangleExactly) {
   Bar(box.x1, box.y1, box.x2, box.y2);
   SetColor(WHITE);
   Rectangle(box.x1, box.y1, box.x2, box.y2);
-  PutImage(box.x1, box.y1, saved.data(), COPY_PUT);
+  saved.PutAt(box.x1, box.y1, COPY_PUT);
   EXPECT_EQ(FirstChangeOutside(before, Snapshot(), {-1, -1, -1, -1}), "");
 }
 
@@ -69,10 +55,10 @@ TEST_F(ImageTest, XorPutClearsItsOwnPlaceAndTwiceRestoresTheScreen) {
   const Page before = Snapshot();
   const Rect box{541, 210, 551, 290};
   HeapImage image(box.x1, box.y1, box.x2, box.y2);
-  PutImage(box.x1, box.y1, image.data(), XOR_PUT);
+  image.PutAt(box.x1, box.y1, XOR_PUT);
   EXPECT_EQ(CountColour(Snapshot(), box, BLACK), (box.x2 - box.x1 + 1) * (box.y2 - box.y1 + 1));
   EXPECT_EQ(FirstChangeOutside(before, Snapshot(), box), "");
-  PutImage(box.x1, box.y1, image.data(), XOR_PUT);
+  image.PutAt(box.x1, box.y1, XOR_PUT);
   EXPECT_EQ(FirstChangeOutside(before, Snapshot(), {-1, -1, -1, -1}), "");
 
   // A shadow block put twice elsewhere undoes itself too.
@@ -82,9 +68,9 @@ TEST_F(ImageTest, XorPutClearsItsOwnPlaceAndTwiceRestoresTheScreen) {
   Bar(0, 0, 100, 10);
   HeapImage shadow(0, 0, 100, 10);
   SetActivePage(0);
-  PutImage(110, 281, shadow.data(), XOR_PUT);
+  shadow.PutAt(110, 281, XOR_PUT);
   EXPECT_EQ(PixelAt(Snapshot(), 110, 281), PixelAt(before, 110, 281) ^ DARKGRAY);
-  PutImage(110, 281, shadow.data(), XOR_PUT);
+  shadow.PutAt(110, 281, XOR_PUT);
   EXPECT_EQ(FirstChangeOutside(before, Snapshot(), {-1, -1, -1, -1}), "");
 }
 
@@ -106,7 +92,7 @@ TEST_F(ImageTest, PutModesCombineEachPixel) {
     HeapImage image(0, 0, 4, 2);
     SetFillStyle(SOLID_FILL, c.screen);
     Bar(100, 100, 110, 110);
-    PutImage(102, 103, image.data(), c.mode);
+    image.PutAt(102, 103, c.mode);
     const Page page = Snapshot();
     EXPECT_EQ(CountColour(page, {102, 103, 106, 105}, c.expected), 15);
     EXPECT_EQ(PixelAt(page, 101, 103), c.screen);
@@ -120,12 +106,64 @@ TEST_F(ImageTest, ImagesMoveWithTheViewportAndReadBlackOffTheScreen) {
   Bar(0, 0, 9, 9);
   SetViewPort(300, 100, 639, 349, true);
   HeapImage offScreen(-310, -110, -291, -91);  // (-10, -10)-(9, 9) on the screen
-  PutImage(0, 0, offScreen.data(), COPY_PUT);
+  offScreen.PutAt(0, 0, COPY_PUT);
   const Page page = Snapshot();
   EXPECT_EQ(CountColour(page, {300, 100, 319, 119}, YELLOW), 100);
   EXPECT_EQ(PixelAt(page, 300, 100), BLACK);  // from off the screen
   EXPECT_EQ(PixelAt(page, 310, 110), YELLOW);
   EXPECT_EQ(PixelAt(page, 319, 119), YELLOW);
+}
+
+// The owner holds the bytes of its image from the budget until it lets them go, once: a move
+// hands them over, an assignment over a held image gives that one back first.
+TEST_F(ImageTest, TheOwnerGivesItsBytesBackOnce) {
+  Scribble();
+  const long start = HeapInUse();
+  const long size = ImageSize(10, 20, 30, 25);
+  {
+    HeapImage first(30, 25, 10, 20);  // corners in any order
+    EXPECT_TRUE(first.Held());
+    EXPECT_EQ(first.Left(), 10);
+    EXPECT_EQ(first.Top(), 20);
+    EXPECT_EQ(HeapInUse(), start + size);
+
+    HeapImage moved(std::move(first));
+    EXPECT_FALSE(first.Held());
+    EXPECT_TRUE(moved.Held());
+    EXPECT_EQ(HeapInUse(), start + size);
+
+    HeapImage other(0, 0, 3, 3);
+    other = std::move(moved);
+    EXPECT_EQ(HeapInUse(), start + size) << "the image assigned over is given back";
+    EXPECT_EQ(other.Left(), 10);
+
+    other.Release();
+    other.Release();
+    EXPECT_FALSE(other.Held());
+    EXPECT_EQ(HeapInUse(), start);
+    first = HeapImage(0, 0, 639, 349);
+  }
+  EXPECT_EQ(HeapInUse(), start) << "the owner's end gives the bytes back";
+}
+
+TEST_F(ImageTest, PutBackPutsTheImageWhereItWasTaken) {
+  Scribble();
+  const Page before = Snapshot();
+  const Rect box{200, 100, 260, 140};
+  const HeapImage saved(box.x2, box.y2, box.x1, box.y1);
+  SetFillStyle(SOLID_FILL, LIGHTRED);
+  Bar(box.x1, box.y1, box.x2, box.y2);
+  saved.PutBack(COPY_PUT);
+  EXPECT_EQ(FirstChangeOutside(before, Snapshot(), {-1, -1, -1, -1}), "");
+}
+
+// Putting an image that is not held is a programming mistake.
+TEST_F(ImageTest, PuttingAnEmptyImageStopsTheProgram) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "assertions are off in this build (configure with -DKINELAB_ASSERTIONS=ON)";
+#else
+  EXPECT_DEATH(HeapImage().PutAt(0, 0, COPY_PUT), "not held");
+#endif
 }
 
 }  // namespace

@@ -11,7 +11,14 @@ using kltest::DrawingSettings;
 
 using namespace widget_test;
 
-class PanelsTest : public WidgetTest {};
+class PanelsTest : public WidgetTest {
+ protected:
+  // The tests that switch the free-memory label on leave it off for the next program.
+  void TearDown() override {
+    SetFreeMemoryLabel(false);
+    WidgetTest::TearDown();
+  }
+};
 
 struct DialogCase {
   const char* name;
@@ -69,6 +76,16 @@ TEST_F(PanelsTest, EveryDialogFrameGivesTheScreenAndTheHeapBack) {
   }
 }
 
+// A frame that goes without CloseDialog would lose the screen under it: a programming mistake.
+TEST_F(PanelsTest, AFrameDroppedOpenStopsTheProgram) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "assertions are off in this build (configure with -DKINELAB_ASSERTIONS=ON)";
+#else
+  EXPECT_DEATH({ DialogFrame frame = OpenDialog(kInputBoxGeometry, WHITE, BLUE); },
+               "without CloseDialog");
+#endif
+}
+
 TEST_F(PanelsTest, NestedBoxesClosedInReverseOrderRestoreTheScreen) {
   BusyScreen();
   const Page before = Shot();
@@ -86,7 +103,7 @@ TEST_F(PanelsTest, ShadowIsUndoneByTheSameBlockAndLeavesTheScratchPageClear) {
   BusyScreen();
   const Page before = Shot();
   SetColor(GREEN);
-  ShadowImage shadow = ShadowOn(200, 100, 260, 140);
+  HeapImage shadow = ShadowOn(200, 100, 260, 140);
   EXPECT_EQ(GetActivePage(), 0);
   EXPECT_EQ(GetColor(), GREEN);
   const Page shaded = Shot();
@@ -97,7 +114,7 @@ TEST_F(PanelsTest, ShadowIsUndoneByTheSameBlockAndLeavesTheScratchPageClear) {
   EXPECT_EQ(CountColour(PageData(1), {0, 0, 639, 349}, BLACK), 640 * 350);
   EXPECT_GT(HeapInUse(), heapBefore);
 
-  ShadowOff(shadow.left, shadow.top, shadow);
+  ShadowOff(shadow);
   EXPECT_EQ(FirstDifference(before, Shot()), "");
   EXPECT_EQ(HeapInUse(), heapBefore);
 }
@@ -168,7 +185,7 @@ TEST_F(PanelsTest, EmptyTitleLabelIsABarFourWideInARedFrame) {
 TEST_F(PanelsTest, OverlayLabelSavesWhatItCoversAndGivesItBack) {
   BusyScreen();
   const Page before = Shot();
-  LabelImage label = OverlayLabel(320, 260, " <Esc> = fine ");
+  HeapImage label = OverlayLabel(320, 260, " <Esc> = fine ");
   const Page shown = Shot();
   EXPECT_GT(CountColour(shown, {250, 250, 390, 270}, BLUE), 100);
   RemoveOverlayLabel(label);

@@ -185,7 +185,6 @@ class WidgetTest : public ::testing::Test {
     InitGraph(driver, mode, "");
     ASSERT_EQ(GraphResult(), grOk);
     TheSession() = Session{};
-    SetFreeMemoryLabel(false);
     SetHeapBudget(kDefaultHeapBudget);
     heapBefore = HeapInUse();
   }

@@ -1,38 +1,9 @@
-// Saving and restoring the drawing settings that every widget puts back before returning.
+// Small helpers the widgets share: the full-screen viewport and the upper case of keys.
 #pragma once
 
 #include "platform/graphics.h"
 
 namespace ui_detail {
-
-// The fill style and, for a user pattern, the pattern itself.
-struct SavedFill {
-  FillSettingsType settings;
-  FillPatternType pattern{};
-};
-
-inline SavedFill SaveFill() {
-  SavedFill saved;
-  GetFillSettings(saved.settings);
-  GetFillPattern(saved.pattern);
-  return saved;
-}
-
-inline void RestoreFill(const SavedFill& saved) {
-  RestoreFillSettings(saved.settings, saved.pattern);
-}
-
-inline TextSettingsType SaveText() {
-  TextSettingsType text;
-  GetTextSettings(text);
-  return text;
-}
-
-inline ViewPortType SaveViewport() {
-  ViewPortType viewport;
-  GetViewSettings(viewport);
-  return viewport;
-}
 
 inline void FullScreenViewport() {
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
