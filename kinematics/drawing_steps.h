@@ -31,6 +31,9 @@ inline constexpr std::array<DrawingSteps, 5> kDrawingSteps = {{
     {0.01, 0.0, 0.0},      // moving polhode
 }};
 
+static_assert(kDrawingSteps.size() == static_cast<std::size_t>(Drawing::kMovingPolhode) + 1,
+              "one row of numbers for every drawing");
+
 // The numbers of a drawing.
 constexpr const DrawingSteps& StepsOf(Drawing drawing) {
   return kDrawingSteps[static_cast<std::size_t>(drawing)];

@@ -79,7 +79,3 @@ void UpdateSessionCounter(Session& session) {
     counter.Close();
   }
 }
-
-void UpdateSessionCounter() {
-  UpdateSessionCounter(TheSession());
-}

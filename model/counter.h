@@ -10,5 +10,3 @@
 // run's number to num.uty (a console message and a key wait on a protected disk when the
 // number is shown).
 void UpdateSessionCounter(Session& session);
-// The same for the one session of the program.
-void UpdateSessionCounter();
