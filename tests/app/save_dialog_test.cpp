@@ -29,14 +29,6 @@ class SaveDialogTest : public FreshProgram {
   Session s;
 };
 
-TextLook Message(int colour) {
-  TextLook look;
-  look.horiz = CENTER_TEXT;
-  look.vert = BOTTOM_TEXT;
-  look.colour = colour;
-  return look;
-}
-
 TEST_F(SaveDialogTest, NothingTypedInOrEverythingStoredAsksNothing) {
   struct Case {
     char solidChoice, motionChoice;
@@ -69,7 +61,7 @@ TEST_F(SaveDialogTest, OnlyTheTypedMotionIsOfferedAndSavedUnderItsCapitalName) {
   ASSERT_TRUE(MotionFileText(s.motion, expected));
   EXPECT_EQ(FileText("prova.fct"), expected);
   EXPECT_EQ(RegionShowsText(Snapshot(0), {102, 52, 538, 69}, 321, 69,
-                            "Moto PROVA.FCT salvato con successo.", Message(LIGHTGREEN)),
+                            "Moto PROVA.FCT salvato con successo.", CentredBottom(LIGHTGREEN)),
             "");
   EXPECT_TRUE(fake.beeps.empty());
 }
@@ -99,10 +91,10 @@ TEST_F(SaveDialogTest, DecliningTheMotionStillOffersTheShiftedSolidInFileCoordin
             std::string::npos);
   const Page after = Snapshot(0);
   EXPECT_EQ(RegionShowsText(after, {102, 52, 538, 69}, 321, 69, "Moto cancellato dalla memoria",
-                            Message(LIGHTGREEN)),
+                            CentredBottom(LIGHTGREEN)),
             "");
   EXPECT_EQ(RegionShowsText(after, {102, 78, 538, 89}, 321, 89,
-                            "Solido CORPO.DWG salvato con successo", Message(LIGHTCYAN)),
+                            "Solido CORPO.DWG salvato con successo", CentredBottom(LIGHTCYAN)),
             "");
 }
 
@@ -121,7 +113,7 @@ TEST_F(SaveDialogTest, AWriteThatFailsAfterCreationKeepsTheMotionUnsaved) {
   EXPECT_EQ(s.motionName, "#");
   EXPECT_EQ(fake.beeps, (std::vector<ToneHeard>{{600, 100}, {600, 100}}));
   EXPECT_EQ(RegionShowsText(Snapshot(0), {102, 52, 538, 69}, 321, 69,
-                            "Moto cancellato dalla memoria", Message(LIGHTGREEN)),
+                            "Moto cancellato dalla memoria", CentredBottom(LIGHTGREEN)),
             "");
 }
 

@@ -18,14 +18,6 @@ class OptionsTest : public FreshProgram {
   }
 };
 
-TextLook CentredBottom(int colour = WHITE) {
-  TextLook look;
-  look.horiz = CENTER_TEXT;
-  look.vert = BOTTOM_TEXT;
-  look.colour = colour;
-  return look;
-}
-
 TEST_F(OptionsTest, KeepingTheBarycentreOffersItsHeightForThePlane) {
   Vec3 origin{1.5, 0, -3};
   char fixed = '?';

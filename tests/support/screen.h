@@ -101,6 +101,10 @@ struct TextLook {
   int colour = WHITE;
   int background = BLACK;
 };
+// The 8x8 font centred above its point in a colour: the look of the dialogs' questions.
+constexpr TextLook CentredBottom(int colour = WHITE) {
+  return {DEFAULT_FONT, 1, CENTER_TEXT, BOTTOM_TEXT, colour, BLACK};
+}
 // The screen as it looks with only the text at absolute (x, y) on it, drawn in the look inside
 // the viewport (clipped to it, over its background). Drawn on page 1, which is put back, with
 // every drawing setting kept.
