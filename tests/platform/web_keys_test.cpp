@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         WebKeyCase{"TypedAccent", "\xc3\xa0", "Quote", 0, T, "\xc3\xa0"},
         WebKeyCase{"DeadKeyTypesNothing", "Dead", "BracketLeft", 0, N, ""},
         WebKeyCase{"ShiftAloneTypesNothing", "Shift", "ShiftLeft", kWebShift, N, ""},
-        WebKeyCase{"UnidentifiedTypesNothing", "Unidentified", "", 0, N, ""}));
+        WebKeyCase{"UnidentifiedTypesNothing", "Unidentified", "", 0, N, ""}),
+    [](const ::testing::TestParamInfo<WebKeyCase>& info) { return std::string(info.param.name); });
 
 // Every key a key script names, and every character it can type, is played in the browser
 // as a key event; the page's translation of that event must give back exactly the script's
