@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "platform/heap.h"
-#include "widget_test_support.h"
+#include "support/fresh_program.h"
+#include "ui/panels.h"
 
 namespace {
 
-using namespace widget_test;
+using namespace kltest;
 
-class FileDialogTest : public FolderTest {
+class FileDialogTest : public FreshProgram {
  protected:
   std::string AskExisting(const std::string& ext = ".dwg") {
     std::string name;
@@ -18,7 +19,7 @@ class FileDialogTest : public FolderTest {
   }
 };
 
-const BeepRecord kFileBeep{600, 40};
+const ToneHeard kFileBeep{600, 40};
 
 // The message line of the warning box, compared against the same text drawn alone.
 std::string MessageShown(const Page& shot, const std::string& text) {
@@ -41,8 +42,8 @@ TEST(UpperCase, OnlyLatinLettersChange) {
 }
 
 TEST_F(FileDialogTest, ExistingNameIsTheTypedTextWithItsExtension) {
-  MakeFile("cubo.dwg");
-  MakeFile("DATI/Prisma.DWG");
+  folder.Write("cubo.dwg", "x");
+  folder.Write("DATI/Prisma.DWG", "x");
   const struct {
     const char* typed;
     const char* name;
@@ -53,18 +54,18 @@ TEST_F(FileDialogTest, ExistingNameIsTheTypedTextWithItsExtension) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    BusyScreen();
-    const Page before = Shot();
+    Scribble();
+    const Page before = Snapshot(0);
     Type(std::string(c.typed) + "\r");
     EXPECT_EQ(AskExisting(), c.name);
-    EXPECT_TRUE(rec.beeps.empty());
-    EXPECT_EQ(FirstDifference(before, Shot()), "");
-    EXPECT_EQ(HeapInUse(), heapBefore);
+    EXPECT_TRUE(fake.beeps.empty());
+    EXPECT_EQ(FirstDifference(before, Snapshot(0)), "");
+    EXPECT_EQ(HeapInUse(), heapInUseAtStart);
   }
 }
 
 TEST_F(FileDialogTest, MissIsAnsweredWithABeepAndTheQuestion) {
-  MakeFile("cubo.dwg");
+  folder.Write("cubo.dwg", "x");
   const struct {
     const char* typed;
     const char* ext;
@@ -76,47 +77,47 @@ TEST_F(FileDialogTest, MissIsAnsweredWithABeepAndTheQuestion) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    rec.beeps.clear();
-    BusyScreen();
-    const Page before = Shot();
+    fake.beeps.clear();
+    Scribble();
+    const Page before = Snapshot(0);
     Type(std::string(c.typed) + "\r");
     Page question{};
     Page again{};
     ShotThenType(question, "n");
     // Any answer but S gives the box back with an empty field.
-    OnWait([&] {
-      again = Shot();
-      MakeFile(std::string("cubo") + c.ext);
+    fake.OnWait([&] {
+      again = Snapshot(0);
+      folder.Write(std::string("cubo") + c.ext, "x");
       Type("cubo\r");
     });
     EXPECT_EQ(AskExisting(c.ext), std::string("cubo") + c.ext);
-    EXPECT_EQ(rec.beeps, std::vector<BeepRecord>{kFileBeep});
+    EXPECT_EQ(fake.beeps, std::vector<ToneHeard>{kFileBeep});
     EXPECT_EQ(CountColour(again, {332, 182, 532, 195}, BLACK), 201 * 14);
-    EXPECT_EQ(FirstDifference(before, Shot()), "");
-    EXPECT_EQ(HeapInUse(), heapBefore);
+    EXPECT_EQ(FirstDifference(before, Snapshot(0)), "");
+    EXPECT_EQ(HeapInUse(), heapInUseAtStart);
     EXPECT_EQ(MessageShown(question, c.message), "");
-    std::remove((dir_ / (std::string("cubo") + c.ext)).c_str());
-    MakeFile("cubo.dwg");
+    std::remove((folder.path() / (std::string("cubo") + c.ext)).c_str());
+    folder.Write("cubo.dwg", "x");
   }
 }
 
 TEST_F(FileDialogTest, AnswerSListsTheFilesWithTheInputBoxClosed) {
-  MakeFile("cubo.dwg");
-  MakeFile("motore.fct");
-  BusyScreen();
-  const Page before = Shot();
+  folder.Write("cubo.dwg", "x");
+  folder.Write("motore.fct", "x");
+  Scribble();
+  const Page before = Snapshot(0);
   Type("x\r");
   Page list{};
-  OnWait([] { Type("s"); });       // the question
-  OnWait([] { Type("\r"); });      // the directory: the current one
-  ShotThenType(list, " ");         // the listing
-  OnWait([] { Type("cubo\r"); });  // the input box again
+  fake.OnWait([] { Type("s"); });       // the question
+  fake.OnWait([] { Type("\r"); });      // the directory: the current one
+  ShotThenType(list, " ");              // the listing
+  fake.OnWait([] { Type("cubo\r"); });  // the input box again
   EXPECT_EQ(AskExisting(), "cubo.dwg");
-  EXPECT_EQ(FirstDifference(before, Shot()), "");
-  EXPECT_EQ(HeapInUse(), heapBefore);
+  EXPECT_EQ(FirstDifference(before, Snapshot(0)), "");
+  EXPECT_EQ(HeapInUse(), heapInUseAtStart);
   // The input box is gone while the listing shows: its right part is the busy screen.
   EXPECT_EQ(FirstDifference(before, list, {586, 121, 591, 220}), "");
-  EXPECT_EQ(PixelOf(list, 55, 50), LIGHTGREEN);
+  EXPECT_EQ(PixelAt(list, 55, 50), LIGHTGREEN);
   EXPECT_EQ(RegionShowsText(list, ListCell(1, 0), 67, 81, "cubo.dwg",
                             {DEFAULT_FONT, 1, LEFT_TEXT, BOTTOM_TEXT, LIGHTCYAN, BLACK}),
             "");
@@ -130,14 +131,14 @@ class FileListTest : public FileDialogTest {
     Type(path + "\r");
     pages_.assign(8, Page{});
     for (int i = 0; i < 8; ++i) {
-      OnWait([this, i] {
-        pages_[i] = Shot();
+      fake.OnWait([this, i] {
+        pages_[i] = Snapshot(0);
         ++shown_;
         Type(" ");
       });
     }
     FileList(mask, 55, 50, 575, 220);
-    rec.onWait.clear();
+    fake.script.clear();
     return {pages_.begin(), pages_.begin() + shown_};
   }
   std::vector<Page> pages_;
@@ -151,14 +152,14 @@ std::string NumberedName(int i) {
 }
 
 TEST_F(FileListTest, FortyNamesFillOnePageAndTheFortyFirstStartsAnother) {
-  for (int i = 0; i < 41; ++i) MakeFile(NumberedName(i));
-  MakeFile("zz.fct");
-  BusyScreen();
-  const Page before = Shot();
+  for (int i = 0; i < 41; ++i) folder.Write(NumberedName(i), "x");
+  folder.Write("zz.fct", "x");
+  Scribble();
+  const Page before = Snapshot(0);
   const std::vector<Page> pages = List("");
   ASSERT_EQ(pages.size(), 2u);
-  EXPECT_EQ(FirstDifference(before, Shot()), "");
-  EXPECT_EQ(HeapInUse(), heapBefore);
+  EXPECT_EQ(FirstDifference(before, Snapshot(0)), "");
+  EXPECT_EQ(HeapInUse(), heapInUseAtStart);
   const TextLook cyan{DEFAULT_FONT, 1, LEFT_TEXT, BOTTOM_TEXT, LIGHTCYAN, BLACK};
   // Row by row from the left: the 40th name is in row 10, column 4.
   EXPECT_EQ(RegionShowsText(pages[0], ListCell(10, 3), 57 + 10 + 390, 52 + 15 + 140,
@@ -178,16 +179,16 @@ TEST_F(FileListTest, PageCountFollowsTheNumberOfNames) {
   } cases[] = {{0, 1}, {1, 1}, {40, 1}, {80, 2}, {81, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.files);
-    std::filesystem::remove_all(dir_ / "d");
-    std::filesystem::create_directories(dir_ / "d");
-    for (int i = 0; i < c.files; ++i) MakeFile("d/" + NumberedName(i));
+    std::filesystem::remove_all(folder.path() / "d");
+    std::filesystem::create_directories(folder.path() / "d");
+    for (int i = 0; i < c.files; ++i) folder.Write("d/" + NumberedName(i), "x");
     shown_ = 0;
     EXPECT_EQ(List("d\\").size(), c.pages);
   }
 }
 
 TEST_F(FileListTest, MissingDirectoryShowsTheHeaderAloneUntilAKey) {
-  MakeFile("cubo.dwg");
+  folder.Write("cubo.dwg", "x");
   const std::vector<Page> pages = List("nonce\\");
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(CountColour(pages[0], {57, 62, 573, 218}, LIGHTCYAN), 0);
@@ -197,9 +198,9 @@ TEST_F(FileListTest, MissingDirectoryShowsTheHeaderAloneUntilAKey) {
 }
 
 TEST_F(FileListTest, PathWithoutFinalSeparatorIsANamePrefix) {
-  MakeFile("datiuno.dwg");
-  MakeFile("altro.dwg");
-  MakeFile("dati/dentro.dwg");
+  folder.Write("datiuno.dwg", "x");
+  folder.Write("altro.dwg", "x");
+  folder.Write("dati/dentro.dwg", "x");
   const std::vector<Page> pages = List("dati");
   ASSERT_EQ(pages.size(), 1u);
   const TextLook cyan{DEFAULT_FONT, 1, LEFT_TEXT, BOTTOM_TEXT, LIGHTCYAN, BLACK};
@@ -208,7 +209,7 @@ TEST_F(FileListTest, PathWithoutFinalSeparatorIsANamePrefix) {
 }
 
 TEST_F(FileDialogTest, NewFileAsksBeforeOverwriting) {
-  MakeFile("moto.fct");
+  folder.Write("moto.fct", "x");
   const struct {
     const char* name;
     std::vector<std::string> waits;  // keys typed at each wait after the first name
@@ -222,23 +223,23 @@ TEST_F(FileDialogTest, NewFileAsksBeforeOverwriting) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    rec.beeps.clear();
-    BusyScreen();
-    const Page before = Shot();
+    fake.beeps.clear();
+    Scribble();
+    const Page before = Snapshot(0);
     Type(std::string(c.result) == "nuovo.fct" && c.waits.empty() ? "nuovo\r" : "moto\r");
-    for (const std::string& keys : c.waits) OnWait([keys] { Type(keys); });
+    for (const std::string& keys : c.waits) fake.OnWait([keys] { Type(keys); });
     std::string name;
     InputNewFile("Immetti nome funzione :", "Input File", ".fct", name, WHITE, MAGENTA);
     EXPECT_EQ(name, c.result);
-    EXPECT_EQ(rec.beeps, std::vector<BeepRecord>(c.beeps, kFileBeep));
-    EXPECT_TRUE(rec.onWait.empty());
-    EXPECT_EQ(FirstDifference(before, Shot()), "");
-    EXPECT_EQ(HeapInUse(), heapBefore);
+    EXPECT_EQ(fake.beeps, std::vector<ToneHeard>(c.beeps, kFileBeep));
+    EXPECT_TRUE(fake.script.empty());
+    EXPECT_EQ(FirstDifference(before, Snapshot(0)), "");
+    EXPECT_EQ(HeapInUse(), heapInUseAtStart);
   }
 }
 
 TEST_F(FileDialogTest, OverwriteQuestionNamesTheFileInCapitals) {
-  MakeFile("moto.fct");
+  folder.Write("moto.fct", "x");
   Type("moto\r");
   Page question{};
   ShotThenType(question, "S");
@@ -248,20 +249,20 @@ TEST_F(FileDialogTest, OverwriteQuestionNamesTheFileInCapitals) {
 }
 
 TEST_F(FileDialogTest, InputPathReturnsTheTextAsTyped) {
-  BusyScreen();
-  const Page before = Shot();
+  Scribble();
+  const Page before = Snapshot(0);
   Page box{};
-  OnWait([&] {
-    box = Shot();
+  fake.OnWait([&] {
+    box = Snapshot(0);
     Type("A:\\DATI\r");
   });
   std::string path = "old";
   InputPath("Immetti albero di ricerca", path, GREEN, WHITE);
   EXPECT_EQ(path, "A:\\DATI");
-  EXPECT_EQ(PixelOf(box, 88, 134), GREEN);
+  EXPECT_EQ(PixelAt(box, 88, 134), GREEN);
   EXPECT_EQ(CountColour(box, {340, 196, 540, 209}, BLACK), 201 * 14);
-  EXPECT_EQ(FirstDifference(before, Shot()), "");
-  EXPECT_EQ(HeapInUse(), heapBefore);
+  EXPECT_EQ(FirstDifference(before, Snapshot(0)), "");
+  EXPECT_EQ(HeapInUse(), heapInUseAtStart);
 }
 
 }  // namespace

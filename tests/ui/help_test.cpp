@@ -1,16 +1,17 @@
 #include "ui/help.h"
 
 #include "platform/heap.h"
-#include "widget_test_support.h"
+#include "support/fresh_program.h"
+#include "ui/panels.h"
 
 namespace {
 
-using namespace widget_test;
+using namespace kltest;
 
-class HelpTest : public FolderTest {
+class HelpTest : public FreshProgram {
  protected:
   void SetUp() override {
-    FolderTest::SetUp();
+    FreshProgram::SetUp();
     MainWindow();
   }
   static void MainWindow() {
@@ -23,7 +24,7 @@ class HelpTest : public FolderTest {
     std::vector<Page> pages(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) ShotThenType(pages[i], keys[i]);
     ShowDocument(name, "Esempi Notevoli");
-    EXPECT_TRUE(rec.onWait.empty()) << "fewer pages than keys";
+    EXPECT_TRUE(fake.script.empty()) << "fewer pages than keys";
     return pages;
   }
   static std::string Lines(int from, int to) {
@@ -66,13 +67,13 @@ TEST_F(HelpTest, PagerShowsElevenLinesAPage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    MakeFile("Paiuto.doc", Lines(1, c.lines));
+    folder.Write("Paiuto.doc", Lines(1, c.lines));
     MainWindow();
-    const Page before = Shot();
+    const Page before = Snapshot(0);
     const std::vector<Page> pages = Pages("Paiuto.doc", c.keys);
     // The label's background comes back.
-    EXPECT_EQ(FirstDifference(before, Shot(), {240, 248, 400, 272}), "");
-    EXPECT_EQ(HeapInUse(), heapBefore);
+    EXPECT_EQ(FirstDifference(before, Snapshot(0), {240, 248, 400, 272}), "");
+    EXPECT_EQ(HeapInUse(), heapInUseAtStart);
     ViewPortType viewport;
     GetViewSettings(viewport);
     EXPECT_EQ(viewport.x1, 101);
@@ -89,7 +90,7 @@ TEST_F(HelpTest, PagerShowsElevenLinesAPage) {
 }
 
 TEST_F(HelpTest, LastPageHoldsTheRemainingLines) {
-  MakeFile("Paiuto.doc", Lines(1, 12));
+  folder.Write("Paiuto.doc", Lines(1, 12));
   const std::vector<Page> pages = Pages("Paiuto.doc", {" ", " "});
   EXPECT_EQ(RegionShowsText(pages[0], LineCell(11), 121, 51 + 165, "riga 11", kDocumentLine), "");
   EXPECT_EQ(RegionShowsText(pages[1], LineCell(1), 121, 66, "riga 12", kDocumentLine), "");
@@ -97,13 +98,13 @@ TEST_F(HelpTest, LastPageHoldsTheRemainingLines) {
 }
 
 TEST_F(HelpTest, DocumentIsFoundWhateverTheCaseOfItsName) {
-  MakeFile("PAIUTO.DOC", "Generalit\x85\r\n");
+  folder.Write("PAIUTO.DOC", "Generalit\x85\r\n");
   const std::vector<Page> pages = Pages("Paiuto.doc", {" "});
   EXPECT_EQ(RegionShowsText(pages[0], LineCell(1), 121, 66, "Generalit\x85", kDocumentLine), "");
 }
 
 TEST_F(HelpTest, LongLinesAreCutAtTheWindowEdge) {
-  MakeFile("Paiuto.doc", std::string(300, 'M') + "\r\n");
+  folder.Write("Paiuto.doc", std::string(300, 'M') + "\r\n");
   const std::vector<Page> pages = Pages("Paiuto.doc", {" "});
   EXPECT_GT(CountColour(pages[0], {530, 56, 539, 66}, WHITE), 0);
   EXPECT_EQ(CountColour(pages[0], {540, 56, 549, 66}, WHITE), 0);
@@ -114,14 +115,14 @@ TEST_F(HelpTest, MissingDocumentShowsNonTrovoWithTheQuotedName) {
   EXPECT_EQ(RegionShowsText(pages[0], {101, 51, 539, 229}, 321, 141, "Non trovo \"Paiuto.doc\"",
                             {TRIPLEX_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, LIGHTCYAN, BLACK}),
             "");
-  EXPECT_EQ(HeapInUse(), heapBefore);
+  EXPECT_EQ(HeapInUse(), heapInUseAtStart);
 }
 
 TEST_F(HelpTest, UnreadableDocumentShowsTheSamePageAndTheSessionGoesOn) {
   // A file that exists and opens but refuses to be read: a write-only file of the kernel.
-  std::filesystem::create_symlink("/proc/self/clear_refs", dir_ / "Casi.doc");
+  std::filesystem::create_symlink("/proc/self/clear_refs", folder.path() / "Casi.doc");
   const std::vector<Page> pages = Pages("Casi.doc", {" "});
-  EXPECT_EQ(HeapInUse(), heapBefore);
+  EXPECT_EQ(HeapInUse(), heapInUseAtStart);
   EXPECT_EQ(RegionShowsText(pages[0], {101, 51, 539, 229}, 321, 141, "Non trovo \"Casi.doc\"",
                             {TRIPLEX_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, LIGHTCYAN, BLACK}),
             "");
@@ -130,8 +131,8 @@ TEST_F(HelpTest, UnreadableDocumentShowsTheSamePageAndTheSessionGoesOn) {
 // The help menu is entered over the main screen; each case answers every key wait in turn.
 TEST_F(HelpTest, TopicsRunTheirPagesAndEscEndsThemEarly) {
   const std::string down("\0P", 2);
-  MakeFile("Hlp.doc", Lines(1, 3));
-  MakeFile("Salva.doc", Lines(1, 3));
+  folder.Write("Hlp.doc", Lines(1, 3));
+  folder.Write("Salva.doc", Lines(1, 3));
   const struct {
     const char* name;
     std::vector<std::string> keys;  // one entry per wait
@@ -150,14 +151,14 @@ TEST_F(HelpTest, TopicsRunTheirPagesAndEscEndsThemEarly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const std::string& keys : c.keys) OnWait([keys] { Type(keys); });
-    rec.waits = 0;
+    for (const std::string& keys : c.keys) fake.OnWait([keys] { Type(keys); });
+    fake.stepsTaken = 0;
     MainWindow();
     HelpMenu();
-    EXPECT_EQ(rec.waits, static_cast<int>(c.keys.size()));
-    EXPECT_TRUE(rec.onWait.empty());
-    rec.onWait.clear();
-    EXPECT_EQ(HeapInUse(), heapBefore);
+    EXPECT_EQ(fake.stepsTaken, static_cast<int>(c.keys.size()));
+    EXPECT_TRUE(fake.script.empty());
+    fake.script.clear();
+    EXPECT_EQ(HeapInUse(), heapInUseAtStart);
     ViewPortType viewport;
     GetViewSettings(viewport);
     EXPECT_EQ(viewport.x1, 101);
@@ -169,22 +170,22 @@ TEST_F(HelpTest, EscInTheMenuLeavesTheWindowTitleAlone) {
   SetViewPort(0, 0, 639, 349, true);
   TitleLabel(320, 25, SMALL_FONT, 4, "Men\x97  Principale", YELLOW, BLUE);
   MainWindow();
-  const Page before = Shot();
+  const Page before = Snapshot(0);
   Page menu{};
   ShotThenType(menu, "\x1b");
   HelpMenu();
-  EXPECT_EQ(FirstDifference(before, Shot(), {200, 5, 440, 45}), "");
+  EXPECT_EQ(FirstDifference(before, Snapshot(0), {200, 5, 440, 45}), "");
   // The menu box is white with a blue double frame and stays on screen.
-  EXPECT_EQ(PixelOf(menu, 131, 81), BLUE);
-  EXPECT_EQ(PixelOf(menu, 130, 80), WHITE);
-  EXPECT_EQ(PixelOf(menu, 515, 150), PixelOf(before, 515, 150) ^ DARKGRAY);
+  EXPECT_EQ(PixelAt(menu, 131, 81), BLUE);
+  EXPECT_EQ(PixelAt(menu, 130, 80), WHITE);
+  EXPECT_EQ(PixelAt(menu, 515, 150), PixelAt(before, 515, 150) ^ DARKGRAY);
   EXPECT_EQ(CountColour(menu, {141, 106, 499, 114}, BLACK), 0) << "row 1 highlighted";
 
-  OnWait([] { Type(std::string("\0P\0P\0P\r", 7)); });
-  OnWait([] { Type(" "); });
+  fake.OnWait([] { Type(std::string("\0P\0P\0P\r", 7)); });
+  fake.OnWait([] { Type(" "); });
   HelpMenu();
-  EXPECT_GT(CountColour(Shot(), {200, 5, 440, 45}, YELLOW), 0);
-  EXPECT_NE(FirstDifference(before, Shot(), {200, 5, 440, 45}), "") << "Help title drawn";
+  EXPECT_GT(CountColour(Snapshot(0), {200, 5, 440, 45}, YELLOW), 0);
+  EXPECT_NE(FirstDifference(before, Snapshot(0), {200, 5, 440, 45}), "") << "Help title drawn";
 }
 
 TEST_F(HelpTest, LegendShowsTheFiveLineColours) {
@@ -208,7 +209,7 @@ TEST_F(HelpTest, LegendShowsTheFiveLineColours) {
     EXPECT_EQ(CountColour(legend, {111, 51 + s.y, 161, 51 + s.y}, s.colour), 51) << s.y;
     EXPECT_EQ(CountColour(legend, {111, 51 + s.y + 4, 161, 51 + s.y + 4}, s.colour), 51);
   }
-  EXPECT_EQ(CountColour(Shot(), {101, 51, 539, 229}, BLACK), 439 * 179) << "window cleared";
+  EXPECT_EQ(CountColour(Snapshot(0), {101, 51, 539, 229}, BLACK), 439 * 179) << "window cleared";
   // The explanations in the 8x8 font, right of the samples.
   const TextLook white{DEFAULT_FONT, 1, LEFT_TEXT, BOTTOM_TEXT, WHITE, BLACK};
   EXPECT_EQ(
@@ -224,11 +225,11 @@ TEST_F(HelpTest, LegendShowsTheFiveLineColours) {
 TEST_F(HelpTest, GeneralTopicPagesUseTheSmallBitmapFont) {
   SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 3);
   Page orientation{}, legend{};
-  OnWait([] { Type(std::string("\0P\0P\r", 5)); });
+  fake.OnWait([] { Type(std::string("\0P\0P\r", 5)); });
   ShotThenType(orientation, " ");
   ShotThenType(legend, "\x1b");
   HelpMenu();
-  EXPECT_TRUE(rec.onWait.empty());
+  EXPECT_TRUE(fake.script.empty());
   const TextLook white{DEFAULT_FONT, 1, LEFT_TEXT, BOTTOM_TEXT, WHITE, BLACK};
   EXPECT_EQ(RegionShowsText(orientation, {271, 92, 539, 101}, 271, 101, "Orientamento del", white),
             "");
@@ -241,7 +242,7 @@ TEST_F(HelpTest, ArchiveFormatPagesShowTheirLines) {
   std::vector<Page> pages(3);
   for (Page& page : pages) ShotThenType(page, " ");
   ShowArchiveFormatPages();
-  EXPECT_TRUE(rec.onWait.empty());
+  EXPECT_TRUE(fake.script.empty());
   EXPECT_EQ(GetColor(), LIGHTCYAN);
   const struct {
     int page, y, colour;
@@ -263,9 +264,9 @@ TEST_F(HelpTest, ArchiveFormatPagesShowTheirLines) {
 }
 
 TEST_F(HelpTest, EscOnAnArchiveFormatPageSkipsTheRest) {
-  OnWait([] { Type("\x1b"); });
+  fake.OnWait([] { Type("\x1b"); });
   ShowArchiveFormatPages();
-  EXPECT_EQ(rec.waits, 1);
+  EXPECT_EQ(fake.stepsTaken, 1);
 }
 
 TEST_F(HelpTest, OrientationPageReturnsItsKey) {
@@ -274,8 +275,8 @@ TEST_F(HelpTest, OrientationPageReturnsItsKey) {
   ShotThenType(page, "\x1b");
   ShowFixedFrameOrientation(key);
   EXPECT_EQ(key, kKeyEsc);
-  EXPECT_EQ(PixelOf(page, 101 + 60, 51 + 100), LIGHTGREEN) << "the Z axis";
-  EXPECT_EQ(PixelOf(page, 101 + 200, 51 + 150), LIGHTGREEN) << "the X axis";
+  EXPECT_EQ(PixelAt(page, 101 + 60, 51 + 100), LIGHTGREEN) << "the Z axis";
+  EXPECT_EQ(PixelAt(page, 101 + 200, 51 + 150), LIGHTGREEN) << "the X axis";
   EXPECT_EQ(GetColor(), LIGHTCYAN);
 }
 

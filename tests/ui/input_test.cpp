@@ -4,17 +4,15 @@
 #include <variant>
 
 #include "platform/heap.h"
+#include "support/fresh_program.h"
 #include "support/screen.h"
-#include "widget_test_support.h"
+#include "ui/panels.h"
 
 namespace {
 
-using kltest::CurrentDrawingSettings;
-using kltest::DrawingSettings;
+using namespace kltest;
 
-using namespace widget_test;
-
-class InputTest : public WidgetTest {};
+class InputTest : public FreshProgram {};
 
 enum class Box { Real, Integer, Point };
 
@@ -25,8 +23,8 @@ struct TypedCase {
   Vec3 value;  // x only for reals and integers
 };
 
-BeepRecord RefusedBeep(Box box) {
-  return box == Box::Integer ? BeepRecord{800, 40} : BeepRecord{400, 40};
+ToneHeard RefusedBeep(Box box) {
+  return box == Box::Integer ? ToneHeard{800, 40} : ToneHeard{400, 40};
 }
 
 // Each text is typed and ended with Enter; a refused one must beep once and leave the box
@@ -62,14 +60,14 @@ TEST_F(InputTest, TypedTextsAreAcceptedOrRefusedWithTheBoxBeep) {
   };
   for (const TypedCase& c : cases) {
     SCOPED_TRACE("\"" + c.typed + "\"");
-    rec.beeps.clear();
-    BusyScreen();
+    fake.beeps.clear();
+    Scribble();
     SetColor(LIGHTMAGENTA);
     SetViewPort(101, 51, 539, 229, true);
     SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 3);
     SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
     const DrawingSettings settings = CurrentDrawingSettings();
-    const Page before = Shot();
+    const Page before = Snapshot(0);
     Type(c.typed + "\r");
     if (!c.accepted) Type(c.box == Box::Point ? "9 8 7\r" : "9\r");
 
@@ -93,13 +91,13 @@ TEST_F(InputTest, TypedTextsAreAcceptedOrRefusedWithTheBoxBeep) {
     EXPECT_DOUBLE_EQ(got.y, want.y);
     EXPECT_DOUBLE_EQ(got.z, want.z);
     if (c.accepted) {
-      EXPECT_TRUE(rec.beeps.empty());
+      EXPECT_TRUE(fake.beeps.empty());
     } else {
-      EXPECT_EQ(rec.beeps, std::vector<BeepRecord>{RefusedBeep(c.box)});
+      EXPECT_EQ(fake.beeps, std::vector<ToneHeard>{RefusedBeep(c.box)});
     }
     EXPECT_EQ(KeysWaiting(), 0);
-    EXPECT_EQ(FirstDifference(before, Shot()), "");
-    EXPECT_EQ(HeapInUse(), heapBefore);
+    EXPECT_EQ(FirstDifference(before, Snapshot(0)), "");
+    EXPECT_EQ(HeapInUse(), heapInUseAtStart);
     EXPECT_EQ(CurrentDrawingSettings(), settings);
   }
 }
@@ -112,8 +110,8 @@ TEST_F(InputTest, InputBoxShowsTitlePromptAndAnEmptyFieldForEveryAttempt) {
   InputReal("Quota dell'osservatore <40>:", value, GREEN, WHITE);
   EXPECT_EQ(value, 2.0);
   // Frame and fill of the box, the black entry field, the title in the frame colour.
-  EXPECT_EQ(PixelOf(first, 80, 120), GREEN);
-  EXPECT_EQ(PixelOf(first, 100, 150), WHITE);
+  EXPECT_EQ(PixelAt(first, 80, 120), GREEN);
+  EXPECT_EQ(PixelAt(first, 100, 150), WHITE);
   // The field is black but for the blinking cursor at its start.
   EXPECT_EQ(CountColour(first, {332, 182, 532, 195}, BLACK), 201 * 14);
   EXPECT_GT(CountColour(first, {200, 125, 460, 155}, GREEN), 50);
@@ -131,7 +129,7 @@ TEST_F(InputTest, InputBoxShowsTitlePromptAndAnEmptyFieldForEveryAttempt) {
 }
 
 // The editor is driven directly in a black viewport, as the boxes do.
-class LineEditTest : public WidgetTest {
+class LineEditTest : public FreshProgram {
  protected:
   std::string Edit(const std::vector<uint8_t>& keys) {
     for (uint8_t k : keys) PushKey(k);
@@ -152,7 +150,7 @@ TEST_F(LineEditTest, KeysGiveTextAndBeeps) {
     const char* name;
     std::vector<uint8_t> keys;
     std::string text;
-    std::vector<BeepRecord> beeps;
+    std::vector<ToneHeard> beeps;
     int keysLeft;
   } cases[] = {
       {"plain text", Bytes("cubo\r"), "cubo", {}, 0},
@@ -178,9 +176,9 @@ TEST_F(LineEditTest, KeysGiveTextAndBeeps) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    rec.beeps.clear();
+    fake.beeps.clear();
     EXPECT_EQ(Edit(c.keys), c.text);
-    EXPECT_EQ(rec.beeps, c.beeps);
+    EXPECT_EQ(fake.beeps, c.beeps);
     EXPECT_EQ(KeysWaiting(), c.keysLeft);
     while (KeysWaiting() > 0) ReadKey();
   }
@@ -189,7 +187,7 @@ TEST_F(LineEditTest, KeysGiveTextAndBeeps) {
 TEST_F(LineEditTest, BackspaceErasesTheCharacterOnScreen) {
   SetColor(GREEN);
   EXPECT_EQ(Edit(Bytes("AB\b\r")), "A");
-  const Page shot = Shot();
+  const Page shot = Snapshot(0);
   // Text starts at screen (323, 191), 8 pixels a character.
   EXPECT_GT(CountColour(shot, {323, 183, 330, 195}, WHITE), 5);
   EXPECT_EQ(CountColour(shot, {331, 183, 338, 195}, WHITE), 0);
@@ -199,12 +197,11 @@ TEST_F(LineEditTest, BackspaceErasesTheCharacterOnScreen) {
 TEST_F(LineEditTest, CursorBlinksUntilAKeyWaitsAndLeavesNoUnderscore) {
   SetViewPort(82, 122, 578, 208, true);
   SetColor(GREEN);
-  rec.keyAtMs = 250;
-  rec.keyAtCode = 'k';
+  fake.KeyAt(250, 'k');
   BlinkCursor(241, 69);
   EXPECT_GE(ClockMs(), 250u) << "it waited for the key";
   EXPECT_EQ(KeysWaiting(), 1) << "the key is left for the editor";
-  EXPECT_EQ(CountColour(Shot(), {320, 180, 340, 200}, WHITE), 0);
+  EXPECT_EQ(CountColour(Snapshot(0), {320, 180, 340, 200}, WHITE), 0);
   EXPECT_EQ(GetColor(), GREEN);
 }
 

@@ -1,22 +1,19 @@
 #include "ui/panels.h"
 
 #include "platform/heap.h"
+#include "support/fresh_program.h"
 #include "support/screen.h"
-#include "widget_test_support.h"
 
 namespace {
 
-using kltest::CurrentDrawingSettings;
-using kltest::DrawingSettings;
+using namespace kltest;
 
-using namespace widget_test;
-
-class PanelsTest : public WidgetTest {
+class PanelsTest : public FreshProgram {
  protected:
   // The tests that switch the free-memory label on leave it off for the next program.
   void TearDown() override {
     SetFreeMemoryLabel(false);
-    WidgetTest::TearDown();
+    FreshProgram::TearDown();
   }
 };
 
@@ -36,26 +33,26 @@ TEST_F(PanelsTest, EveryDialogFrameGivesTheScreenAndTheHeapBack) {
   };
   for (const DialogCase& c : cases) {
     SCOPED_TRACE(c.name);
-    BusyScreen();
+    Scribble();
     SetViewPort(101, 51, 539, 229, true);
     SetColor(LIGHTMAGENTA);
     SetTextStyle(GOTHIC_FONT, HORIZ_DIR, 3);
     SetTextJustify(RIGHT_TEXT, TOP_TEXT);
     const DrawingSettings settings = CurrentDrawingSettings();
-    const Page before = Shot();
+    const Page before = Snapshot(0);
     const long heap = HeapInUse();
 
     DialogFrame frame = OpenDialog(c.geometry, c.frame, c.fill);
-    const Page open = Shot();
+    const Page open = Snapshot(0);
     const ScreenRect& b = c.geometry.box;
     // Double frame, filled inside, shadows darkened by XOR with dark grey.
-    EXPECT_EQ(PixelOf(open, b.x1, b.y1), c.frame);
-    EXPECT_EQ(PixelOf(open, b.x1 + 1, b.y1 + 1), c.frame);
-    EXPECT_EQ(PixelOf(open, (b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2), c.fill);
+    EXPECT_EQ(PixelAt(open, b.x1, b.y1), c.frame);
+    EXPECT_EQ(PixelAt(open, b.x1 + 1, b.y1 + 1), c.frame);
+    EXPECT_EQ(PixelAt(open, (b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2), c.fill);
     for (const ScreenRect& s : {c.geometry.rightShadow, c.geometry.bottomShadow}) {
       for (int y = s.y1; y <= s.y2; y += 3) {
         for (int x = s.x1; x <= s.x2; x += 3) {
-          ASSERT_EQ(PixelOf(open, x, y), PixelOf(before, x, y) ^ DARKGRAY) << x << "," << y;
+          ASSERT_EQ(PixelAt(open, x, y), PixelAt(before, x, y) ^ DARKGRAY) << x << "," << y;
         }
       }
     }
@@ -70,7 +67,7 @@ TEST_F(PanelsTest, EveryDialogFrameGivesTheScreenAndTheHeapBack) {
     OutTextXY(5, 5, "contenuto");
 
     CloseDialog(frame);
-    EXPECT_EQ(FirstDifference(before, Shot()), "");
+    EXPECT_EQ(FirstDifference(before, Snapshot(0)), "");
     EXPECT_EQ(HeapInUse(), heap);
     EXPECT_EQ(CurrentDrawingSettings(), settings);
   }
@@ -87,36 +84,36 @@ TEST_F(PanelsTest, AFrameDroppedOpenStopsTheProgram) {
 }
 
 TEST_F(PanelsTest, NestedBoxesClosedInReverseOrderRestoreTheScreen) {
-  BusyScreen();
-  const Page before = Shot();
+  Scribble();
+  const Page before = Snapshot(0);
   DialogFrame outer = OpenDialog(kInputBoxGeometry, WHITE, BLUE);
-  const Page outerOpen = Shot();
+  const Page outerOpen = Snapshot(0);
   DialogFrame inner = OpenDialog(kMessageBoxGeometry, WHITE, LIGHTRED);
   CloseDialog(inner);
-  EXPECT_EQ(FirstDifference(outerOpen, Shot()), "");
+  EXPECT_EQ(FirstDifference(outerOpen, Snapshot(0)), "");
   CloseDialog(outer);
-  EXPECT_EQ(FirstDifference(before, Shot()), "");
-  EXPECT_EQ(HeapInUse(), heapBefore);
+  EXPECT_EQ(FirstDifference(before, Snapshot(0)), "");
+  EXPECT_EQ(HeapInUse(), heapInUseAtStart);
 }
 
 TEST_F(PanelsTest, ShadowIsUndoneByTheSameBlockAndLeavesTheScratchPageClear) {
-  BusyScreen();
-  const Page before = Shot();
+  Scribble();
+  const Page before = Snapshot(0);
   SetColor(GREEN);
   HeapImage shadow = ShadowOn(200, 100, 260, 140);
   EXPECT_EQ(GetActivePage(), 0);
   EXPECT_EQ(GetColor(), GREEN);
-  const Page shaded = Shot();
-  EXPECT_EQ(PixelOf(shaded, 200, 100), PixelOf(before, 200, 100) ^ 8);
-  EXPECT_EQ(PixelOf(shaded, 260, 140), PixelOf(before, 260, 140) ^ 8);
+  const Page shaded = Snapshot(0);
+  EXPECT_EQ(PixelAt(shaded, 200, 100), PixelAt(before, 200, 100) ^ 8);
+  EXPECT_EQ(PixelAt(shaded, 260, 140), PixelAt(before, 260, 140) ^ 8);
   EXPECT_EQ(FirstDifference(before, shaded, {0, 0, 639, 99}), "");
   EXPECT_EQ(FirstDifference(before, shaded, {261, 100, 639, 140}), "");
   EXPECT_EQ(CountColour(PageData(1), {0, 0, 639, 349}, BLACK), 640 * 350);
-  EXPECT_GT(HeapInUse(), heapBefore);
+  EXPECT_GT(HeapInUse(), heapInUseAtStart);
 
   ShadowOff(shadow);
-  EXPECT_EQ(FirstDifference(before, Shot()), "");
-  EXPECT_EQ(HeapInUse(), heapBefore);
+  EXPECT_EQ(FirstDifference(before, Snapshot(0)), "");
+  EXPECT_EQ(HeapInUse(), heapInUseAtStart);
 }
 
 TEST(FreeMemoryText, NumberRightAlignedInFiveWithAtLeastOneBlank) {
@@ -135,23 +132,23 @@ TEST(FreeMemoryText, NumberRightAlignedInFiveWithAtLeastOneBlank) {
 }
 
 TEST_F(PanelsTest, FreeMemoryLabelShowsTheHeapOnlyWhenSwitchedOn) {
-  BusyScreen();
-  const Page before = Shot();
+  Scribble();
+  const Page before = Snapshot(0);
   SetHeapBudget(126976 + HeapInUse());
   ShowFreeMemory();
-  EXPECT_EQ(FirstDifference(before, Shot()), "") << "switch off: nothing drawn";
+  EXPECT_EQ(FirstDifference(before, Snapshot(0)), "") << "switch off: nothing drawn";
 
   SetFreeMemoryLabel(true);
   SetViewPort(101, 51, 539, 229, true);
   ShowFreeMemory();
-  const Page shown = Shot();
+  const Page shown = Snapshot(0);
   ViewPortType viewport;
   GetViewSettings(viewport);
   EXPECT_EQ(viewport.x1, 101);
 
-  BusyScreen();
+  Scribble();
   TitleLabel(595, 15, SMALL_FONT, 4, "Mem:   124Kb", YELLOW, BLUE);
-  EXPECT_EQ(FirstDifference(Shot(), shown), "");
+  EXPECT_EQ(FirstDifference(Snapshot(0), shown), "");
   EXPECT_GT(CountColour(shown, {560, 5, 635, 25}, YELLOW), 10);
 }
 
@@ -159,23 +156,23 @@ TEST_F(PanelsTest, FreeMemoryLabelShowsWhatAnOpenDialogTakesAndGivesBack) {
   SetFreeMemoryLabel(true);
   const ScreenRect label{540, 0, 639, 30};
   ShowFreeMemory();
-  const Page closed = Shot();
+  const Page closed = Snapshot(0);
   DialogFrame frame = OpenDialog(kInputBoxGeometry, WHITE, BLUE);
-  EXPECT_NE(FirstDifference(closed, Shot(), label), "") << "the box image is counted";
+  EXPECT_NE(FirstDifference(closed, Snapshot(0), label), "") << "the box image is counted";
   CloseDialog(frame);
-  EXPECT_EQ(FirstDifference(closed, Shot(), label), "");
+  EXPECT_EQ(FirstDifference(closed, Snapshot(0), label), "");
 }
 
 TEST_F(PanelsTest, EmptyTitleLabelIsABarFourWideInARedFrame) {
   SetColor(GREEN);
   SetViewPort(10, 10, 100, 100, true);
   TitleLabel(320, 100, SMALL_FONT, 4, "", YELLOW, BLUE);
-  const Page shot = Shot();
-  for (int x = 318; x <= 322; ++x) EXPECT_EQ(PixelOf(shot, x, 100), BLUE) << x;
-  EXPECT_EQ(PixelOf(shot, 317, 100), RED);
-  EXPECT_EQ(PixelOf(shot, 323, 100), RED);
-  EXPECT_EQ(PixelOf(shot, 316, 100), BLACK);
-  EXPECT_EQ(PixelOf(shot, 324, 100), BLACK);
+  const Page shot = Snapshot(0);
+  for (int x = 318; x <= 322; ++x) EXPECT_EQ(PixelAt(shot, x, 100), BLUE) << x;
+  EXPECT_EQ(PixelAt(shot, 317, 100), RED);
+  EXPECT_EQ(PixelAt(shot, 323, 100), RED);
+  EXPECT_EQ(PixelAt(shot, 316, 100), BLACK);
+  EXPECT_EQ(PixelAt(shot, 324, 100), BLACK);
   EXPECT_EQ(GetColor(), GREEN);
   ViewPortType viewport;
   GetViewSettings(viewport);
@@ -183,22 +180,22 @@ TEST_F(PanelsTest, EmptyTitleLabelIsABarFourWideInARedFrame) {
 }
 
 TEST_F(PanelsTest, OverlayLabelSavesWhatItCoversAndGivesItBack) {
-  BusyScreen();
-  const Page before = Shot();
+  Scribble();
+  const Page before = Snapshot(0);
   HeapImage label = OverlayLabel(320, 260, " <Esc> = fine ");
-  const Page shown = Shot();
+  const Page shown = Snapshot(0);
   EXPECT_GT(CountColour(shown, {250, 250, 390, 270}, BLUE), 100);
   RemoveOverlayLabel(label);
-  EXPECT_EQ(FirstDifference(before, Shot()), "");
-  EXPECT_EQ(HeapInUse(), heapBefore);
+  EXPECT_EQ(FirstDifference(before, Snapshot(0)), "");
+  EXPECT_EQ(HeapInUse(), heapInUseAtStart);
 }
 
 TEST_F(PanelsTest, StatusLineClearsTheStripAndClipsAWideText) {
-  BusyScreen();
-  const Page before = Shot();
+  Scribble();
+  const Page before = Snapshot(0);
   SetColor(GREEN);
   StatusLine(TRIPLEX_FONT, std::string(80, 'W'), WHITE, 4);
-  const Page shot = Shot();
+  const Page shot = Snapshot(0);
   // Outside the strip nothing moved; inside there are only the text and the background.
   EXPECT_EQ(FirstDifference(before, shot, {0, 0, 639, 280}), "");
   EXPECT_EQ(FirstDifference(before, shot, {0, 281, 80, 349}), "");
@@ -211,27 +208,27 @@ TEST_F(PanelsTest, StatusLineClearsTheStripAndClipsAWideText) {
   EXPECT_EQ(GetColor(), GREEN);
 
   StatusLine(TRIPLEX_FONT, "", BLACK, 3);
-  EXPECT_EQ(CountColour(Shot(), strip, BLACK), area);
+  EXPECT_EQ(CountColour(Snapshot(0), strip, BLACK), area);
 
   // A text that fits is centred on the strip's point (321, 301).
   SetViewPort(101, 51, 539, 229, true);
   StatusLine(TRIPLEX_FONT, "Legenda", GREEN, 4);
-  EXPECT_EQ(RegionShowsText(Shot(), strip, 321, 301, "Legenda",
+  EXPECT_EQ(RegionShowsText(Snapshot(0), strip, 321, 301, "Legenda",
                             {TRIPLEX_FONT, 4, CENTER_TEXT, CENTER_TEXT, GREEN, BLACK}),
             "");
 }
 
 TEST_F(PanelsTest, CornerMarkIsAFilledArrowInASquare) {
-  BusyScreen();
+  Scribble();
   SetViewPort(5, 5, 50, 50, false);
   CornerMark(579, 121, BLUE, WHITE);
-  const Page shot = Shot();
+  const Page shot = Snapshot(0);
   const int left = 579 - 22, top = 121;
-  EXPECT_EQ(PixelOf(shot, left + 1, top + 1), BLUE);   // square
-  EXPECT_EQ(PixelOf(shot, left + 3, top + 3), WHITE);  // background
-  EXPECT_EQ(PixelOf(shot, left + 7, top + 7), BLUE);   // filled arrow head
-  EXPECT_EQ(PixelOf(shot, left + 12, top + 10), BLUE);
-  EXPECT_EQ(PixelOf(shot, left + 18, top + 10), WHITE);
+  EXPECT_EQ(PixelAt(shot, left + 1, top + 1), BLUE);   // square
+  EXPECT_EQ(PixelAt(shot, left + 3, top + 3), WHITE);  // background
+  EXPECT_EQ(PixelAt(shot, left + 7, top + 7), BLUE);   // filled arrow head
+  EXPECT_EQ(PixelAt(shot, left + 12, top + 10), BLUE);
+  EXPECT_EQ(PixelAt(shot, left + 18, top + 10), WHITE);
   ViewPortType viewport;
   GetViewSettings(viewport);
   EXPECT_EQ(viewport.x2, 50);
@@ -252,8 +249,8 @@ TEST_F(PanelsTest, MessageBoxReturnsTheKeyUpperCasedAndRestoresTheScreen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    BusyScreen();
-    const Page before = Shot();
+    Scribble();
+    const Page before = Snapshot(0);
     // The caller's settings, all of which the box changes while it is open.
     SetViewPort(101, 51, 539, 229, true);
     SetFillStyle(HATCH_FILL, GREEN);
@@ -266,8 +263,8 @@ TEST_F(PanelsTest, MessageBoxReturnsTheKeyUpperCasedAndRestoresTheScreen) {
     if (c.keysLeft == 1) {
       EXPECT_EQ(ReadKey(), kScanUp);
     }
-    EXPECT_EQ(FirstDifference(before, Shot()), "");
-    EXPECT_EQ(HeapInUse(), heapBefore);
+    EXPECT_EQ(FirstDifference(before, Snapshot(0)), "");
+    EXPECT_EQ(HeapInUse(), heapInUseAtStart);
     EXPECT_EQ(CurrentDrawingSettings(), settings);
   }
 }
@@ -275,7 +272,7 @@ TEST_F(PanelsTest, MessageBoxReturnsTheKeyUpperCasedAndRestoresTheScreen) {
 TEST_F(PanelsTest, MessageBoxLooksTheSameWhateverColourWasCurrent) {
   Page withGreen{}, withYellow{};
   for (auto [colour, shot] : {std::pair{GREEN, &withGreen}, std::pair{YELLOW, &withYellow}}) {
-    BusyScreen();
+    Scribble();
     SetColor(colour);
     ShotThenType(*shot, "n");
     MessageBox("Non trovo CUBO.DWG");
@@ -297,6 +294,7 @@ TEST_F(PanelsTest, MessageBoxLooksTheSameWhateverColourWasCurrent) {
 }
 
 TEST_F(PanelsTest, WaitOrKeyWaitsTwoMillisecondsAStepOrNotAtAll) {
+  fake.pollMs = 0;  // the clock counts the waits alone
   const uint64_t start = ClockMs();
   WaitOrKey(50);
   EXPECT_EQ(ClockMs() - start, 100u);

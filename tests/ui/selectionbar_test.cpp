@@ -1,23 +1,24 @@
 #include "ui/selectionbar.h"
 
 #include "platform/heap.h"
-#include "widget_test_support.h"
+#include "support/fresh_program.h"
+#include "ui/panels.h"
 
 namespace {
 
-using namespace widget_test;
+using namespace kltest;
 
-class SelectionBarTest : public WidgetTest {
+class SelectionBarTest : public FreshProgram {
  protected:
   void SetUp() override {
-    WidgetTest::SetUp();
+    FreshProgram::SetUp();
     // The help menu's layout: 8x8 font, rows 11 pixels apart.
     SetViewPort(133, 83, 507, 177, true);
     SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   }
   // The row whose place the bar (red on black) covers now.
   int HighlightedRow(int rows) {
-    const Page shot = Shot();
+    const Page shot = Snapshot(0);
     int found = 0;
     for (int r = 1; r <= rows; ++r) {
       const int top = 83 + 23 + 11 * (r - 1);
@@ -70,7 +71,7 @@ TEST_F(SelectionBarTest, KeysMoveTheBarAndEndTheChoice) {
     EXPECT_EQ(key, c.key);
     EXPECT_EQ(KeysWaiting(), 0);
     EXPECT_EQ(HighlightedRow(5), c.row);
-    EXPECT_EQ(HeapInUse(), heapBefore);
+    EXPECT_EQ(HeapInUse(), heapInUseAtStart);
     EXPECT_EQ(CountColour(PageData(1), {0, 0, 639, 349}, BLACK), 640 * 350);
     EXPECT_EQ(GetActivePage(), 0);
     FillSettingsType fill;
@@ -85,7 +86,7 @@ TEST_F(SelectionBarTest, HighlightIsAnXorThatMovingUndoes) {
   SetColor(WHITE);
   SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
   for (int r = 0; r < 3; ++r) OutTextXY(20, 32 + 11 * r, "- riga");
-  const Page menu = Shot();
+  const Page menu = Snapshot(0);
   Page onFirst{};
   ShotThenType(onFirst, std::string("\0P\r", 3));
   char key = 0;
@@ -94,7 +95,7 @@ TEST_F(SelectionBarTest, HighlightIsAnXorThatMovingUndoes) {
   const ScreenRect row1{141, 106, 499, 114};
   EXPECT_GT(CountColour(onFirst, row1, WHITE ^ RED), 10);
   EXPECT_EQ(CountColour(onFirst, row1, WHITE), 0);
-  EXPECT_EQ(FirstDifference(menu, Shot(), row1), "") << "row 1 as it was";
+  EXPECT_EQ(FirstDifference(menu, Snapshot(0), row1), "") << "row 1 as it was";
 }
 
 TEST_F(SelectionBarTest, TourBarChoosesOnlyEnabledRows) {
@@ -136,7 +137,7 @@ TEST_F(SelectionBarTest, TourBarChoosesOnlyEnabledRows) {
     TourSelectionBar(key, 5, 21, 428, 1, 10, 15, RED, c.enabled);
     EXPECT_EQ(key, c.key);
     EXPECT_EQ(KeysWaiting(), 0);
-    EXPECT_EQ(HeapInUse(), heapBefore);
+    EXPECT_EQ(HeapInUse(), heapInUseAtStart);
   }
 }
 
