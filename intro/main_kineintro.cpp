@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "intro/intro.h"
+#include "platform/about.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
@@ -23,6 +24,17 @@ namespace {
 // How long the last picture stays after the intro has ended: long enough for the main
 // program's window to open over it.
 constexpr unsigned kHoldMs = 1500;
+
+const char* const kHelp =
+    "usage: kineintro [--help | --version]\n"
+    "\n"
+    "kineintro shows the animated title of kinelab and its loading notice in a window, and\n"
+    "ends; kinelab-launch runs it before the main program. It reads the graphics driver\n"
+    "egavga.bgi from kinelab's installed data, else from the current folder. It needs a\n"
+    "graphical session.\n"
+    "\n"
+    "  --help     show this text and end\n"
+    "  --version  show the version, the licence and the notice of the fonts, and end\n";
 
 // In the parent: wait for the child's exit code, or for the child itself if it ended
 // without passing one (its window was closed, or it failed).
@@ -42,7 +54,8 @@ int AwaitIntro(pid_t child, int fromChild) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto code = AnswerInfoOption(argc, argv, "kineintro", kHelp)) return *code;
   int toParent = -1;
   int fds[2];
   if (pipe(fds) == 0) {

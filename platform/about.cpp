@@ -1,0 +1,39 @@
+#include "platform/about.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/detail/about_text.h"
+
+const char* KinelabVersion() {
+  return about_text::kVersion;
+}
+
+const char* FontNotice() {
+  return about_text::kNotice;
+}
+
+std::string VersionText(const std::string& program, bool carriesFonts) {
+  const std::string name = program == "kinelab" ? program : program + " (kinelab)";
+  std::string text = name + " " + about_text::kVersion + "\n" + about_text::kCopyright + "\n" +
+                     "This is free software under the MIT licence (the file LICENSE in the\n"
+                     "documentation); there is NO WARRANTY, to the extent permitted by law.\n";
+  if (carriesFonts) text += std::string("\n") + about_text::kNotice;
+  return text;
+}
+
+std::optional<int> AnswerInfoOption(int argc, char** argv, const std::string& program,
+                                    const std::string& help) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(help.c_str(), stdout);
+    } else if (std::strcmp(argv[i], "--version") == 0) {
+      // Every program that takes no options carries the fonts.
+      std::fputs(VersionText(program, true).c_str(), stdout);
+    } else {
+      continue;
+    }
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,19 @@
+// What a program says about itself: its version, its licence, the notice of the fonts it
+// carries, and the answers to --help and --version.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The version of kinelab as the build was configured ("1.0").
+const char* KinelabVersion();
+// The text of NOTICE: where the font data comes from, with the acknowledgements it needs.
+const char* FontNotice();
+// What --version prints: name and version, the copyright and licence lines and, for a program
+// that carries the fonts, the font notice after a blank line.
+std::string VersionText(const std::string& program, bool carriesFonts);
+// For a program that takes no options: when one of the arguments is --help or --version (the
+// first of them counts), its text goes to standard output and the exit code 0 comes back for
+// the caller to end with; otherwise nothing, and the arguments stay ignored.
+std::optional<int> AnswerInfoOption(int argc, char** argv, const std::string& program,
+                                    const std::string& help);
