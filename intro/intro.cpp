@@ -196,11 +196,13 @@ void FallingLetter(char letter, int x, int startY, int endY, int step, unsigned 
 }
 
 std::string IntroDriverDirectory() {
-  return IntroDriverDirectory(KINELAB_DATA_DIR);
+  return IntroDriverDirectory(InstalledDataDirectory());
 }
 
 std::string IntroDriverDirectory(const std::string& installedDirectory) {
-  if (FileExists(installedDirectory + "/" + kDriverFileName)) return installedDirectory;
+  if (!installedDirectory.empty() && FileExists(installedDirectory + "/" + kDriverFileName)) {
+    return installedDirectory;
+  }
   return ".";
 }
 

@@ -6,8 +6,8 @@
 
 // Run the intro; driverDirectory is where egavga.bgi is looked for first. Returns the exit code.
 int KineintroMain(const std::string& driverDirectory);
-// The directory built into the intro: the installed data directory when egavga.bgi is
-// there, else the working directory.
+// Where the intro looks for its driver: the installed data directory seen from the program's
+// own folder when egavga.bgi is there, else the working directory.
 std::string IntroDriverDirectory();
 // The same choice for a given installed data directory.
 std::string IntroDriverDirectory(const std::string& installedDirectory);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/backend.h"
 
@@ -364,4 +366,17 @@ bool CannotCreate(const std::string& fileName) {
   if (!file.OpenWrite(fileName)) return true;
   file.Close();
   return false;
+}
+
+std::string InstalledDataDirectory() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return InstalledDataDirectory(error ? std::string() : program.parent_path().string());
+}
+
+std::string InstalledDataDirectory(const std::string& programFolder) {
+  const std::filesystem::path fromBin = KINELAB_DATA_FROM_BIN;
+  if (fromBin.is_absolute()) return fromBin.string();
+  if (programFolder.empty()) return {};
+  return (std::filesystem::path(programFolder) / fromBin).lexically_normal().string();
 }

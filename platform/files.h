@@ -85,3 +85,10 @@ std::string FSearch(const std::string& name, const std::string& directoryList);
 bool FileFound(const std::string& name);
 // True when the file cannot be created for writing; otherwise it is left empty.
 bool CannotCreate(const std::string& fileName);
+
+// The installed data folder (driver, fonts, archives, help documents) as found from the
+// folder of the running program: the path from the installed bin folder to the data is
+// built in, so an installed tree works wherever it is put.
+std::string InstalledDataDirectory();
+// The same, from the given folder of the programs.
+std::string InstalledDataDirectory(const std::string& programFolder);

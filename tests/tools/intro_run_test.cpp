@@ -123,8 +123,6 @@ class IntroRunWithoutGraphics : public IntroRunTest,
                                 public ::testing::WithParamInterface<NoGraphicsRun> {};
 
 TEST_P(IntroRunWithoutGraphics, OnlyTheConsoleLine) {
-  if (!GetParam().resources && fs::exists(fs::path(KINELAB_DATA_DIR) / "egavga.bgi"))
-    GTEST_SKIP() << "an installed driver in " << KINELAB_DATA_DIR << " is always found";
   if (GetParam().resources) CopyResources();
   ASSERT_EQ(RunIntro("key x\n", GetParam().options), 0);
   EXPECT_EQ(log, (std::vector<std::string>{"console Hardware insufficiente, termino", "exit 0"}));
