@@ -125,3 +125,30 @@ KeyAction TranslateKey(SDL_Keycode key, uint16_t modifiers) {
   }
   return KeyAction{};
 }
+
+void QueueTerminalInput(std::string& pending) {
+  // Where the last character that is whole ends: a UTF-8 lead byte near the end whose
+  // continuation bytes have not all arrived holds back the rest.
+  std::size_t whole = pending.size();
+  for (std::size_t back = 1; back <= 3 && back <= pending.size(); ++back) {
+    const auto byte = static_cast<uint8_t>(pending[pending.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    if (length > back) whole = pending.size() - back;
+    break;
+  }
+  std::string text;
+  for (std::size_t i = 0; i < whole; ++i) {
+    const char c = pending[i];
+    if (c == '\r') continue;
+    if (c != '\n') {
+      text += c;
+      continue;
+    }
+    PushTypedText(text);
+    text.clear();
+    PushKey(static_cast<uint8_t>(kKeyEnter));
+  }
+  PushTypedText(text);
+  pending.erase(0, whole);
+}

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 struct KeyAction {
   enum Kind {
@@ -20,3 +21,8 @@ struct KeyAction {
 // What a key press with these modifiers means; characters typed without Alt or Ctrl are
 // left to the text input, which knows the keyboard layout.
 KeyAction TranslateKey(SDL_Keycode key, uint16_t modifiers);
+
+// Queue the keys of text read from a terminal (UTF-8; a line end is Enter, a carriage return
+// is dropped) and remove them from pending; an unfinished UTF-8 character at the end stays
+// there for the next read.
+void QueueTerminalInput(std::string& pending);

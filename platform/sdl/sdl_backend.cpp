@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -99,9 +101,10 @@ class SdlBackend final : public Backend {
 
   void PumpInput(bool blocking) override {
     if (closing_) return;
-    // Without a display or a window no key can ever come; do not spin.
+    // Without a display or a window no key comes from a keyboard: the console reads the
+    // terminal instead.
     if (!InitVideo() || (blocking && !EnsureWindow())) {
-      if (blocking) std::this_thread::sleep_for(std::chrono::milliseconds(kIdleWaitMs));
+      ReadTerminal(blocking);
       return;
     }
     HandlePendingEvents();
@@ -208,6 +211,30 @@ class SdlBackend final : public Backend {
     SDL_StartTextInput();
     needsRedraw_ = true;
     return true;
+  }
+
+  // Keys from standard input, waiting a moment for them when blocking. When the input has
+  // ended, no key can ever come: a read that waits for one ends the program with a message
+  // instead of waiting for ever.
+  void ReadTerminal(bool blocking) {
+    if (!inputEnded_) {
+      pollfd input{STDIN_FILENO, POLLIN, 0};
+      if (poll(&input, 1, blocking ? kIdleWaitMs : 0) <= 0) return;
+      char buffer[256];
+      const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+      if (got > 0) {
+        terminalText_.append(buffer, static_cast<std::size_t>(got));
+        QueueTerminalInput(terminalText_);
+        return;
+      }
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+      inputEnded_ = true;
+    }
+    if (!blocking || KeysWaiting() > 0) return;
+    FlushConsoleLine();
+    std::fprintf(stderr, "%s: the input ended while the program waited for a key\n",
+                 program_invocation_short_name);
+    Halt(1);
   }
 
   int WaitTimeoutMs() {
@@ -534,6 +561,10 @@ class SdlBackend final : public Backend {
   bool shownBlink_ = true;
   bool swallowText_ = false;
   float wheelRest_ = 0.0f;
+  // Standard input, read for keys when there is no window: what has not become keys yet,
+  // and whether it has ended.
+  std::string terminalText_;
+  bool inputEnded_ = false;
   bool audioTried_ = false;
   SDL_AudioDeviceID audioDevice_ = 0;
   std::unique_ptr<SquareWave> wave_;
