@@ -1,8 +1,5 @@
 // kinelab-run: runs kinelab, kinelabd or kineintro headless with keys from a script,
 // writing screenshots and a log of console lines, beeps and the exit code.
-//
-//   kinelab-run [--program kinelab|kinelabd|kineintro] [--dir DIR] [--heap BYTES]
-//               [--no-display] [--log FILE] [--final FILE.png] SCRIPT
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,20 +12,52 @@
 
 #include "app/program.h"
 #include "intro/intro.h"
+#include "platform/about.h"
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/heap.h"
 #include "platform/runtime.h"
+#include "tools/command_line.h"
 
 namespace {
 
 constexpr int kUsageExitCode = 2;
 
+const char* const kUsage =
+    "usage: kinelab-run [OPTION]... SCRIPT\n"
+    "\n"
+    "Run kinelab, kinelabd or kineintro without a window, on a program clock, with the keys of\n"
+    "a key script; write the screenshots the script asks for and a log of the console lines,\n"
+    "beeps and exit code. No display is needed.\n"
+    "\n"
+    "  --program=NAME  the program to run: kinelab (the default), kinelabd or kineintro\n"
+    "  --dir=DIR       the working folder the program runs in (default: the current one)\n"
+    "  --heap=BYTES    the free heap the program starts with (default %ld)\n"
+    "  --no-display    run as on a machine without a usable display\n"
+    "  --log=FILE      write the log to FILE\n"
+    "  --final=FILE    save the last screen as a PNG picture when the program ends\n"
+    "  --help          show this text and end\n"
+    "  --version       show the version, the licence and the notice of the fonts, and end\n"
+    "\n"
+    "A key script has one command a line: key NAME (Enter, Esc, Space, Backspace, Tab, Up,\n"
+    "Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, F1..F10, Alt-X, or one character),\n"
+    "type TEXT, line TEXT (the text, then Enter), wait SECONDS (of program time),\n"
+    "shot FILE.png and memory LABEL; a line starting with # is a comment. Files are taken\n"
+    "from the folder kinelab-run starts in.\n"
+    "\n"
+    "The exit code is the program's own; 2 for a bad command line or script, 3 when the\n"
+    "script ends while the program still waits for a key.\n";
+
+// A run that cannot start: the reason, and the exit code for it.
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "kinelab-run: %s\n", message.c_str());
+  return kUsageExitCode;
+}
+
+// A command line that is wrong: the reason and where to read how it goes.
 int Usage(const std::string& message) {
-  if (!message.empty()) std::fprintf(stderr, "kinelab-run: %s\n", message.c_str());
-  std::fprintf(stderr,
-               "usage: kinelab-run [--program kinelab|kinelabd|kineintro] [--dir DIR] "
-               "[--heap BYTES] [--no-display] [--log FILE] [--final FILE.png] SCRIPT\n");
+  Fail(message);
+  std::fputs("Try 'kinelab-run --help' for more information.\n", stderr);
   return kUsageExitCode;
 }
 
@@ -60,60 +89,81 @@ int main(int argc, char** argv) {
   std::string dir;
   std::string logPath;
   std::string finalPath;
-  std::string scriptPath;
   long heap = kDefaultHeapBudget;
   bool noDisplay = false;
 
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    if (arg == "--program") {
-      if (!value(program)) return Usage("--program needs a name");
-      if (program != "kinelab" && program != "kinelabd" && program != "kineintro") {
-        return Usage("unknown program " + program);
+  enum { kProgram = 1, kDir, kHeap, kNoDisplay, kLog, kFinal, kHelp, kVersion };
+  static const option kOptions[] = {
+      {"program", required_argument, nullptr, kProgram},
+      {"dir", required_argument, nullptr, kDir},
+      {"heap", required_argument, nullptr, kHeap},
+      {"no-display", no_argument, nullptr, kNoDisplay},
+      {"log", required_argument, nullptr, kLog},
+      {"final", required_argument, nullptr, kFinal},
+      {"help", no_argument, nullptr, kHelp},
+      {"version", no_argument, nullptr, kVersion},
+      {nullptr, 0, nullptr, 0},
+  };
+  opterr = 0;
+  for (;;) {
+    const int option = getopt_long(argc, argv, ":", kOptions, nullptr);
+    if (option == -1) break;
+    const std::string value = optarg != nullptr ? optarg : "";
+    switch (option) {
+      case kProgram:
+        if (value != "kinelab" && value != "kinelabd" && value != "kineintro") {
+          return Usage("unknown program '" + value + "' (kinelab, kinelabd or kineintro)");
+        }
+        program = value;
+        break;
+      case kDir:
+        dir = value;
+        break;
+      case kHeap: {
+        char* end = nullptr;
+        errno = 0;
+        const long long bytes = std::strtoll(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || errno != 0 || bytes < 0) {
+          return Usage("--heap needs a number of bytes, not '" + value + "'");
+        }
+        heap = static_cast<long>(bytes);
+        break;
       }
-    } else if (arg == "--dir") {
-      if (!value(dir)) return Usage("--dir needs a directory");
-    } else if (arg == "--heap") {
-      std::string text;
-      if (!value(text)) return Usage("--heap needs a number of bytes");
-      char* end = nullptr;
-      errno = 0;
-      long long bytes = std::strtoll(text.c_str(), &end, 10);
-      if (text.empty() || *end != '\0' || errno != 0 || bytes < 0)
-        return Usage("bad --heap " + text);
-      heap = static_cast<long>(bytes);
-    } else if (arg == "--no-display") {
-      noDisplay = true;
-    } else if (arg == "--log") {
-      if (!value(logPath)) return Usage("--log needs a file");
-    } else if (arg == "--final") {
-      if (!value(finalPath)) return Usage("--final needs a file");
-    } else if (!arg.empty() && arg[0] == '-') {
-      return Usage("unknown option " + arg);
-    } else if (scriptPath.empty()) {
-      scriptPath = arg;
-    } else {
-      return Usage("more than one script");
+      case kNoDisplay:
+        noDisplay = true;
+        break;
+      case kLog:
+        logPath = value;
+        break;
+      case kFinal:
+        finalPath = value;
+        break;
+      case kHelp:
+        std::printf(kUsage, kDefaultHeapBudget);
+        return 0;
+      case kVersion:
+        std::fputs(VersionText("kinelab-run", true).c_str(), stdout);
+        return 0;
+      default:
+        return Usage(OptionProblem(option, argv));
     }
   }
-  if (scriptPath.empty()) return Usage("no script");
+  if (optind >= argc) return Usage("no key script given");
+  if (argc - optind > 1)
+    return Usage("one key script only, not also '" + std::string(argv[optind + 1]) + "'");
+  const std::string scriptPath = argv[optind];
 
   const std::string start = StartDirectory();
   std::ifstream scriptFile(FromStart(start, scriptPath), std::ios::binary);
-  if (!scriptFile) return Usage("cannot read " + scriptPath);
+  if (!scriptFile) return Fail("cannot read " + scriptPath);
   std::stringstream scriptText;
   scriptText << scriptFile.rdbuf();
   ScriptParse script = ParseKeyScript(scriptText.str(), start);
-  if (!script.error.empty()) return Usage(scriptPath + ": " + script.error);
+  if (!script.error.empty()) return Fail(scriptPath + ": " + script.error);
 
   if (!logPath.empty()) {
     gLog = std::fopen(FromStart(start, logPath).c_str(), "w");
-    if (gLog == nullptr) return Usage("cannot write " + logPath);
+    if (gLog == nullptr) return Fail("cannot write " + logPath);
   }
 
   HeadlessOptions options;
@@ -124,7 +174,7 @@ int main(int argc, char** argv) {
   SetBackend(MakeHeadlessBackend(std::move(options)));
 
   if (!dir.empty() && chdir(FromStart(start, dir).c_str()) != 0) {
-    return Usage("cannot enter " + dir + ": " + std::strerror(errno));
+    return Fail("cannot enter " + dir + ": " + std::strerror(errno));
   }
   SetHeapBudget(heap);
 
