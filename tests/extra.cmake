@@ -1,11 +1,13 @@
 # Tests that drive the built or installed programs from outside, as scripts.
 
-# Installation into a scratch prefix: the layout and the launcher's seeding of the user's
-# working folder.
-add_test(NAME install_layout_and_seeding
-         COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tools/install_seed_test.sh"
-                 "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
-set_tests_properties(install_layout_and_seeding PROPERTIES TIMEOUT 300)
+# Installation into a staging folder as a packager does it: the layout under the build's
+# install folders, the desktop files, man pages, --help and --version, and the installed
+# launcher and runner.
+add_test(NAME install_layout
+         COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tools/install_test.sh" "${CMAKE_BINARY_DIR}"
+                 "${CMAKE_SOURCE_DIR}" "${CMAKE_INSTALL_BINDIR}" "${CMAKE_INSTALL_DATADIR}"
+                 "${CMAKE_INSTALL_DATAROOTDIR}" "${CMAKE_INSTALL_MANDIR}" "${CMAKE_INSTALL_DOCDIR}")
+set_tests_properties(install_layout PROPERTIES TIMEOUT 300)
 
 # The real kinelab, installed, in a window on a virtual display of the test's own, driven by
 # typed keys and checked through screenshots; skipped only where Xvfb, xdotool or ImageMagick

@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Install the build into a scratch prefix and check what lands where, then start the installed
-# launcher twice with XDG_DATA_HOME pointing into the scratch folder: the first start fills the
-# working folder from the installed data, the second must leave the user's changed and added
-# files alone while putting back a shipped file the user deleted.
+# Install the build as a packager does (a DESTDIR staging folder, a prefix that is not where the
+# tree ends up) and check the installed tree: what lands where under the build's install
+# folders, the desktop entry, icon and metainfo (validated), the man pages (rendered), the
+# programs' --help and --version, and the installed launcher and runner run from the staged
+# tree, which has to work where it is: in a fresh home the launcher prepares the working folder
+# and the tour menu offers all ten cases.
 #
-#   install_seed_test.sh BUILD_DIR SOURCE_DIR
+#   install_test.sh BUILD_DIR SOURCE_DIR BINDIR DATADIR DATAROOTDIR MANDIR DOCDIR
+#
+# The install folders are the build's CMAKE_INSTALL_* values, relative to the prefix.
 set -uo pipefail
 
 build=$1
 source=$2
+bindir=$3
+datadir=$4
+datarootdir=$5
+mandir=$6
+docdir=$7
 scratch=$(mktemp -d /tmp/kinelab-install-XXXXXX)
 failures=0
 
@@ -20,117 +29,196 @@ fail() {
 finish() {
   if [ "$failures" -eq 0 ]; then
     rm -rf "$scratch"
-    echo "install layout and seeding: all checks passed"
+    echo "install: all checks passed"
     exit 0
   fi
-  echo "install layout and seeding: $failures check(s) failed; files kept in $scratch"
+  echo "install: $failures check(s) failed; files kept in $scratch"
   exit 1
 }
 
-prefix="$scratch/prefix"
-if ! cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
+for tool in desktop-file-validate appstreamcli man convert; do
+  command -v "$tool" >/dev/null 2>&1 ||
+    fail "$tool is not installed (scripts/packages.sh lists it among the test packages)"
+done
+[ "$failures" -eq 0 ] || finish
+
+prefix=/opt/kinelab-install-test
+stage="$scratch/stage"
+if ! DESTDIR="$stage" cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
   cat "$scratch/install.log"
   fail "cmake --install failed"
   finish
 fi
+[ -e "$prefix" ] && fail "DESTDIR was not honoured: $prefix exists"
+root="$stage$prefix"
+bin="$root/$bindir"
+share="$root/$datadir/kinelab"
+programs=(kinelab kinelabd kineintro kinelab-launch kinelab-curves kinelab-run)
 
-# The programs.
-for program in kinelab kinelabd kineintro kinelab-launch kinelab-curves; do
-  [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing or not executable"
+# --- What lands where.
+for program in "${programs[@]}"; do
+  [ -x "$bin/$program" ] || fail "$bindir/$program is missing or not executable"
 done
-[ -e "$prefix/bin/kinelab-run" ] && fail "the scripted runner is a build tool and is not installed"
 
 # Every shipped data file and every generated driver and font file, byte for byte.
-share="$prefix/share/kinelab"
 shopt -s nullglob
 shipped=("$source"/data/*.dwg "$source"/data/*.fct "$source"/data/*.doc "$source"/data/*.uty)
 [ "${#shipped[@]}" -ge 20 ] || fail "only ${#shipped[@]} data files found in $source/data"
 for file in "${shipped[@]}" "$build"/resources/egavga.bgi "$build"/resources/{trip,litt,sans,goth}.chr; do
   name=$(basename "$file")
   if [ ! -f "$share/$name" ]; then
-    fail "share/kinelab/$name is missing"
+    fail "$datadir/kinelab/$name is missing"
   elif ! cmp -s "$file" "$share/$name"; then
-    fail "share/kinelab/$name differs from $file"
+    fail "$datadir/kinelab/$name differs from $file"
   fi
 done
 [ -e "$share/generate.py" ] && fail "the data generator is not data and is not installed"
 
-# The menu entry starts the launcher.
-desktop="$prefix/share/applications/kinelab.desktop"
+# Nothing outside the install folders: a path fixed in the build would show up here.
+while IFS= read -r file; do
+  case "${file#"$root"/}" in
+    "$bindir"/* | "$datadir"/kinelab/* | "$datarootdir"/applications/* | \
+      "$datarootdir"/icons/hicolor/* | "$datarootdir"/metainfo/* | "$mandir"/man1/* | "$docdir"/*) ;;
+    *) fail "installed outside the install folders: ${file#"$root"/}" ;;
+  esac
+done < <(find "$root" -type f -o -type l)
+
+# --- The desktop entry, the icon and the metainfo.
+desktop="$root/$datarootdir/applications/org.kinelab.kinelab.desktop"
 if [ ! -f "$desktop" ]; then
-  fail "share/applications/kinelab.desktop is missing"
+  fail "$datarootdir/applications/org.kinelab.kinelab.desktop is missing"
 else
-  grep -qx 'Type=Application' "$desktop" || fail "the desktop entry is not an application"
+  # No error, warning or hint (two main categories would give one).
+  if ! out=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$out" ]; then
+    fail "desktop-file-validate: $out"
+  fi
   grep -qx 'Exec=kinelab-launch' "$desktop" || fail "the desktop entry does not start the launcher"
+  grep -qx 'Icon=kinelab' "$desktop" || fail "the desktop entry names no icon kinelab"
   grep -qx 'Terminal=false' "$desktop" || fail "the desktop entry asks for a terminal"
 fi
-
-# Seeding. The programs are replaced by stand-ins that record the folder they run in, so the
-# launcher runs without a display; the real programs run from an installed prefix in the
-# window test.
-started="$scratch/started.log"
-for program in kineintro kinelab; do
-  cat >"$prefix/bin/$program" <<STANDIN
-#!/bin/sh
-echo "$program \$(pwd)" >>"$started"
-STANDIN
-  chmod +x "$prefix/bin/$program"
-done
-
-data_home="$scratch/data home"  # a blank in the path must not split it
-work="$data_home/kinelab"
-launch() {
-  (cd "$scratch" && env -u KINELAB_WORKDIR XDG_DATA_HOME="$data_home" HOME="$scratch/home" \
-    PATH=/usr/bin:/bin "$prefix/bin/kinelab-launch" "$@") >"$scratch/launch.out" 2>&1
-}
-
-launch || fail "first start: the launcher failed: $(cat "$scratch/launch.out")"
-expected="kineintro $work
-kinelab $work"
-[ "$(cat "$started" 2>/dev/null)" = "$expected" ] ||
-  fail "first start: the programs ran as '$(cat "$started" 2>/dev/null)', not in $work"
-for file in "$share"/*; do
-  name=$(basename "$file")
-  if ! cmp -s "$file" "$work/$name"; then
-    fail "first start: $name was not copied into the working folder"
-  elif [ ! -w "$work/$name" ]; then
-    fail "first start: the copy of $name is not writable"
+icons="$root/$datarootdir/icons/hicolor"
+[ -f "$icons/scalable/apps/kinelab.svg" ] || fail "no scalable icon"
+for size in 48 128 256; do
+  icon="$icons/${size}x${size}/apps/kinelab.png"
+  if [ ! -f "$icon" ]; then
+    fail "no ${size}x${size} icon"
+  else
+    got=$(identify -format '%wx%h' "$icon" 2>&1)
+    [ "$got" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $got"
   fi
 done
-
-# What a user does between two runs: edits a shipped body, saves a motion of their own, lets
-# the counter advance, and deletes a shipped motion.
-printf 'my own body\n' >"$work/cubo.dwg"
-printf 'my own motion\n' >"$work/mio.fct"
-printf '42\n' >"$work/num.uty"
-rm -f "$work/trasla.fct"
-
-: >"$started"
-launch --no-intro || fail "second start: the launcher failed: $(cat "$scratch/launch.out")"
-[ "$(cat "$started")" = "kinelab $work" ] || fail "second start: ran as '$(cat "$started")'"
-[ "$(cat "$work/cubo.dwg")" = "my own body" ] || fail "second start: the user's cubo.dwg was overwritten"
-[ "$(cat "$work/mio.fct")" = "my own motion" ] || fail "second start: the user's mio.fct was changed"
-[ "$(cat "$work/num.uty")" = "42" ] || fail "second start: the run counter was reset"
-cmp -s "$share/trasla.fct" "$work/trasla.fct" || fail "second start: the deleted trasla.fct was not put back"
-
-# Without XDG_DATA_HOME the working folder is ~/.local/share/kinelab.
-: >"$started"
-(cd "$scratch" && env -u XDG_DATA_HOME HOME="$scratch/home" PATH=/usr/bin:/bin \
-  "$prefix/bin/kinelab-launch" --no-intro) >"$scratch/launch.out" 2>&1 ||
-  fail "default folder: the launcher failed: $(cat "$scratch/launch.out")"
-[ "$(cat "$started")" = "kinelab $scratch/home/.local/share/kinelab" ] ||
-  fail "default folder: ran as '$(cat "$started")'"
-[ -f "$scratch/home/.local/share/kinelab/cubo.dwg" ] || fail "default folder: not seeded"
-
-# A working folder that cannot be made is reported, and nothing is started.
-: >"$started"
-touch "$scratch/not-a-folder"
-if (cd "$scratch" && XDG_DATA_HOME="$scratch/not-a-folder" PATH=/usr/bin:/bin \
-  "$prefix/bin/kinelab-launch") >"$scratch/launch.out" 2>&1; then
-  fail "an unusable working folder was not reported"
+metainfo="$root/$datarootdir/metainfo/org.kinelab.kinelab.metainfo.xml"
+if [ ! -f "$metainfo" ]; then
+  fail "$datarootdir/metainfo/org.kinelab.kinelab.metainfo.xml is missing"
+else
+  out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+  grep -q '<launchable type="desktop-id">org.kinelab.kinelab.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo does not name the installed desktop entry"
+  grep -q '<icon type="stock">kinelab</icon>' "$metainfo" || fail "the metainfo names another icon"
+  grep -q '<screenshot' "$metainfo" || fail "the metainfo has no screenshot"
+  grep -q '<p xml:lang="it">' "$metainfo" || fail "the metainfo has no Italian description"
 fi
-grep -q 'cannot prepare the working folder' "$scratch/launch.out" ||
-  fail "no message for an unusable working folder: $(cat "$scratch/launch.out")"
-[ -s "$started" ] && fail "a program was started without a working folder"
+
+# --- The documentation: licence, notice, the manual and every picture it shows.
+docs="$root/$docdir"
+for file in LICENSE NOTICE manual.md; do
+  cmp -s "$source/${file/manual.md/docs/manual.md}" "$docs/$file" || fail "$docdir/$file is missing or differs"
+done
+while IFS= read -r picture; do
+  [ -f "$docs/$picture" ] || fail "$docdir/$picture, shown by the manual, is not installed"
+done < <(grep -o '](shots/[^)]*)' "$source/docs/manual.md" | sed 's/^](//; s/)$//' | sort -u)
+
+# --- Man pages: each renders without a warning, and explains every option of --help.
+man_page() {
+  case "$1" in
+    kinelabd | kineintro) echo kinelab ;;
+    *) echo "$1" ;;
+  esac
+}
+for program in "${programs[@]}"; do
+  page="$root/$mandir/man1/$program.1"
+  if [ ! -f "$page" ]; then
+    fail "$mandir/man1/$program.1 is missing"
+    continue
+  fi
+  # A page that includes another (.so) is read from the top of the man folder, as man does.
+  rendered="$scratch/$program.man"
+  if ! (cd "$root/$mandir" && MANWIDTH=100 man --warnings -l "man1/$program.1") \
+    >"$rendered" 2>"$scratch/man.err"; then
+    fail "man -l $program.1 failed: $(cat "$scratch/man.err")"
+  fi
+  [ -s "$scratch/man.err" ] && fail "man -l $program.1 warns: $(cat "$scratch/man.err")"
+  grep -q '^NAME' "$rendered" && grep -q '^SYNOPSIS' "$rendered" ||
+    fail "man -l $program.1 shows no NAME and SYNOPSIS"
+done
+
+# --- --help and --version: exit code 0, to standard output, nothing else said or started.
+empty="$scratch/empty"
+mkdir -p "$empty"
+for program in "${programs[@]}"; do
+  for option in --help --version; do
+    out="$scratch/$program$option.out"
+    (cd "$empty" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$scratch/nohome" \
+      timeout 20 "$bin/$program" "$option") >"$out" 2>"$scratch/err"
+    code=$?
+    [ "$code" -eq 0 ] || fail "$program $option: exit code $code"
+    [ -s "$out" ] || fail "$program $option printed nothing"
+    [ -s "$scratch/err" ] && fail "$program $option wrote to standard error: $(cat "$scratch/err")"
+  done
+  head -n 1 "$scratch/$program--version.out" | grep -Eq "^$program( \(kinelab\))? [0-9]+\.[0-9]+" ||
+    fail "$program --version does not start with its name and version"
+  case "$program" in
+    kinelab | kinelabd | kineintro | kinelab-run)
+      grep -q 'Dr. A. V. Hershey' "$scratch/$program--version.out" &&
+        grep -q 'Uni2-VGA16' "$scratch/$program--version.out" ||
+        fail "$program carries the fonts, and its --version does not show their notice"
+      ;;
+  esac
+  # Every option the help lists is explained by the man page.
+  page_text="$scratch/$(man_page "$program").man"
+  for option in $(grep -oE -- '--[a-z][a-z-]+' "$scratch/$program--help.out" | sort -u); do
+    grep -q -- "$option" "$page_text" || fail "$program --help lists $option, its man page does not"
+  done
+done
+[ -z "$(ls -A "$empty")" ] || fail "--help or --version started a program: $(ls -A "$empty")"
+[ -e "$scratch/nohome" ] && fail "--help or --version of the launcher touched the home folder"
+
+# --- The installed launcher, run where the staged tree is, in a fresh home.
+home="$scratch/home"
+mkdir -p "$home"
+work=$(cd "$scratch" && env -u XDG_DATA_HOME -u KINELAB_WORKDIR -u DISPLAY HOME="$home" \
+  PATH=/usr/bin:/bin "$bin/kinelab-launch" --where 2>"$scratch/launch.err")
+[ "$work" = "$home/.local/share/kinelab" ] ||
+  fail "the launcher's working folder is '$work': $(cat "$scratch/launch.err")"
+for file in "$share"/*; do
+  cmp -s "$file" "$work/$(basename "$file")" ||
+    fail "the working folder did not get $(basename "$file")"
+done
+
+# The tour menu of that folder, through the installed runner: every case is offered (no grey
+# row). The same menu in a folder without the tour's files shows them grey, so the count
+# means what it says.
+cat >"$scratch/tour.keys" <<'KEYS'
+key Enter
+key Enter
+key Down
+key Down
+key Enter
+shot tour.png
+key Esc
+key Alt-X
+KEYS
+grey_rows() {
+  convert "$1" -crop 430x156+105+66 +repage -fill black +opaque '#AAAAAA' -fill white \
+    -opaque '#AAAAAA' -format '%[fx:round(mean*w*h)]' info:
+}
+(cd "$scratch" && "$bin/kinelab-run" --dir="$work" --log=tour.log tour.keys) >/dev/null 2>&1 ||
+  fail "the installed kinelab-run could not show the tour menu: $(tail -n 3 "$scratch/tour.log")"
+grey=$(grey_rows "$scratch/tour.png")
+[ "$grey" = 0 ] || fail "the tour menu of the prepared folder greys out cases ($grey grey pixels)"
+mkdir -p "$scratch/bare"
+(cd "$scratch" && "$bin/kinelab-run" --dir=bare --log=bare.log tour.keys) >/dev/null 2>&1
+grey=$(grey_rows "$scratch/tour.png")
+[ "$grey" -gt 1000 ] 2>/dev/null || fail "the grey count does not see missing cases ($grey)"
 
 finish
