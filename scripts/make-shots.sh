@@ -60,7 +60,7 @@ if [ -z "$runner" ]; then
   runner="$root/build/tools/kinelab-run"
   if [ ! -x "$runner" ]; then
     cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DKINELAB_TESTS=OFF -DKINELAB_BENCHMARKS=OFF >/dev/null
+      -DKINELAB_TESTS=OFF -DKINELAB_BENCHMARKS=OFF -DKINELAB_MAN_PAGES=OFF >/dev/null
     cmake --build "$root/build" --target kinelab-run
   fi
 fi

@@ -1,13 +1,18 @@
 # Shared by run.sh and test.sh: the Debian packages kinelab needs, and their installation.
 # Sourced, not run.
 
-# What building and running needs.
+# What building and running needs (scripts/run.sh installs these only).
 KINELAB_PACKAGES=(libsdl2-dev libpng-dev zlib1g-dev hershey-fonts-data console-setup-linux
-  cmake ninja-build g++ libgtest-dev libbenchmark-dev pkg-config)
-# What the tests need besides: a virtual display and its tools for the window tests,
-# clang for the fuzzing targets with its sanitizer and libFuzzer runtimes (only recommended
-# by clang, so not installed with it here), and clang-format for the format check.
-KINELAB_TEST_PACKAGES=(xvfb xdotool imagemagick clang libclang-rt-dev clang-format)
+  cmake ninja-build g++ pkg-config)
+# What the tests need besides: the test and benchmark libraries; a virtual display and its
+# tools for the window tests; clang for the fuzzing targets with its sanitizer and libFuzzer
+# runtimes (only recommended by clang, so not installed with it here); clang-format for the
+# format check; scdoc for the man pages, and what checks the installed tree and the Debian
+# package: the desktop-entry and AppStream validators, man, rsvg-convert for the icon, and
+# dpkg-shlibdeps and file, which CPack's DEB generator runs.
+KINELAB_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick clang
+  libclang-rt-dev clang-format scdoc desktop-file-utils appstream man-db librsvg2-bin dpkg-dev
+  file)
 # What the browser build needs (its JavaScript optimizer needs Debian's acorn and python3
 # runs emscripten), and what its tests need besides: a browser and ImageMagick.
 KINELAB_WEB_PACKAGES=(emscripten node-acorn python3 cmake ninja-build g++ zlib1g-dev

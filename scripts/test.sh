@@ -128,7 +128,10 @@ check_format() {
 check_format
 # Warnings stop these builds, and assertions stay on in their optimised build type.
 strict=(-DKINELAB_WARNINGS_AS_ERRORS=ON -DKINELAB_ASSERTIONS=ON)
-run_build normal "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${strict[@]}"
+# The normal build installs its data under share/games, as a games package does, so that the
+# install tests check a layout other than the default one; the sanitized build keeps it.
+run_build normal "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${strict[@]}" \
+  -DCMAKE_INSTALL_DATADIR=share/games
 # Leaks are errors too; halt_on_error keeps a failing test's report short.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -9,6 +9,14 @@ add_test(NAME install_layout
                  "${CMAKE_INSTALL_DATAROOTDIR}" "${CMAKE_INSTALL_MANDIR}" "${CMAKE_INSTALL_DOCDIR}")
 set_tests_properties(install_layout PROPERTIES TIMEOUT 300)
 
+# The Debian package of the build: made, installed, run from a clean account and purged. Only
+# in the normal build: the sanitized programs are not what a package ships.
+if(NOT KINELAB_SANITIZE)
+  add_test(NAME deb_package
+           COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tools/deb_package_test.sh" "${CMAKE_BINARY_DIR}")
+  set_tests_properties(deb_package PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+endif()
+
 # The real kinelab, installed, in a window on a virtual display of the test's own, driven by
 # typed keys and checked through screenshots; skipped only where Xvfb, xdotool or ImageMagick
 # is not installed.

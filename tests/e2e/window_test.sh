@@ -99,8 +99,9 @@ for stage in "${stages[@]}"; do
   echo "shot ref-$name.png" >>"$script"
 done
 echo "key Enter" >>"$script"
-mkdir -p "$scratch/reference-work"
-cp "$prefix"/share/kinelab/* "$scratch/reference-work/"
+# The reference folder is prepared by the installed launcher, as the window's will be.
+KINELAB_WORKDIR="$scratch/reference-work" "$prefix/bin/kinelab-launch" --where >/dev/null ||
+  fail "the installed launcher could not prepare a working folder"
 (cd "$scratch" && "$runner" --dir reference-work --log reference.log reference.script) \
   >"$scratch/reference.out" 2>&1 || fail "the headless reference run failed: $(cat "$scratch/reference.log")"
 
@@ -123,7 +124,7 @@ export DISPLAY=":$(head -n 1 "$scratch/display")"
 # errors still stop the run, and the headless runs of the same code check for leaks.
 (
   cd "$scratch" || exit 1
-  exec env XDG_DATA_HOME="$scratch/data-home" HOME="$scratch/home" SDL_AUDIODRIVER=dummy \
+  exec env -u KINELAB_WORKDIR XDG_DATA_HOME="$scratch/data-home" HOME="$scratch/home" SDL_AUDIODRIVER=dummy \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     "$prefix/bin/kinelab-launch" --no-intro
 ) >"$scratch/program.out" 2>&1 &
