@@ -2,8 +2,10 @@
 // characters, and which keys leave their character to the typed text.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/sdl/key_map.h"
 
 namespace {
@@ -114,4 +116,39 @@ TEST(KeyMapAltTest, GivesThePcScanCodeOfEveryLetterAndDigit) {
     EXPECT_EQ(got.kind, KeyAction::kBytes) << c.key;
     EXPECT_EQ(BytesOf(got), (std::vector<uint8_t>{0, c.scan})) << "Alt-" << c.key;
   }
+}
+
+// Text read from a terminal when there is no window: characters as typed text, a line end as
+// Enter, and a character whose bytes come in two reads is held back until it is whole.
+TEST(TerminalInputTest, TurnsTerminalTextIntoKeys) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> reads;
+    std::vector<uint8_t> keys;
+    std::string left;
+  };
+  const Case cases[] = {
+      {"a line", {"C:\\KINELAB\n"}, {'C', ':', '\\', 'K', 'I', 'N', 'E', 'L', 'A', 'B', 13}, ""},
+      {"carriage return dropped", {"ab\r\n"}, {'a', 'b', 13}, ""},
+      {"two lines in one read", {"1\n2\n"}, {'1', 13, '2', 13}, ""},
+      {"no line end yet", {"ab"}, {'a', 'b'}, ""},
+      {"accented letter", {"perch\xC3\xA8\n"}, {'p', 'e', 'r', 'c', 'h', 0x8A, 13}, ""},
+      {"split accented letter", {"\xC3", "\xA8"}, {0x8A}, ""},
+      {"unfinished three-byte character", {"x\xE2\x82"}, {'x'}, "\xE2\x82"},
+      {"an empty line is Enter", {"\n"}, {13}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearKeys();
+    std::string pending;
+    for (const std::string& read : c.reads) {
+      pending += read;
+      QueueTerminalInput(pending);
+    }
+    std::vector<uint8_t> keys;
+    for (uint8_t code = 0; TakeKey(code);) keys.push_back(code);
+    EXPECT_EQ(keys, c.keys);
+    EXPECT_EQ(pending, c.left);
+  }
+  ClearKeys();
 }

@@ -146,20 +146,62 @@ TEST_F(RunTest, BadUseIsRefusedBeforeTheProgramStarts) {
     const char* script;
     const char* options;
     const char* message;
+    bool hint;  // a command line that is wrong points to --help
   };
   const Case cases[] = {
-      {"key Enter\n", "--program nessuno", "unknown program"},
-      {"key Enter\n", "--heap molta", "bad --heap"},
-      {"key Enter\n", "--colore", "unknown option"},
-      {"key Enter\nkey Ctrl-C\n", "", "script line 2: unknown key"},
-      {"premi Enter\n", "", "script line 1: unknown command"},
+      {"key Enter\n", "--program nessuno", "unknown program 'nessuno'", true},
+      {"key Enter\n", "--program=nessuno", "unknown program 'nessuno'", true},
+      {"key Enter\n", "--heap molta", "--heap needs a number of bytes, not 'molta'", true},
+      {"key Enter\n", "--heap=-1", "--heap needs a number of bytes, not '-1'", true},
+      {"key Enter\n", "--colore", "unknown or ambiguous option '--colore'", true},
+      {"key Enter\n", "--colore=rosso", "unknown or ambiguous option '--colore'", true},
+      {"key Enter\n", "-x", "unknown option '-x'", true},
+      {"key Enter\n", "--no-display=yes", "unknown or ambiguous option '--no-display'", true},
+      {"key Enter\n", "extra.txt", "one key script only, not also 'script.txt'", true},
+      {"key Enter\nkey Ctrl-C\n", "", "script.txt: script line 2: unknown key", false},
+      {"premi Enter\n", "", "script.txt: script line 1: unknown command", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
     EXPECT_EQ(Run(c.script, c.options), 2);
     const std::string text = ReadFile(root / "stderr.txt");
-    EXPECT_NE(text.find(c.message), std::string::npos) << text;
+    EXPECT_EQ(text.rfind(std::string("kinelab-run: ") + c.message, 0), 0u) << text;
+    EXPECT_EQ(text.find("Try 'kinelab-run --help'") != std::string::npos, c.hint) << text;
     EXPECT_TRUE(log.empty());
+  }
+}
+
+TEST_F(RunTest, AValueGoesAfterAnEqualsSignOrAsTheNextWord) {
+  // The script first, then options in both spellings.
+  WriteFile(root / "script.txt", "key Enter\nkey Enter\nkey Alt-X\n");
+  const std::string command = "cd '" + root.string() + "' && '" + kRunner.string() +
+                              "' script.txt --dir=work --log=run.log --final end.png --heap=74000" +
+                              " > stdout.txt 2> stderr.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // Too little memory: the heap option was taken; the log and the final shot were written.
+  const std::vector<std::string> written = Lines(ReadFile(root / "run.log"));
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.front(), "console Memoria insufficiente (necessari circa 207 kb liberi).");
+  EXPECT_TRUE(fs::exists(root / "end.png"));
+}
+
+TEST_F(RunTest, HelpAndVersionGoToStandardOutputAndRunNothing) {
+  const struct {
+    const char* option;
+    std::vector<const char*> says;
+  } cases[] = {
+      {"--help", {"usage: kinelab-run", "--program=NAME", "--final=FILE", "key NAME"}},
+      {"--version", {"kinelab-run (kinelab) ", "MIT", "Dr. A. V. Hershey"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    EXPECT_EQ(Run("key Enter\n", c.option), 0);
+    const std::string text = ReadFile(root / "stdout.txt");
+    for (const char* part : c.says) EXPECT_NE(text.find(part), std::string::npos) << part;
+    EXPECT_EQ(ReadFile(root / "stderr.txt"), "");
+    EXPECT_TRUE(log.empty()) << "the program ran";
   }
 }
 

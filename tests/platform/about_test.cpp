@@ -1,0 +1,110 @@
+// What the programs say about themselves: the version text with the licence and the fonts'
+// notice, and the answers to --help and --version of the programs that take no options.
+#include "platform/about.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The text with every run of blanks and line ends as one blank.
+std::string Flowed(const std::string& text) {
+  std::string flowed;
+  for (const char c : text) {
+    const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+    if (!blank) {
+      flowed += c;
+    } else if (flowed.empty() || flowed.back() != ' ') {
+      flowed += ' ';
+    }
+  }
+  return flowed;
+}
+
+// Digits, a point, digits, and maybe a second point and digits.
+bool IsVersion(const std::string& text) {
+  int points = 0;
+  bool digitBefore = false;
+  for (const char c : text) {
+    if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
+      digitBefore = true;
+    } else if (c == '.' && digitBefore && points < 2) {
+      ++points;
+      digitBefore = false;
+    } else {
+      return false;
+    }
+  }
+  return points >= 1 && digitBefore;
+}
+
+TEST(AboutTest, TheNoticeCarriesTheAcknowledgementsTheFontsAskFor) {
+  const std::string notice = Flowed(FontNotice());
+  for (const char* sentence :
+       {"The Hershey Fonts were originally created by Dr. A. V. Hershey while working at the "
+        "U. S. National Bureau of Standards.",
+        "The format of the Font data in this distribution was originally created by James Hurt "
+        "Cognition, Inc. 900 Technology Park Drive Billerica, MA 01821 "
+        "(mit-eddie!ci-dandelion!hurt)",
+        "Uni2-VGA8 and Uni2-VGA16", "public domain"}) {
+    EXPECT_NE(notice.find(sentence), std::string::npos) << sentence;
+  }
+}
+
+TEST(AboutTest, TheVersionTextNamesProgramVersionAndLicence) {
+  const std::string version = KinelabVersion();
+  EXPECT_TRUE(IsVersion(version)) << version;
+  const struct {
+    const char* program;
+    bool fonts;
+    std::string firstLine;
+  } cases[] = {
+      {"kinelab", true, "kinelab " + version},
+      {"kinelabd", true, "kinelabd (kinelab) " + version},
+      {"kinelab-curves", false, "kinelab-curves (kinelab) " + version},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    const std::string text = VersionText(c.program, c.fonts);
+    EXPECT_EQ(text.substr(0, text.find('\n')), c.firstLine);
+    EXPECT_NE(text.find("Copyright (c) "), std::string::npos);
+    EXPECT_NE(text.find("MIT licence"), std::string::npos);
+    EXPECT_EQ(text.find(FontNotice()) != std::string::npos, c.fonts);
+  }
+}
+
+std::optional<int> Answer(std::vector<std::string> words, std::string& printed) {
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  testing::internal::CaptureStdout();
+  const std::optional<int> code =
+      AnswerInfoOption(static_cast<int>(argv.size()), argv.data(), "kinelab", "the help\n");
+  printed = testing::internal::GetCapturedStdout();
+  return code;
+}
+
+TEST(AboutTest, HelpOrVersionIsAnsweredAndAnyOtherArgumentIgnored) {
+  const struct {
+    const char* name;
+    std::vector<std::string> argv;
+    std::optional<int> code;
+    std::string printed;
+  } cases[] = {
+      {"no arguments", {"kinelab"}, std::nullopt, ""},
+      {"other arguments", {"kinelab", "cubo.dwg", "-x", "--helpful"}, std::nullopt, ""},
+      {"help", {"kinelab", "--help"}, 0, "the help\n"},
+      {"version among others", {"kinelab", "-x", "--version"}, 0, VersionText("kinelab", true)},
+      {"the first of the two", {"kinelab", "--help", "--version"}, 0, "the help\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string printed;
+    EXPECT_EQ(Answer(c.argv, printed), c.code);
+    EXPECT_EQ(printed, c.printed);
+  }
+}
+
+}  // namespace
