@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Remake the screenshots of the user's manual: every docs/shots/*.keys script is run headless
 # by kinelab-run in a fresh working folder seeded with the shipped archives, help documents
-# and settings, and its "shot NAME.png" lines write the pictures into the output folder.
+# and settings, and its "shot NAME.png" lines write the page shots (the 640x350 graphics page,
+# or the text console at 640x400) into the raw/ folder of the output folder. Each page shot
+# is then shown as the window shows it, at 4:3 (640x480, smoothed), as NAME.png in the output
+# folder: the manual shows these, so that a circle is round; the tests look at the raw ones.
 #
 #   scripts/make-shots.sh [--runner PATH] [--out DIR] [SCRIPT.keys...]
 #
@@ -11,7 +14,7 @@
 #   SCRIPT.keys    the scripts to run (default: every docs/shots/*.keys)
 #
 # A script must end the program normally (exit code 0) and make every shot it names;
-# otherwise the run's log is shown and this script fails.
+# otherwise the run's log is shown and this script fails. The 4:3 pictures need ImageMagick.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -32,7 +35,7 @@ while [ $# -gt 0 ]; do
       shift 2
       ;;
     -h | --help)
-      sed -n '2,14s/^# \{0,1\}//p' "$0"
+      sed -n '2,17s/^# \{0,1\}//p' "$0"
       exit 0
       ;;
     -*)
@@ -70,8 +73,14 @@ if [ ! -x "$runner" ]; then
 fi
 runner=$(cd "$(dirname "$runner")" && pwd)/$(basename "$runner")
 
-mkdir -p "$out"
+if ! command -v convert >/dev/null 2>&1; then
+  echo "make-shots: the 4:3 pictures need ImageMagick's convert (apt-get install imagemagick)" >&2
+  exit 2
+fi
+
+mkdir -p "$out/raw"
 out=$(cd "$out" && pwd)
+raw="$out/raw"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kinelab-shots-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
@@ -92,12 +101,14 @@ for script in "${scripts[@]}"; do
 
   # The shots are written relative to the folder the runner starts in.
   code=0
-  (cd "$out" && "$runner" --dir "$work" --log "$scratch/$name/run.log" "$script" \
+  (cd "$raw" && "$runner" --dir "$work" --log "$scratch/$name/run.log" "$script" \
     >"$scratch/$name/stdout.txt" 2>"$scratch/$name/stderr.txt") || code=$?
 
   missing=()
+  shots=()
   while read -r shot; do
-    [ -s "$out/$shot" ] || missing+=("$shot")
+    shots+=("$shot")
+    [ -s "$raw/$shot" ] || missing+=("$shot")
   done < <(sed -n 's/^[[:space:]]*shot[[:space:]]\{1,\}\([^[:space:]]*\)[[:space:]]*$/\1/p' "$script")
 
   if [ "$code" -ne 0 ] || [ ${#missing[@]} -gt 0 ]; then
@@ -109,6 +120,14 @@ for script in "${scripts[@]}"; do
     failed=1
     continue
   fi
+  # The page stretched to 4:3 as the window stretches it, linearly between the rows; no
+  # time stamps, so that a picture made again from the same shot is the same file.
+  for shot in "${shots[@]}"; do
+    if ! convert "$raw/$shot" -filter Triangle -resize '640x480!' -strip "$out/$shot"; then
+      echo "make-shots: $shot could not be made 4:3" >&2
+      failed=1
+    fi
+  done
   grep '^shot ' "$scratch/$name/run.log" | sed "s|^shot |made $name: |"
 done
 exit $failed

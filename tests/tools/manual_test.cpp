@@ -3,7 +3,9 @@
 // text describes them, and the kinelab-curves example prints what the manual prints.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -94,7 +96,8 @@ class ManualShots : public ::testing::Test {
   }
   static void TearDownTestSuite() { folder_.reset(); }
   static std::string Output() { return ReadFile(root_ / "output.txt"); }
-  static Picture Made(const std::string& name) { return ReadShot(root_ / "shots" / name); }
+  // The page shot the manual's picture is made from.
+  static Picture Made(const std::string& name) { return ReadShot(root_ / "shots" / "raw" / name); }
 
   static std::unique_ptr<ScratchFolder> folder_;
   static fs::path root_;
@@ -110,21 +113,100 @@ TEST_F(ManualShots, TheScriptRemakesEveryPictureTheManualShowsAndNoOther) {
   const std::set<std::string> linked = LinkedShots();
   ASSERT_FALSE(linked.empty()) << "no picture links found in " << kManual;
 
-  std::set<std::string> made;
-  for (const auto& entry : fs::directory_iterator(root_ / "shots")) {
-    made.insert(entry.path().filename().string());
+  // Each picture is made twice: the page shot in raw/, and the picture the manual shows.
+  for (const fs::path& folder : {fs::path("."), fs::path("raw")}) {
+    SCOPED_TRACE(folder.string());
+    std::set<std::string> made;
+    for (const auto& entry : fs::directory_iterator(root_ / "shots" / folder)) {
+      if (entry.path().extension() == ".png") made.insert(entry.path().filename().string());
+    }
+    for (const std::string& name : linked) {
+      EXPECT_TRUE(made.count(name)) << name << " is shown by the manual but no key script makes it";
+      EXPECT_TRUE(fs::exists(kSource / "docs" / "shots" / folder / name))
+          << name << " is not committed";
+    }
+    // A committed picture that no script makes any more would go stale unnoticed.
+    for (const auto& entry : fs::directory_iterator(kSource / "docs" / "shots" / folder)) {
+      if (entry.path().extension() != ".png") continue;
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(made.count(name)) << "docs/shots/" << name << " is not remade by any script";
+      EXPECT_TRUE(linked.count(name)) << "docs/shots/" << name << " is not shown by the manual";
+    }
   }
-  for (const std::string& name : linked) {
-    EXPECT_TRUE(made.count(name)) << name << " is shown by the manual but no key script makes it";
-    EXPECT_TRUE(fs::exists(kSource / "docs" / "shots" / name)) << name << " is not committed";
+}
+
+TEST_F(ManualShots, TheCommittedPicturesAreTheScreensOfToday) {
+  ASSERT_EQ(code_, 0) << Output();
+  for (const std::string& name : LinkedShots()) {
+    SCOPED_TRACE(name);
+    const Picture committed = ReadShot(kSource / "docs" / "shots" / "raw" / name);
+    const Picture made = Made(name);
+    ASSERT_EQ(committed.width, made.width);
+    ASSERT_EQ(committed.height, made.height);
+    int differing = 0;
+    for (size_t i = 0; i < made.pixels.size(); ++i)
+      differing += committed.pixels[i] != made.pixels[i];
+    EXPECT_EQ(differing, 0) << "docs/shots/raw/" << name
+                            << " is not what the program shows now: run scripts/make-shots.sh";
+    const RgbPicture shown = ReadRgbPicture(kSource / "docs" / "shots" / name);
+    const RgbPicture remade = ReadRgbPicture(root_ / "shots" / name);
+    EXPECT_TRUE(shown.rgb == remade.rgb) << "docs/shots/" << name << " is not made from its shot";
   }
-  // A committed picture that no script makes any more would go stale unnoticed.
-  for (const auto& entry : fs::directory_iterator(kSource / "docs" / "shots")) {
-    if (entry.path().extension() != ".png") continue;
-    const std::string name = entry.path().filename().string();
-    EXPECT_TRUE(made.count(name)) << "docs/shots/" << name << " is not remade by any script";
-    EXPECT_TRUE(linked.count(name)) << "docs/shots/" << name << " is not shown by the manual";
+}
+
+// The manual shows every page as the window does, at 4:3: stretched from 350 (or, for the text
+// console, 400) rows to 480. Where three rows of the page shot agree, the picture has that
+// colour exactly; and a circle of the drawing is round.
+TEST_F(ManualShots, ThePicturesShowThePagesAtFourToThree) {
+  ASSERT_EQ(code_, 0) << Output();
+  for (const std::string& name : LinkedShots()) {
+    SCOPED_TRACE(name);
+    const Picture page = Made(name);
+    const RgbPicture picture = ReadRgbPicture(root_ / "shots" / name);
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, 480);
+    int compared = 0, differing = 0;
+    for (int y = 1; y + 1 < page.height; ++y) {
+      const int row = static_cast<int>((y + 0.5) * picture.height / page.height);
+      for (int x = 0; x < page.width; ++x) {
+        const int colour = page.At(x, y);
+        if (colour == kNotInPalette || page.At(x, y - 1) != colour || page.At(x, y + 1) != colour)
+          continue;
+        ++compared;
+        differing += picture.At(x, row) != PaletteRgb(colour);
+      }
+    }
+    EXPECT_GT(compared, page.width * page.height / 2);
+    EXPECT_EQ(differing, 0) << "of " << compared << " pixels";
   }
+
+  // The fixed polhode of the Poinsot cones is a circle: its light green curve is as wide as it
+  // is tall in the picture, and 1.37 times wider on the page.
+  const auto aspect = [](int width, int height, const std::function<bool(int, int)>& green) {
+    int x1 = width, y1 = height, x2 = -1, y2 = -1;
+    for (int y = 10; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        if (!green(x, y)) continue;
+        x1 = std::min(x1, x);
+        x2 = std::max(x2, x);
+        y1 = std::min(y1, y);
+        y2 = std::max(y2, y);
+      }
+    }
+    return static_cast<double>(x2 - x1 + 1) / (y2 - y1 + 1);
+  };
+  const Picture page = Made("fixed_polhode.png");
+  const RgbPicture picture = ReadRgbPicture(root_ / "shots" / "fixed_polhode.png");
+  EXPECT_NEAR(
+      aspect(page.width, page.height, [&](int x, int y) { return page.At(x, y) == LIGHTGREEN; }),
+      480.0 / 350.0, 0.03);
+  EXPECT_NEAR(aspect(picture.width, picture.height,
+                     [&](int x, int y) {
+                       const uint32_t rgb = picture.At(x, y);
+                       const int r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+                       return g > 0x60 && g > r + 0x30 && g > b + 0x30;
+                     }),
+              1.0, 0.02);
 }
 
 // What a caption promises, as colours a person would see in named places.
@@ -345,6 +427,53 @@ TEST_F(ManualExamples, TheExampleArchivesReadAsTheTextDescribesThem) {
     EXPECT_DOUBLE_EQ(got.p2, row.expected.p2);
     EXPECT_DOUBLE_EQ(got.p3, row.expected.p3);
     EXPECT_DOUBLE_EQ(got.p4, row.expected.p4);
+  }
+}
+
+// The manual says why both polhode screens are empty with the example top and the default
+// answers: every axis goes through the still body origin, on the plane of the polhodes, and each
+// polhode is one point, a single pixel on the crossing of the plan's axes.
+TEST_F(ManualExamples, TheExampleTopShowsNoPolhodeWithTheDefaultAnswers) {
+  const std::string keys =
+      kPastTitle + MenuRow(4) +
+      // The example body and motion from the archive, the axonometric view at scale 3.
+      "type e\nkey Enter\nline triangolo\ntype e\nline trottola\ntype a\nline 3\n" + MenuRow(5) +
+      // The default answers: the barycentre, and the plane through it.
+      "type n\ntype n\nkey Enter\nwait 3\nkey Esc\nwait 10\nkey Esc\nwait 10\nkey Esc\n"
+      "wait 20\nshot fixed.png\nkey Esc\nwait 20\nshot moving.png\nkey Esc\ntype s\nkey Enter\n";
+  folder.Write("top.keys", keys);
+  ASSERT_EQ(ExitCode("cd '" + root_.string() + "' && '" + kRunner.string() +
+                     "' --log=top.log top.keys > run.out 2>&1"),
+            0)
+      << ReadFile(root_ / "top.log");
+  const struct {
+    const char* shot;
+    int curve;  // the colour the polhode is drawn in
+  } screens[] = {{"fixed.png", LIGHTGREEN}, {"moving.png", LIGHTCYAN}};
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(screen.shot);
+    const Picture shot = ReadShot(root_ / screen.shot);
+    ASSERT_EQ(shot.height, 350);
+    const Rect below{0, 10, 639, 349};
+    EXPECT_LE(CountColour(shot, below, screen.curve), 1);
+    // The axes are the column and the row with the most light magenta; the point is where they
+    // cross.
+    int axisX = 0, axisY = 10;
+    for (int x = 0; x < 640; ++x) {
+      if (CountColour(shot, {x, 10, x, 349}, LIGHTMAGENTA) >
+          CountColour(shot, {axisX, 10, axisX, 349}, LIGHTMAGENTA))
+        axisX = x;
+    }
+    for (int y = 10; y < 350; ++y) {
+      if (CountColour(shot, {0, y, 639, y}, LIGHTMAGENTA) >
+          CountColour(shot, {0, axisY, 639, axisY}, LIGHTMAGENTA))
+        axisY = y;
+    }
+    EXPECT_EQ(CountColour(shot, below, screen.curve),
+              CountColour(shot, {axisX - 2, axisY - 2, axisX + 2, axisY + 2}, screen.curve))
+        << "a point away from the crossing at (" << axisX << ", " << axisY << ")";
+    // The plan itself is there: its axes in light magenta.
+    EXPECT_GT(CountColour(shot, below, LIGHTMAGENTA), 300);
   }
 }
 
