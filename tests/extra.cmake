@@ -9,6 +9,10 @@ add_test(NAME install_layout
                  "${CMAKE_INSTALL_DATAROOTDIR}" "${CMAKE_INSTALL_MANDIR}" "${CMAKE_INSTALL_DOCDIR}")
 set_tests_properties(install_layout PROPERTIES TIMEOUT 300)
 
+# The run script with stand-ins for the package manager and cmake.
+add_test(NAME run_script
+         COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tools/run_script_test.sh" "${CMAKE_SOURCE_DIR}")
+
 # The Debian package of the build: made, installed, run from a clean account and purged. Only
 # in the normal build: the sanitized programs are not what a package ships.
 if(NOT KINELAB_SANITIZE)
