@@ -36,7 +36,7 @@ finish() {
   exit 1
 }
 
-for tool in desktop-file-validate appstreamcli man convert; do
+for tool in desktop-file-validate appstreamcli man convert rsvg-convert; do
   command -v "$tool" >/dev/null 2>&1 ||
     fail "$tool is not installed (scripts/packages.sh lists it among the test packages)"
 done
@@ -105,6 +105,10 @@ for size in 48 128 256; do
   else
     got=$(identify -format '%wx%h' "$icon" 2>&1)
     [ "$got" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $got"
+    # The PNG is the SVG drawn at that size (packaging/make-icon.py makes both).
+    rsvg-convert -w "$size" -h "$size" "$icons/scalable/apps/kinelab.svg" >"$scratch/icon.png"
+    differing=$(compare -metric AE -fuzz 2% "$scratch/icon.png" "$icon" null: 2>&1)
+    [ "$differing" = 0 ] || fail "the ${size}x${size} icon is not the SVG's picture ($differing pixels)"
   fi
 done
 metainfo="$root/$datarootdir/metainfo/org.kinelab.kinelab.metainfo.xml"
