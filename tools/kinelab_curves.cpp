@@ -9,6 +9,7 @@
 #include "kinematics/curves.h"
 #include "kinematics/kinematics.h"
 #include "model/archive.h"
+#include "platform/about.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ const char* const kUsageHead =
 const char* const kUsageTail =
     "--view V      the view whose screen the numbers follow: A axonometric (default),\n"
     "              L plan, P perspective\n"
-    "--help        this text\n";
+    "--help        this text\n"
+    "--version     the version and the licence\n";
 
 // A number of the drawings' table as the usage writes it.
 std::string Figure(double value) {
@@ -89,6 +91,10 @@ int main(int argc, char** argv) {
   for (const std::string& a : args) {
     if (a == "--help" || a == "-h") {
       std::fputs(Usage().c_str(), stdout);
+      return 0;
+    }
+    if (a == "--version") {
+      std::fputs(VersionText("kinelab-curves", false).c_str(), stdout);
       return 0;
     }
   }
