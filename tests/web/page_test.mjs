@@ -145,7 +145,13 @@ async function archives() {
     await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
     const session = await page.createCDPSession();
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-    await page.click('#download');
+    // The working folder is mounted a moment after the program starts: until then the button
+    // says so and lists nothing.
+    for (let i = 0; i < 100; ++i) {
+      await page.click('#download');
+      if (await page.$eval('#downloads', element => !element.hidden)) break;
+      await pause(100);
+    }
     const names = await page.$$eval('#download-list a', links => links.map(link => link.textContent));
     await check('uploaded_archive_is_listed_after_a_reload', async () => {
       if (!names.includes('prova.dwg')) return `listed: ${names.join(' ')}`;
