@@ -3,6 +3,7 @@
 #include "kinematics/curves.h"
 
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -185,9 +186,12 @@ std::string CurveCsvRow(const std::vector<double>& row) {
   std::string text;
   char buffer[64];
   for (std::size_t i = 0; i < row.size(); ++i) {
-    std::snprintf(buffer, sizeof buffer, "%.17g", row[i]);
     if (i > 0) text += ',';
-    text += buffer;
+    // The shortest text that reads back as the same double: 0.03, not 0.029999999999999999.
+    // A negative zero is a zero (the sign of a product of zeros means nothing here).
+    const double value = row[i] == 0.0 ? 0.0 : row[i];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text.append(buffer, ec == std::errc() ? end : buffer);
   }
   return text;
 }

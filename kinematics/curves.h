@@ -69,5 +69,6 @@ CurveResult ForEachCurveRow(CurveMode mode, const Motion& motion, const CurveOpt
 // The whole table of a curve.
 CurveResult ComputeCurve(CurveMode mode, const Motion& motion, const CurveOptions& options,
                          CurveTable& table);
-// One CSV line (no line end) of numbers with 17 significant digits.
+// One CSV line (no line end): each number in the shortest form that reads back as the same
+// double, and zero as 0 whatever its sign.
 std::string CurveCsvRow(const std::vector<double>& row);

@@ -10,6 +10,7 @@
 #include "kinematics/kinematics.h"
 #include "model/archive.h"
 #include "platform/about.h"
+#include "tools/command_line.h"
 
 namespace {
 
@@ -17,6 +18,9 @@ namespace {
 const char* const kUsageHead =
     "usage: kinelab-curves MODE --motion FILE.fct [--solid FILE.dwg] [--origin X,Y,Z]\n"
     "                      [--height H] [--to T] [--step DT] [--length L] [--view A|L|P]\n"
+    "\n"
+    "Each option takes its value as --option=VALUE or --option VALUE, before or after MODE.\n"
+    "Numbers are printed in the shortest form that reads back as the same value.\n"
     "\n"
     "MODE is one of:\n"
     "  placement       t,ox,oy,oz,m1..m9: body origin and rotation (columns: body axes)\n"
@@ -59,7 +63,8 @@ std::string Usage() {
 }
 
 int UsageError(const std::string& problem) {
-  std::fprintf(stderr, "kinelab-curves: %s\n%s", problem.c_str(), Usage().c_str());
+  std::fprintf(stderr, "kinelab-curves: %s\nTry 'kinelab-curves --help' for more information.\n",
+               problem.c_str());
   return 2;
 }
 
@@ -87,61 +92,85 @@ bool ParsePoint(const std::string& text, Vec3& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  for (const std::string& a : args) {
-    if (a == "--help" || a == "-h") {
-      std::fputs(Usage().c_str(), stdout);
-      return 0;
-    }
-    if (a == "--version") {
-      std::fputs(VersionText("kinelab-curves", false).c_str(), stdout);
-      return 0;
-    }
-  }
-  if (args.empty()) return UsageError("no mode given");
-  const std::optional<CurveMode> mode = CurveModeFromName(args[0]);
-  if (!mode) return UsageError("unknown mode '" + args[0] + "'");
-
+  enum { kMotion = 1, kSolid, kOrigin, kHeight, kTo, kStep, kLength, kView, kHelp, kVersion };
+  static const option kOptions[] = {
+      {"motion", required_argument, nullptr, kMotion},
+      {"solid", required_argument, nullptr, kSolid},
+      {"origin", required_argument, nullptr, kOrigin},
+      {"height", required_argument, nullptr, kHeight},
+      {"to", required_argument, nullptr, kTo},
+      {"step", required_argument, nullptr, kStep},
+      {"length", required_argument, nullptr, kLength},
+      {"view", required_argument, nullptr, kView},
+      {"help", no_argument, nullptr, kHelp},
+      {"version", no_argument, nullptr, kVersion},
+      {nullptr, 0, nullptr, 0},
+  };
   std::string motionFile, solidFile;
   std::optional<Vec3> origin;
   CurveOptions options;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& name = args[i];
-    if (i + 1 >= args.size()) return UsageError("option '" + name + "' needs a value");
-    const std::string& value = args[++i];
+  opterr = 0;
+  for (;;) {
+    const int option = getopt_long(argc, argv, ":h", kOptions, nullptr);
+    if (option == -1) break;
+    const std::string value = optarg != nullptr ? optarg : "";
+    const std::string name = option >= kMotion && option <= kView
+                                 ? std::string("--") + kOptions[option - kMotion].name
+                                 : std::string();
     double number = 0.0;
-    if (name == "--motion") {
-      motionFile = value;
-    } else if (name == "--solid") {
-      solidFile = value;
-    } else if (name == "--origin") {
-      Vec3 p;
-      if (!ParsePoint(value, p)) return UsageError("--origin needs X,Y,Z, not '" + value + "'");
-      origin = p;
-    } else if (name == "--view") {
-      if (value != "A" && value != "L" && value != "P") {
-        return UsageError("--view needs A, L or P, not '" + value + "'");
+    const bool numeric = option == kHeight || option == kTo || option == kStep || option == kLength;
+    if (numeric && !ParseNumber(value, number)) {
+      return UsageError(name + " needs a number, not '" + value + "'");
+    }
+    switch (option) {
+      case kMotion:
+        motionFile = value;
+        break;
+      case kSolid:
+        solidFile = value;
+        break;
+      case kOrigin: {
+        Vec3 p;
+        if (!ParsePoint(value, p)) return UsageError("--origin needs X,Y,Z, not '" + value + "'");
+        origin = p;
+        break;
       }
-      options.view = value[0];
-    } else if (name == "--height" || name == "--to" || name == "--step" || name == "--length") {
-      if (!ParseNumber(value, number)) {
-        return UsageError(name + " needs a number, not '" + value + "'");
-      }
-      if (name == "--height") {
+      case kHeight:
         options.heightFixed = true;
         options.height = number;
-      } else if (name == "--to") {
+        break;
+      case kTo:
         options.to = number;
-      } else if (name == "--step") {
-        if (!(number > 0.0)) return UsageError("--step must be positive");
-        options.step = number;
-      } else {
-        options.length = number;
-      }
-    } else {
-      return UsageError("unknown option '" + name + "'");
+        break;
+      case kStep:
+      case kLength:
+        // A step or a length of zero or less draws nothing meaningful.
+        if (!(number > 0.0))
+          return UsageError(name + " must be greater than 0, not '" + value + "'");
+        (option == kStep ? options.step : options.length) = number;
+        break;
+      case kView:
+        if (value != "A" && value != "L" && value != "P") {
+          return UsageError("--view needs A, L or P, not '" + value + "'");
+        }
+        options.view = value[0];
+        break;
+      case 'h':
+      case kHelp:
+        std::fputs(Usage().c_str(), stdout);
+        return 0;
+      case kVersion:
+        std::fputs(VersionText("kinelab-curves", false).c_str(), stdout);
+        return 0;
+      default:
+        return UsageError(OptionProblem(option, argv));
     }
   }
+  if (optind >= argc) return UsageError("no mode given");
+  const std::optional<CurveMode> mode = CurveModeFromName(argv[optind]);
+  if (!mode) return UsageError("unknown mode '" + std::string(argv[optind]) + "'");
+  if (optind + 1 < argc)
+    return UsageError("unexpected argument '" + std::string(argv[optind + 1]) + "'");
   if (motionFile.empty()) return UsageError("--motion FILE.fct is required");
 
   Motion motion;

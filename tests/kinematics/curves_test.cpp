@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "kinematics/kinematics.h"
 #include "support/motions.h"
@@ -164,7 +166,7 @@ TEST(Curves, RefusedCurvesGiveAReasonAndNoTable) {
   }
 }
 
-TEST(Curves, ModeNamesAndCsvNumbers) {
+TEST(Curves, ModeNames) {
   EXPECT_EQ(CurveModeFromName("fixed-polhode"), CurveMode::kFixedPolhode);
   EXPECT_EQ(CurveModeFromName("moving-axode"), CurveMode::kMovingAxode);
   EXPECT_FALSE(CurveModeFromName("Axis").has_value());
@@ -173,10 +175,29 @@ TEST(Curves, ModeNamesAndCsvNumbers) {
         CurveMode::kFixedPolhode, CurveMode::kMovingPolhode}) {
     EXPECT_EQ(CurveModeFromName(CurveModeName(mode)), mode) << CurveModeName(mode);
   }
-  EXPECT_EQ(CurveCsvRow({0.1, -2, 1e-20}), "0.10000000000000001,-2,9.9999999999999995e-21");
-  // 17 significant digits give back the same double.
-  const double x = 0.1 + 0.2;
-  EXPECT_EQ(std::stod(CurveCsvRow({x})), x);
+}
+
+TEST(Curves, CsvNumbersAreTheShortestThatReadBackTheSame) {
+  const struct {
+    std::vector<double> row;
+    const char* text;
+  } cases[] = {
+      {{0.1, -2, 1e-20}, "0.1,-2,1e-20"},
+      // The instants of repeated addition, as the drawings reach them.
+      {{0.01 + 0.01 + 0.01, 0.03 + 0.03}, "0.03,0.06"},
+      {{0.1 + 0.2}, "0.30000000000000004"},
+      // A negative zero is printed as a zero.
+      {{-0.0, 0.0 * -1.0, 5.0}, "0,0,5"},
+      {{-1e-300, 123456789012.5}, "-1e-300,123456789012.5"},
+      {{}, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CurveCsvRow(c.row), c.text);
+  }
+  // Every number reads back as the very same double.
+  for (const double x : {0.1 + 0.2, std::sqrt(2.0), 1.0 / 3.0, -4.8731993228199544, 1e-300}) {
+    EXPECT_EQ(std::stod(CurveCsvRow({x})), x);
+  }
 }
 
 }  // namespace

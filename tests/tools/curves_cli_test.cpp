@@ -94,19 +94,16 @@ TEST_F(CurvesTool, RollingDiscPolhodesAreTheLineAndTheUnitCircle) {
   }
 }
 
-TEST_F(CurvesTool, NumbersCarrySeventeenDigits) {
+TEST_F(CurvesTool, NumbersAreTheShortestThatReadBackTheSame) {
   ToolRun run = RunTool(dir_, "placement --motion disc.fct --to 0.03");
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.out.rfind("t,ox,oy,oz,m1,m2,m3,m4,m5,m6,m7,m8,m9\n0.029999999999999999,"
-                          "0.029999999999999999,0,0,",
-                          0),
-            0u)
+  EXPECT_EQ(run.out.rfind("t,ox,oy,oz,m1,m2,m3,m4,m5,m6,m7,m8,m9\n0.03,0.03,0,0,", 0), 0u)
       << run.out;
   std::string header;
   const auto rows = Rows(run.out, header);
   ASSERT_EQ(rows.size(), 1u);
   ASSERT_EQ(rows[0].size(), 13u);
-  // Enough digits that the printed text reads back to the very same double.
+  // The printed text reads back to the very same double.
   EXPECT_EQ(rows[0][4], std::cos(0.03));
   EXPECT_EQ(rows[0][5], std::sin(0.03));
   EXPECT_EQ(rows[0][7], -std::sin(0.03));
@@ -171,23 +168,63 @@ TEST_F(CurvesTool, BadFilesAndOptionsExitWithTwo) {
       {"axis --motion missing.fct", "missing.fct"},
       {"axis --motion bad.fct", "bad.fct, riga 4"},
       {"axis --motion disc.fct --solid bad.dwg", "bad.dwg, riga 3"},
-      {"spin --motion disc.fct", "usage"},
-      {"axis", "usage"},
-      {"axis --motion disc.fct --step 0", "usage"},
-      {"axis --motion disc.fct --to ten", "usage"},
-      {"axis --motion disc.fct --origin 1,2", "usage"},
-      {"axis --motion disc.fct --colour red", "usage"},
-      {"axis --motion", "usage"},
+      {"spin --motion disc.fct", "unknown mode 'spin'"},
+      {"axis", "--motion FILE.fct is required"},
+      {"--motion disc.fct", "no mode given"},
+      {"axis --motion disc.fct extra", "unexpected argument 'extra'"},
+      {"axis --motion disc.fct --step 0", "--step must be greater than 0, not '0'"},
+      {"axis --motion disc.fct --step=-0.5", "--step must be greater than 0, not '-0.5'"},
+      {"axis --motion disc.fct --length -5", "--length must be greater than 0, not '-5'"},
+      {"axis --motion disc.fct --length=0", "--length must be greater than 0, not '0'"},
+      {"axis --motion disc.fct --to ten", "--to needs a number, not 'ten'"},
+      {"axis --motion disc.fct --origin 1,2", "--origin needs X,Y,Z, not '1,2'"},
+      {"axis --motion disc.fct --colour red", "unknown or ambiguous option '--colour'"},
+      {"axis --motion disc.fct --colour=red", "unknown or ambiguous option '--colour'"},
+      {"axis --motion disc.fct -x", "unknown option '-x'"},
+      {"axis --motion", "option '--motion' needs a value"},
+      // A value is a value, even when it looks like an option.
+      {"axis --motion --help", "--help"},
       {"axis --motion disc.fct --view X", "--view needs A, L or P"},
       {"axis --motion disc.fct --view a", "--view needs A, L or P"},
-      {"axis --motion disc.fct --view", "usage"},
+      {"axis --motion disc.fct --view", "option '--view' needs a value"},
   };
   for (const Case& c : cases) {
     ToolRun run = RunTool(dir_, c.args);
     EXPECT_EQ(run.code, 2) << c.args;
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
+    // One English line that says what is wrong, on standard error.
+    EXPECT_EQ(run.err.rfind("kinelab-curves: ", 0), 0u) << c.args << ": " << run.err;
+    EXPECT_NE(run.err.substr(0, run.err.find('\n')).find(c.message), std::string::npos)
+        << c.args << ": " << run.err;
     EXPECT_EQ(run.out, "") << c.args;
   }
+}
+
+TEST_F(CurvesTool, OptionsTakeTheirValueEitherWayBeforeOrAfterTheMode) {
+  const ToolRun spaced = RunTool(dir_, "axis --motion disc.fct --to 0.1 --step 0.05");
+  ASSERT_EQ(spaced.code, 0) << spaced.err;
+  for (const char* args : {"axis --motion=disc.fct --to=0.1 --step=0.05",
+                           "--to 0.1 --motion=disc.fct axis --step 0.05",
+                           "--motion disc.fct --to=0.1 --step 0.05 axis"}) {
+    const ToolRun run = RunTool(dir_, args);
+    EXPECT_EQ(run.code, 0) << args << ": " << run.err;
+    EXPECT_EQ(run.out, spaced.out) << args;
+  }
+}
+
+TEST_F(CurvesTool, NumbersCarryNoRoundOffNoise) {
+  Write("spin.fct", "rotazione\r\nAt+B\r\n1\r\n0\r\nBarz\r\nAt+B\r\n0\r\n15\r\n");
+  const ToolRun run = RunTool(dir_, "placement --motion spin.fct --to 0.06");
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::vector<std::string> lines = kltest::Lines(run.out);
+  ASSERT_EQ(lines.size(), 3u) << run.out;
+  // The instants as the drawing reaches them, each in its shortest form; the still origin and
+  // the untouched matrix entries as plain zeros and ones, never -0.
+  EXPECT_EQ(lines[1].substr(0, lines[1].find(',', 5) + 1), "0.03,0,");
+  EXPECT_EQ(lines[2].rfind("0.06,0,0,15,", 0), 0u) << lines[2];
+  EXPECT_EQ(run.out.find("-0,"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("999999"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("000000"), std::string::npos) << run.out;
+  EXPECT_EQ(lines[2].substr(lines[2].rfind(',') + 1), "1") << "m9 of a turn about the vertical";
 }
 
 TEST_F(CurvesTool, TranslationHasNoAxisButHasAPlacement) {
@@ -203,6 +240,12 @@ TEST_F(CurvesTool, TranslationHasNoAxisButHasAPlacement) {
 TEST_F(CurvesTool, HelpPrintsTheUsage) {
   ToolRun run = RunTool(dir_, "--help");
   EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.err, "");
+  // --help as the value of an option is that value, not a request for help.
+  EXPECT_EQ(RunTool(dir_, "axis --motion --help").code, 2);
+  const ToolRun version = RunTool(dir_, "--version");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out.rfind("kinelab-curves (kinelab) ", 0), 0u) << version.out;
   EXPECT_NE(run.out.find("usage: kinelab-curves MODE --motion FILE.fct"), std::string::npos);
   for (const char* mode :
        {"placement", "axis", "fixed-axode", "moving-axode", "fixed-polhode", "moving-polhode"}) {
