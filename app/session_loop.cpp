@@ -43,9 +43,11 @@ void FullScreen() {
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
 }
 
-void MovingPolhode(const ViewSettings& view, const Motion& motion) {
+// The polhodes: the fixed one, then the moving one on its own screen or laid over it.
+void Polhodes(const ViewSettings& view, const Motion& motion) {
+  const FixedPolhodeShown fixed = DrawFixedPolhode(view, motion);
   if (view.polhodeMode == 'S') {
-    DrawOverlaidMovingPolhode(view, motion);
+    DrawOverlaidMovingPolhode(view, motion, fixed);
   } else {
     DrawMovingPolhode(view, motion);
   }
@@ -149,8 +151,7 @@ CycleOutcome TourCycle(Session& s) {
   DrawFixedAxode(view, s.motion);
   ClearDevice();
   DrawMovingAxode(view, s.motion);
-  DrawFixedPolhode(view, s.motion);
-  MovingPolhode(view, s.motion);
+  Polhodes(view, s.motion);
   return CycleOutcome::Shown;
 }
 
@@ -204,8 +205,7 @@ CycleOutcome NormalCycle(Session& s) {
     polhodeView.scale = kPerspectivePlanScale;
     ClearDevice();
   }
-  DrawFixedPolhode(polhodeView, s.motion);
-  MovingPolhode(polhodeView, s.motion);
+  Polhodes(polhodeView, s.motion);
   return CycleOutcome::Shown;
 }
 

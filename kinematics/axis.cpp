@@ -35,6 +35,10 @@ AxisFrame StartFrame(double t, const Motion& motion, const RateMotion& rates, Mo
   return f;
 }
 
+double Dot(const Vec3& a, const Vec3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
 Vec3 Scaled(const Vec3& v, double s) {
   return {v.x * s, v.y * s, v.z * s};
 }
@@ -77,13 +81,16 @@ StartPlane ChoosePlane(AxisFrame& f) {
 
 }  // namespace
 
-Vec3 AngularVelocity(const EulerTrig& e, const MotionRates& rates) {
+Vec3 BodyAngularVelocity(const EulerTrig& e, const MotionRates& rates) {
   const double dPsi = rates.values[kLawPrecession];
   const double dTheta = rates.values[kLawNutation];
   const double dPhi = rates.values[kLawRotation];
-  const Vec3 body{dPsi * e.sinPhi * e.sinTheta + dTheta * e.cosPhi,
-                  dPsi * e.cosPhi * e.sinTheta - dTheta * e.sinPhi, dPsi * e.cosTheta + dPhi};
-  Vec3 omega = BodyToFixed(BuildRotation(e), body);
+  return {dPsi * e.sinPhi * e.sinTheta + dTheta * e.cosPhi,
+          dPsi * e.cosPhi * e.sinTheta - dTheta * e.sinPhi, dPsi * e.cosTheta + dPhi};
+}
+
+Vec3 AngularVelocity(const EulerTrig& e, const MotionRates& rates) {
+  Vec3 omega = BodyToFixed(BuildRotation(e), BodyAngularVelocity(e, rates));
   // Keeps |Omega|^2 positive and gives a horizontal axis a small rise.
   if (omega.z == 0.0) omega.z = kZeroComponent;
   return omega;
@@ -161,4 +168,30 @@ Vec3 RelativeAxisPointAtHeight(double t, double h, const Motion& motion, const R
 Vec3 BodyAxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates) {
   const RotationMatrix r = BuildRotation(EvalEulerTrig(motion, t));
   return FixedToBody(r, RelativeAxisPointAtHeight(t, h, motion, rates));
+}
+
+InstantValues EvalInstant(double t, const Motion& motion, const RateMotion& rates) {
+  const MotionRates values = EvalRates(rates, t);
+  const EulerTrig trig = EvalEulerTrig(motion, t);
+  InstantValues instant;
+  instant.t = t;
+  instant.origin = EvalOrigin(motion, t);
+  instant.velocity = values.OriginVelocity();
+  instant.omegaBody = BodyAngularVelocity(trig, values);
+  instant.omega = BodyToFixed(BuildRotation(trig), instant.omegaBody);
+  const Vec3& w = instant.omega;
+  const double w2 = Dot(w, w);
+  instant.omegaMagnitude = std::sqrt(w2);
+  instant.hasAxis = w2 > 0.0;
+  if (!instant.hasAxis) return instant;
+  // The axis runs through O + (Omega x v)/|Omega|^2 along Omega; of its points, the one
+  // nearest the fixed origin is that point less its part along the axis.
+  const Vec3 u = Divided(w, instant.omegaMagnitude);
+  const Vec3 onAxis = Sum(instant.origin, Divided(Cross(w, instant.velocity), w2));
+  instant.axisPoint = Sum(onAxis, Scaled(u, -Dot(onAxis, u)));
+  instant.axisDirection = u;
+  const double along = Dot(instant.velocity, w);
+  instant.slidingSpeed = along / instant.omegaMagnitude;
+  instant.pitch = along / w2;
+  return instant;
 }

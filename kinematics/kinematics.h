@@ -93,6 +93,8 @@ struct AxisPiece {
   Vec3 second;
 };
 
+// The angular velocity in body-frame components (w), as the rates give it.
+Vec3 BodyAngularVelocity(const EulerTrig& trig, const MotionRates& rates);
 // The angular velocity in fixed-frame components; an exactly zero z component becomes 1e-4.
 Vec3 AngularVelocity(const EulerTrig& trig, const MotionRates& rates);
 // The piece of the axis at t, of the given length along the angular velocity, starting on
@@ -119,3 +121,31 @@ Vec3 AxisPointAtHeight(double t, double h, const Motion& motion, const RateMotio
 Vec3 RelativeAxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates);
 // The same point in body-frame coordinates.
 Vec3 BodyAxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates);
+
+// ---- the numbers of an instant -----------------------------------------------------
+
+// What the motion does at one instant, as a table for the teacher.
+struct InstantValues {
+  double t = 0.0;
+  // The body origin O(t) and its velocity v, in the fixed frame.
+  Vec3 origin;
+  Vec3 velocity;
+  // The angular velocity in fixed-frame and in body-frame components, and its magnitude;
+  // no component is replaced here, so a vanishing rotation reads as zero.
+  Vec3 omega;
+  Vec3 omegaBody;
+  double omegaMagnitude = 0.0;
+  // Whether the instant has a screw axis: false when the angular velocity is exactly zero.
+  bool hasAxis = false;
+  // The point of the axis nearest the fixed origin, and the unit vector along the angular
+  // velocity.
+  Vec3 axisPoint;
+  Vec3 axisDirection;
+  // v . Omega / |Omega|: how fast the body slides along the axis.
+  double slidingSpeed = 0.0;
+  // v . Omega / |Omega|^2: how far the body slides along the axis per radian it turns.
+  double pitch = 0.0;
+};
+
+// The numbers of the motion at t.
+InstantValues EvalInstant(double t, const Motion& motion, const RateMotion& rates);

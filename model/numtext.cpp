@@ -10,6 +10,16 @@ std::string RealText(double x) {
   return buffer;
 }
 
+std::string DecimalText(double x, int decimals) {
+  char buffer[64];
+  const char* format = std::fabs(x) >= 1e9 ? "%.*e" : "%.*f";
+  std::snprintf(buffer, sizeof buffer, format, decimals, x);
+  std::string text = buffer;
+  // "-0.000": the sign of a value too small to show says nothing.
+  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  return text;
+}
+
 std::string CoefficientText(double x) {
   if (std::isfinite(x) && x == std::trunc(x)) {
     if (x == 0.0) return "0";  // no "-0" for a negative zero

@@ -1,59 +1,131 @@
 #include "render/animation.h"
 
-#include <cctype>
+#include <algorithm>
 
 #include "kinematics/drawing_steps.h"
 #include "kinematics/kinematics.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "render/detail/pacing.h"
+#include "render/playback.h"
+#include "render/readout.h"
 #include "render/scene.h"
 
-void AnimateMotion(const ViewSettings& view, const Motion& motion, Solid solid) {
-  // Each clone reverses the list order; two of them give the working copy the order of
-  // the session solid, which PlaceBody walks in step with it.
-  Solid reversed = CloneSolid(solid);
-  Solid copy = CloneSolid(reversed);
-  FreeSolid(reversed);
-  const RateMotion rates = DeriveMotion(motion);
+namespace {
 
-  const bool perspective = view.mode == 'P';
-  ViewSettings bodyFrameView = view;
-  if (perspective) bodyFrameView.scale = kPerspectivePlanScale;
-  const double step = DrawingStep(Drawing::kAnimation);
-  const double axisLength = AxisLength(Drawing::kAnimation, view.mode);
+// I shows and hides the numbers of the instant.
+constexpr char kReadoutKey = 'I';
 
+// The motion time of frame n: the frames add their step one by one from 0, so a frame
+// reached again by stepping back shows exactly the instant it showed before.
+double FrameTime(long frame, double step) {
   double t = 0.0;
-  int active = 1;
-  int visual = 0;
-  SetActivePage(active);
-  SetVisualPage(visual);
-  SetColor(GetMaxColor());
+  for (long i = 0; i < frame; ++i) t += step;
+  return t;
+}
 
-  render_detail::StepPacer pacer(render_detail::SlotMsOf(step));
-  char key = 0;
-  do {
-    t += step;
-    ClearDevice();
-    Vec3 origin = PlaceBody(motion, t, solid, copy);
-    DrawFixedFrame(view);
-    DrawBodyFrame(bodyFrameView, origin, motion, t);
-    DrawSolid(view, origin, copy);
-    SetColor(kAxisColour);
-    DrawScrewAxis(view, origin, t, axisLength, motion, rates);
+// One animation: the working copy of the body, the view as turned, and what is shown over it.
+class Animation {
+ public:
+  Animation(const ViewSettings& view, const Motion& motion, Solid solid)
+      : view_(view), motion_(motion), solid_(solid), rates_(DeriveMotion(motion)) {
+    // Each clone reverses the list order; two of them give the working copy the order of
+    // the session solid, which PlaceBody walks in step with it.
+    Solid reversed = CloneSolid(solid);
+    copy_ = CloneSolid(reversed);
+    FreeSolid(reversed);
+    axisLength_ = AxisLength(Drawing::kAnimation, view.mode);
+  }
+  ~Animation() { FreeSolid(copy_); }
+  Animation(const Animation&) = delete;
+  Animation& operator=(const Animation&) = delete;
+
+  void Run() {
+    SetActivePage(active_);
+    SetVisualPage(1 - active_);
     SetColor(GetMaxColor());
 
-    // The page just drawn is shown whole; the next frame goes to the other one.
-    active = 1 - active;
-    visual = 1 - visual;
-    SetActivePage(active);
-    SetVisualPage(visual);
-    pacer.WaitForNextSlot();
-    if (KeyPressed()) key = static_cast<char>(std::toupper(static_cast<unsigned char>(ReadKey())));
-  } while (key != kKeyEsc);
+    Playback playback({render_detail::SlotMsOf(step_), true, view_.mode != 'L', {}});
+    PlaybackControl& control = playback.control;
+    bool redraw = false;
+    do {
+      const int steps = control.TakeSteps();
+      if (control.TakeViewChanged()) {
+        view_.turn = control.Turn();
+        redraw = true;
+      }
+      if (control.TakeStatusChanged()) redraw = true;
+      if (steps > 0) {
+        // Above the display's pace several frames fall into one slot: only the last is shown.
+        for (int i = 0; i < steps; ++i) t_ += step_;
+        frame_ += steps;
+      } else if (steps < 0) {
+        frame_ = std::max(1L, frame_ + steps);
+        t_ = FrameTime(frame_, step_);
+      }
+      if (steps != 0 || redraw) {
+        DrawFrame(control.StatusText());
+        redraw = false;
+      }
+      playback.EndSlot();
+      for (char key : control.TakeOtherKeys()) {
+        if (key != kReadoutKey) continue;
+        readout_ = !readout_;
+        // Shown over the picture where it hides the least of the frame on the screen.
+        if (readout_) corner_ = QuietestCorner(Readout(), GetVisualPage());
+        redraw = true;
+      }
+    } while (!control.Ended());
 
-  SetVisualPage(0);
-  SetActivePage(0);
-  ClearDevice();
-  FreeSolid(copy);
+    SetVisualPage(0);
+    SetActivePage(0);
+    ClearDevice();
+  }
+
+ private:
+  std::vector<std::string> Readout() const {
+    return ReadoutLines(EvalInstant(t_, motion_, rates_), view_.translationOnly);
+  }
+
+  // The frame of the current instant on the hidden page, which is then shown whole; the
+  // next frame goes to the other page.
+  void DrawFrame(const std::string& status) {
+    ClearDevice();
+    const Vec3 origin = PlaceBody(motion_, t_, solid_, copy_);
+    ViewSettings bodyFrameView = view_;
+    if (view_.mode == 'P') bodyFrameView.scale = kPerspectivePlanScale;
+    DrawFixedFrame(view_);
+    DrawBodyFrame(bodyFrameView, origin, motion_, t_);
+    DrawSolid(view_, origin, copy_);
+    SetColor(kAxisColour);
+    DrawScrewAxis(view_, origin, t_, axisLength_, motion_, rates_);
+    SetColor(GetMaxColor());
+    if (readout_) DrawReadout(Readout(), corner_);
+    if (!status.empty()) DrawPlaybackStatus(status);
+
+    active_ = 1 - active_;
+    SetActivePage(active_);
+    SetVisualPage(1 - active_);
+  }
+
+  ViewSettings view_;
+  const Motion& motion_;
+  Solid solid_;
+  Solid copy_ = nullptr;
+  const RateMotion rates_;
+  const double step_ = DrawingStep(Drawing::kAnimation);
+  double axisLength_ = 0.0;
+  // The frame on the screen (the first is frame 1, at one step) and its motion time.
+  long frame_ = 0;
+  double t_ = 0.0;
+  // The page being drawn; the other one is shown.
+  int active_ = 1;
+  bool readout_ = false;
+  ReadoutCorner corner_ = ReadoutCorner::kTopRight;
+};
+
+}  // namespace
+
+void AnimateMotion(const ViewSettings& view, const Motion& motion, Solid solid) {
+  Animation animation(view, motion, solid);
+  animation.Run();
 }

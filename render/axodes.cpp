@@ -7,7 +7,8 @@
 #include "kinematics/kinematics.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "render/detail/pacing.h"
+#include "render/detail/step_drawing.h"
+#include "render/playback.h"
 #include "render/projection.h"
 #include "render/scene.h"
 
@@ -20,12 +21,6 @@ void StartAxodeScreen(const char* title) {
   ClearDevice();
   OutTextXY(320, 6, title);
   SetViewPort(0, kPictureTop, GetMaxX(), GetMaxY(), true);
-}
-
-// Poll the keyboard once; true when the key read is Esc.
-bool EscRead() {
-  if (!KeyPressed()) return false;
-  return std::toupper(static_cast<unsigned char>(ReadKey())) == kKeyEsc;
 }
 
 void EndAxodeScreen() {
@@ -44,42 +39,76 @@ int RulingColour(double t) {
   return colour > WHITE ? WHITE : colour;
 }
 
+namespace {
+
+PlaybackOptions AxodePlayback(const ViewSettings& view, Drawing drawing) {
+  return {render_detail::SlotMsOf(DrawingStep(drawing)), false, view.mode != 'L', {}};
+}
+
+// Each ruling starts on the level of the body origin of the step before (the first one on
+// the body origin's level).
+class FixedAxode final : public render_detail::StepDrawing {
+ public:
+  FixedAxode(const ViewSettings& view, const Motion& motion)
+      : motion_(motion),
+        rates_(DeriveMotion(motion)),
+        length_(AxisLength(Drawing::kFixedAxode, view.mode)) {}
+  void Start(const ViewSettings& view, bool) override {
+    t_ = 0.0;
+    origin_ = view.bodyOrigin;
+  }
+  void Step(const ViewSettings& view) override {
+    t_ += step_;
+    SetColor(RulingColour(t_));
+    DrawAxisRuling(view, origin_, t_, length_, motion_, rates_);
+    origin_ = EvalOrigin(motion_, t_);
+  }
+
+ private:
+  const Motion& motion_;
+  const RateMotion rates_;
+  const double step_ = DrawingStep(Drawing::kFixedAxode);
+  const double length_;
+  double t_ = 0.0;
+  Vec3 origin_;
+};
+
+class MovingAxode final : public render_detail::StepDrawing {
+ public:
+  MovingAxode(const ViewSettings& view, const Motion& motion)
+      : motion_(motion),
+        rates_(DeriveMotion(motion)),
+        length_(AxisLength(Drawing::kMovingAxode, view.mode)) {}
+  void Start(const ViewSettings&, bool) override { t_ = 0.0; }
+  void Step(const ViewSettings& view) override {
+    t_ += step_;
+    SetColor(RulingColour(t_));
+    DrawMovingRuling(view, t_, length_, motion_, rates_);
+  }
+
+ private:
+  const Motion& motion_;
+  const RateMotion rates_;
+  const double step_ = DrawingStep(Drawing::kMovingAxode);
+  const double length_;
+  double t_ = 0.0;
+};
+
+}  // namespace
+
 void DrawFixedAxode(const ViewSettings& view, const Motion& motion) {
   StartAxodeScreen("Rigata fissa :");
-  const RateMotion rates = DeriveMotion(motion);
-  const double step = DrawingStep(Drawing::kFixedAxode);
-  const double length = AxisLength(Drawing::kFixedAxode, view.mode);
-  double t = 0.0;
-  // Each ruling starts on the level of the body origin of the step before.
-  Vec3 origin = view.bodyOrigin;
-  render_detail::StepPacer pacer(render_detail::SlotMsOf(step));
-  bool done = false;
-  while (!done) {
-    t += step;
-    SetColor(RulingColour(t));
-    DrawAxisRuling(view, origin, t, length, motion, rates);
-    origin = EvalOrigin(motion, t);
-    pacer.WaitForNextSlot();
-    done = EscRead();
-  }
+  FixedAxode axode(view, motion);
+  ViewSettings turned = view;
+  render_detail::RunStepDrawing(axode, turned, AxodePlayback(view, Drawing::kFixedAxode));
   EndAxodeScreen();
 }
 
 void DrawMovingAxode(const ViewSettings& view, const Motion& motion) {
   StartAxodeScreen("Rigata solidale :");
-  const RateMotion rates = DeriveMotion(motion);
-  const double step = DrawingStep(Drawing::kMovingAxode);
-  const double length = AxisLength(Drawing::kMovingAxode, view.mode);
-  double t = 0.0;
-  render_detail::StepPacer pacer(render_detail::SlotMsOf(step));
-  bool done = false;
-  while (!done) {
-    t += step;
-    SetColor(RulingColour(t));
-    DrawMovingRuling(view, t, length, motion, rates);
-    pacer.WaitForNextSlot();
-    done = EscRead();
-  }
+  MovingAxode axode(view, motion);
+  ViewSettings turned = view;
+  render_detail::RunStepDrawing(axode, turned, AxodePlayback(view, Drawing::kMovingAxode));
   EndAxodeScreen();
 }
 
@@ -95,20 +124,20 @@ void DrawBodyRuling(const ViewSettings& view, const AxisPiece& bodyPiece) {
   const Vec3& first = bodyPiece.first;
   const Vec3& second = bodyPiece.second;
   ProjectedPoint a, b;
+  // The body-frame points stand beside the fixed origin as the view places them, and turn
+  // with the view from there.
   switch (view.mode) {
     case 'L':
-      a = ExactPlan(scale, first).Lifted(GetMaxY() / 2);
-      b = ExactPlan(scale, second).Lifted(GetMaxY() / 2);
+      a = Zoomed(view.turn, ExactPlan(scale, first).Lifted(GetMaxY() / 2));
+      b = Zoomed(view.turn, ExactPlan(scale, second).Lifted(GetMaxY() / 2));
       break;
     case 'P':
-      a = ExactPerspective(view.screenDistance, view.observerHeight,
-                           Vec3{first.x, first.y + 20.0, first.z});
-      b = ExactPerspective(view.screenDistance, view.observerHeight,
-                           Vec3{second.x, second.y + 20.0, second.z});
+      a = ExactTurned(view, Vec3{first.x, first.y + 20.0, first.z});
+      b = ExactTurned(view, Vec3{second.x, second.y + 20.0, second.z});
       break;
     default:
-      a = ExactAxonometric(scale, Vec3{first.x + 20.0, first.y + 20.0, first.z});
-      b = ExactAxonometric(scale, Vec3{second.x + 20.0, second.y + 20.0, second.z});
+      a = ExactTurned(view, Vec3{first.x + 20.0, first.y + 20.0, first.z});
+      b = ExactTurned(view, Vec3{second.x + 20.0, second.y + 20.0, second.z});
       break;
   }
   LineBetween(a, b);

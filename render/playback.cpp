@@ -5,10 +5,17 @@
 #include <cmath>
 
 #include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/saved_settings.h"
 
 namespace {
 
 constexpr std::size_t kOtherKeysKept = 16;
+// The status corner: the right end of the top row, wide enough for "PAUSA x1/8" in the
+// 8x8 font and clear of the longest title.
+constexpr int kStatusLeft = 552;
+constexpr int kStatusBottom = 9;
+constexpr int kStatusColour = YELLOW;
 
 // Degrees of yaw kept in (-180, 180], so that turning round and round stays exact.
 double WrapDegrees(double degrees) {
@@ -20,11 +27,8 @@ double WrapDegrees(double degrees) {
 
 }  // namespace
 
-double ViewTurn::Zoom() const {
-  return std::exp2(zoomStep / 4.0);
-}
-
-PlaybackControl::PlaybackControl(const PlaybackOptions& options) : options_(options) {}
+PlaybackControl::PlaybackControl(const PlaybackOptions& options)
+    : options_(options), turn_(options.turn) {}
 
 void PlaybackControl::Key(char byte) {
   const auto code = static_cast<uint8_t>(byte);
@@ -192,6 +196,22 @@ void PlaybackControl::SetSpeed(int exponent) {
   if (exponent == speedExponent_) return;
   speedExponent_ = exponent;
   statusChanged_ = true;
+}
+
+void DrawPlaybackStatus(const std::string& status) {
+  SavedColour colour;
+  SavedTextSettings text;
+  ViewPortType viewport;
+  GetViewSettings(viewport);
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  ClearArea(kStatusLeft, 0, GetMaxX(), kStatusBottom);
+  if (!status.empty()) {
+    SetColor(kStatusColour);
+    SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    SetTextJustify(RIGHT_TEXT, TOP_TEXT);
+    OutTextXY(GetMaxX() - 2, 1, status);
+  }
+  RestoreViewSettings(viewport);
 }
 
 Playback::Playback(const PlaybackOptions& options) : control(options), pacer_(options.slotMs) {

@@ -16,25 +16,7 @@
 
 #include "platform/pointer.h"
 #include "render/detail/pacing.h"
-
-// The view as the user turned it. The default value is the view as drawn without turning:
-// the projections then take the point as it is.
-struct ViewTurn {
-  // About the fixed vertical axis through the fixed origin, in degrees, positive
-  // counter-clockwise seen from above (the front of the scene moves to the right).
-  double yawDegrees = 0.0;
-  // About the screen's horizontal axis through the fixed origin, in degrees, positive
-  // when the top of the scene comes towards the viewer.
-  double tiltDegrees = 0.0;
-  // The picture is enlarged by 2^(zoomStep / 4) about the middle of the viewport.
-  int zoomStep = 0;
-
-  // Whether this is the view as drawn without turning.
-  bool IsDefault() const { return yawDegrees == 0.0 && tiltDegrees == 0.0 && zoomStep == 0; }
-  // The enlargement factor.
-  double Zoom() const;
-  friend bool operator==(const ViewTurn&, const ViewTurn&) = default;
-};
+#include "render/view.h"
 
 // What a drawing lets the control do.
 struct PlaybackOptions {
@@ -45,6 +27,8 @@ struct PlaybackOptions {
   // Drags and A, D, W, S turn the view (the axonometric and perspective views); the plan
   // views only zoom.
   bool turns = false;
+  // The view the drawing starts in (a drawing laid over another starts in the other's).
+  ViewTurn turn;
 };
 
 // Limits of the control.
@@ -111,6 +95,11 @@ class PlaybackControl {
   int dragX_ = 0;
   int dragY_ = 0;
 };
+
+// Write the status (StatusText) at the right end of the page's top row, which the drawings
+// leave free (their pictures start below it, their titles stand in its middle), clearing
+// what the row held there; an empty status leaves the corner clear. Every setting is kept.
+void DrawPlaybackStatus(const std::string& status);
 
 // A playback control with its pacing: the slots lie on the clock's grid, and each slot
 // ends by reading the input that waits.

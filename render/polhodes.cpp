@@ -11,7 +11,8 @@
 #include "platform/graphics.h"
 #include "platform/heap_image.h"
 #include "platform/saved_settings.h"
-#include "render/detail/pacing.h"
+#include "render/detail/step_drawing.h"
+#include "render/playback.h"
 #include "render/projection.h"
 #include "render/scene.h"
 
@@ -24,55 +25,154 @@ constexpr int kPointColour = YELLOW;
 constexpr int kMovingPolhodeColour = LIGHTCYAN;
 constexpr int kPlaneAxesColour = LIGHTMAGENTA;
 
-bool EscRead() {
-  if (!KeyPressed()) return false;
-  return std::toupper(static_cast<unsigned char>(ReadKey())) == kKeyEsc;
-}
-
 std::string HeightLabel(double z) {
   return "[z=" + RealText(z) + "]";
 }
 
-void PlaneAxes(int cy, const char* yLabel, const char* xLabel) {
+PlaybackOptions PolhodePlayback(const ViewTurn& turn) {
+  // The plans zoom but do not turn.
+  return {render_detail::SlotMsOf(DrawingStep(Drawing::kFixedPolhode)), false, false, turn};
+}
+
+// Axes across the whole viewport, crossing at the pixel (GetMaxX div 2, cy) of the plan as
+// the view's zoom moves it.
+void PlaneAxes(int cy, const char* yLabel, const char* xLabel, const ViewTurn& turn) {
   SavedColour colour;
   SavedTextSettings text;
   SetColor(kPlaneAxesColour);
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
-  const int cx = GetMaxX() / 2;
-  Line(cx, 0, cx, GetMaxY());
-  OutTextXY(cx + 20, 20, yLabel);
-  Line(0, cy, GetMaxX(), cy);
-  OutTextXY(GetMaxX() - 20, cy + 20, xLabel);
+  ProjectedPoint crossing;
+  crossing.baseX = GetMaxX() / 2;
+  crossing.baseY = cy;
+  const ScreenPoint c = Zoomed(turn, crossing).Rounded();
+  Line(c.x, 0, c.x, GetMaxY());
+  OutTextXY(c.x + 20, 20, yLabel);
+  Line(0, c.y, GetMaxX(), c.y);
+  OutTextXY(GetMaxX() - 20, c.y + 20, xLabel);
 }
 
-// The moving polhode's loop, shared by its own screen and the overlay: each point of the
-// section in body coordinates goes through place() to the screen.
-template <typename Place>
-void TraceMovingPolhode(const Motion& motion, const RateMotion& rates, double height, Place place,
-                        bool ownAxes, int scale, const Vec3& overlayCentre) {
-  const double step = DrawingStep(Drawing::kMovingPolhode);
-  double t = 0.0;
-  SetColor(kMovingPolhodeColour);
-  Vec3 p = BodyAxisPointAtHeight(0.0, height, motion, rates);
-  if (ownAxes) {
-    DrawBodyPlaneAxes();
-  } else {
-    DrawOverlayAxes(scale, overlayCentre);
+// The fixed polhode: the track of the point where the axis meets the cutting plane, which
+// follows the body origin unless its height was fixed.
+class FixedPolhode final : public render_detail::StepDrawing {
+ public:
+  FixedPolhode(const ViewSettings& view, const Motion& motion)
+      : motion_(motion),
+        rates_(DeriveMotion(motion)),
+        // The bands only mean something when the cutting plane follows a rising or
+        // sinking origin.
+        colourMode_(view.fixedHeightChosen != 'S' && view.polhodeMode != 'S' &&
+                    view.heightColours == 'S' && !IsNullLaw(rates_.laws[kLawZ])) {}
+
+  const RateMotion& Rates() const { return rates_; }
+
+  void Start(const ViewSettings& view, bool) override {
+    t_ = 0.0;
+    SetColor(kAxisColour);
+    origin_ = EvalOrigin(motion_, 0.0);
+    p_ = AxisPointAtHeight(0.0, CutHeight(view, origin_), motion_, rates_);
+    DrawFixedPlaneAxes(view.turn);
+    previousColour_ = GetColor();
+    previousOrigin_ = origin_;
+    if (colourMode_) {
+      SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
+      SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
+      ShowHeightLabel(previousOrigin_.z, origin_.z);
+    }
   }
-  render_detail::StepPacer pacer(render_detail::SlotMsOf(step));
-  bool done = false;
-  while (!done) {
-    Vec3 previous = p;
-    t += step;
-    p = BodyAxisPointAtHeight(t, height, motion, rates);
-    ProjectedPoint a = place(p);
-    ProjectedPoint b = place(previous);
+
+  void Step(const ViewSettings& view) override {
+    const Vec3 previous = p_;
+    t_ += DrawingStep(Drawing::kFixedPolhode);
+    // The plane is placed by the origin of the step before.
+    p_ = AxisPointAtHeight(t_, CutHeight(view, origin_), motion_, rates_);
+    const ProjectedPoint a = Zoomed(view.turn, FixedPolhodePoint(view.scale, p_));
+    const ProjectedPoint b = Zoomed(view.turn, FixedPolhodePoint(view.scale, previous));
+    PixelAt(a, kPointColour);
+    if (colourMode_) SetBrightColour(HeightBandIndex(origin_.z, view.heightStep));
+    const int currentColour = GetColor();
+    if (colourMode_ && currentColour != previousColour_) {
+      ShowHeightLabel(previousOrigin_.z, origin_.z);
+    }
+    previousColour_ = currentColour;
+    previousOrigin_ = origin_;
+    LineBetween(a, b);
+    origin_ = EvalOrigin(motion_, t_);
+  }
+
+ private:
+  // The cutting plane follows the origin unless the user fixed its height.
+  static double CutHeight(const ViewSettings& view, const Vec3& origin) {
+    return SectionHeight(origin, view.fixedHeightChosen, view.sectionHeight);
+  }
+
+  const Motion& motion_;
+  const RateMotion rates_;
+  const bool colourMode_;
+  double t_ = 0.0;
+  Vec3 origin_;
+  Vec3 p_;
+  int previousColour_ = 0;
+  Vec3 previousOrigin_;
+};
+
+// The moving polhode, on its own screen or laid over the fixed one: each point of the
+// section in body coordinates goes to the plan through Place.
+class MovingPolhode final : public render_detail::StepDrawing {
+ public:
+  // own: on a screen of its own; otherwise over the fixed polhode, which is drawn again
+  // (fixedSteps of it) when the view changes.
+  MovingPolhode(const ViewSettings& view, const Motion& motion, bool own, long fixedSteps)
+      : motion_(motion),
+        rates_(DeriveMotion(motion)),
+        own_(own),
+        centre_(EvalOrigin(motion, view.polhodeTimeOrigin)),
+        fixedSteps_(fixedSteps),
+        fixed_(view, motion) {}
+
+  const RateMotion& Rates() const { return rates_; }
+
+  void Start(const ViewSettings& view, bool again) override {
+    if (again && !own_ && fixedSteps_ > 0) {
+      fixed_.Start(view, true);
+      for (long i = 0; i < fixedSteps_; ++i) fixed_.Step(view);
+    }
+    t_ = 0.0;
+    SetColor(kMovingPolhodeColour);
+    p_ = BodyAxisPointAtHeight(0.0, view.sectionHeight, motion_, rates_);
+    if (own_) {
+      DrawBodyPlaneAxes(view.turn);
+    } else {
+      DrawOverlayAxes(view.scale, centre_, view.turn);
+    }
+  }
+
+  void Step(const ViewSettings& view) override {
+    const Vec3 previous = p_;
+    t_ += DrawingStep(Drawing::kMovingPolhode);
+    p_ = BodyAxisPointAtHeight(t_, view.sectionHeight, motion_, rates_);
+    const ProjectedPoint a = Place(view, p_);
+    const ProjectedPoint b = Place(view, previous);
     PixelAt(a, kPointColour);
     LineBetween(a, b);
-    pacer.WaitForNextSlot();
-    done = EscRead();
   }
-}
+
+ private:
+  ProjectedPoint Place(const ViewSettings& view, const Vec3& p) const {
+    if (own_) return Zoomed(view.turn, MovingPolhodePoint(view.scale, p));
+    // Over the fixed polhode, about the body origin where it is at polhodeTimeOrigin.
+    return Zoomed(view.turn,
+                  FixedPolhodePoint(view.scale, Vec3{centre_.x + p.x, centre_.y + p.y, 0.0}));
+  }
+
+  const Motion& motion_;
+  const RateMotion rates_;
+  const bool own_;
+  const Vec3 centre_;
+  const long fixedSteps_;
+  FixedPolhode fixed_;
+  double t_ = 0.0;
+  Vec3 p_;
+};
 
 }  // namespace
 
@@ -101,15 +201,15 @@ int HeightBandIndex(double z, int step) {
   return static_cast<int>(index);
 }
 
-void DrawFixedPlaneAxes() {
-  PlaneAxes(GetMaxY() - kPlanLift, "Y'", "X'");
+void DrawFixedPlaneAxes(const ViewTurn& turn) {
+  PlaneAxes(GetMaxY() - kPlanLift, "Y'", "X'", turn);
 }
 
-void DrawBodyPlaneAxes() {
-  PlaneAxes(GetMaxY() / 2, "Y", "X");
+void DrawBodyPlaneAxes(const ViewTurn& turn) {
+  PlaneAxes(GetMaxY() / 2, "Y", "X", turn);
 }
 
-void DrawOverlayAxes(int scale, const Vec3& centre) {
+void DrawOverlayAxes(int scale, const Vec3& centre, const ViewTurn& turn) {
   SavedTextSettings text;
   SavedColour colour;
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
@@ -122,11 +222,18 @@ void DrawOverlayAxes(int scale, const Vec3& centre) {
   bottom.baseY += hy;
   left.baseX -= hx;
   right.baseX += hx;
+  // The axes are part of the plan: the zoom moves their ends with it.
+  top = Zoomed(turn, top);
+  bottom = Zoomed(turn, bottom);
+  left = Zoomed(turn, left);
+  right = Zoomed(turn, right);
+  c = Zoomed(turn, c);
   LineBetween(top, bottom);
   if (c.Finite() && std::fabs(c.RealX()) < 16000 && std::fabs(c.RealY()) < 16000) {
-    ScreenPoint s = c.Rounded();
-    OutTextXY(s.x + 10, s.y - hy, "Y");
-    OutTextXY(s.x + hx, s.y + 10, "X");
+    const ScreenPoint t = top.Rounded();
+    const ScreenPoint r = right.Rounded();
+    OutTextXY(t.x + 10, t.y, "Y");
+    OutTextXY(r.x, r.y + 10, "X");
   }
   LineBetween(left, right);
 }
@@ -155,17 +262,15 @@ void ShowHeightLabel(double oldHeight, double newHeight) {
   image.PutBack(COPY_PUT);
 }
 
-void DrawFixedPolhode(const ViewSettings& view, const Motion& motion) {
-  const int scale = view.scale;
-  const RateMotion rates = DeriveMotion(motion);
-  // The bands only mean something when the cutting plane follows a rising or sinking origin.
-  const bool colourMode = view.fixedHeightChosen != 'S' && view.polhodeMode != 'S' &&
-                          view.heightColours == 'S' && !IsNullLaw(rates.laws[kLawZ]);
+FixedPolhodeShown DrawFixedPolhode(const ViewSettings& view, const Motion& motion) {
+  FixedPolhode polhode(view, motion);
+  ViewSettings turned = view;
+  FixedPolhodeShown shown;
   {
     SavedTextSettings text;
     ClearDevice();
     std::string title;
-    if (IsPlaneMotion(motion, rates)) {
+    if (IsPlaneMotion(motion, polhode.Rates())) {
       title = "Polare fissa :";
     } else if (view.fixedHeightChosen != 'S') {
       title = "Intersezione di un piano orizz. per l'origine solidale della rigata fissa:";
@@ -176,56 +281,18 @@ void DrawFixedPolhode(const ViewSettings& view, const Motion& motion) {
     SavedColour colour;
     SavedBkColour background;
     SetViewPort(0, kPictureTop, GetMaxX(), GetMaxY(), true);
-
-    double t = 0.0;
-    SetColor(kAxisColour);
-    Vec3 origin = EvalOrigin(motion, 0.0);
-    // The cutting plane follows the origin unless the user fixed its height.
-    auto cutHeight = [&view](const Vec3& at) {
-      return SectionHeight(at, view.fixedHeightChosen, view.sectionHeight);
-    };
-    Vec3 p = AxisPointAtHeight(0.0, cutHeight(origin), motion, rates);
-    DrawFixedPlaneAxes();
-    int previousColour = GetColor();
-    Vec3 previousOrigin = origin;
-    if (colourMode) {
-      SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
-      SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
-      ShowHeightLabel(previousOrigin.z, origin.z);
-    }
-    const double step = DrawingStep(Drawing::kFixedPolhode);
-    render_detail::StepPacer pacer(render_detail::SlotMsOf(step));
-    bool done = false;
-    while (!done) {
-      Vec3 previous = p;
-      t += step;
-      // The plane is placed by the origin of the step before.
-      p = AxisPointAtHeight(t, cutHeight(origin), motion, rates);
-      ProjectedPoint a = FixedPolhodePoint(scale, p);
-      ProjectedPoint b = FixedPolhodePoint(scale, previous);
-      PixelAt(a, kPointColour);
-      if (colourMode) SetBrightColour(HeightBandIndex(origin.z, view.heightStep));
-      const int currentColour = GetColor();
-      if (colourMode && currentColour != previousColour) {
-        ShowHeightLabel(previousOrigin.z, origin.z);
-      }
-      previousColour = currentColour;
-      previousOrigin = origin;
-      LineBetween(a, b);
-      origin = EvalOrigin(motion, t);
-      pacer.WaitForNextSlot();
-      done = EscRead();
-    }
+    shown.steps = render_detail::RunStepDrawing(polhode, turned, PolhodePlayback(view.turn));
+    shown.turn = turned.turn;
   }
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  return shown;
 }
 
 void DrawMovingPolhode(const ViewSettings& view, const Motion& motion) {
-  const int scale = view.scale;
-  const RateMotion rates = DeriveMotion(motion);
+  MovingPolhode polhode(view, motion, true, 0);
   ClearDevice();
   std::string title =
-      IsPlaneMotion(motion, rates)
+      IsPlaneMotion(motion, polhode.Rates())
           ? std::string("Polare mobile :")
           : "Intersezione della rigata solidale con il piano z=" + RealText(view.sectionHeight);
   OutTextXY(320, 6, title);
@@ -233,18 +300,16 @@ void DrawMovingPolhode(const ViewSettings& view, const Motion& motion) {
     SavedColour colour;
     SavedBkColour background;
     SetViewPort(0, kPictureTop, GetMaxX(), GetMaxY(), true);
-    TraceMovingPolhode(
-        motion, rates, view.sectionHeight,
-        [scale](const Vec3& p) { return MovingPolhodePoint(scale, p); }, true, scale, Vec3{});
+    ViewSettings turned = view;
+    render_detail::RunStepDrawing(polhode, turned, PolhodePlayback(view.turn));
   }
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
 }
 
-void DrawOverlaidMovingPolhode(const ViewSettings& view, const Motion& motion) {
-  const int scale = view.scale;
-  const RateMotion rates = DeriveMotion(motion);
-  const Vec3 centre = EvalOrigin(motion, view.polhodeTimeOrigin);
-  if (IsPlaneMotion(motion, rates)) {
+void DrawOverlaidMovingPolhode(const ViewSettings& view, const Motion& motion,
+                               const FixedPolhodeShown& underneath) {
+  MovingPolhode polhode(view, motion, false, underneath.steps);
+  if (IsPlaneMotion(motion, polhode.Rates())) {
     SavedColour colour;
     SetColor(kAxisColour);
     ClearArea(0, 0, GetMaxX(), 9);
@@ -257,13 +322,9 @@ void DrawOverlaidMovingPolhode(const ViewSettings& view, const Motion& motion) {
     SavedColour colour;
     SavedBkColour background;
     SetViewPort(0, kPictureTop, GetMaxX(), GetMaxY(), true);
-    TraceMovingPolhode(
-        motion, rates, view.sectionHeight,
-        [scale, centre](const Vec3& p) {
-          // Over the fixed polhode, the body origin where it is at polhodeTimeOrigin.
-          return FixedPolhodePoint(scale, Vec3{centre.x + p.x, centre.y + p.y, 0.0});
-        },
-        false, scale, centre);
+    // Laid over the fixed polhode, it starts in the view the fixed one was left in.
+    ViewSettings turned = view;
+    render_detail::RunStepDrawing(polhode, turned, PolhodePlayback(underneath.turn));
   }
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
 }

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <numbers>
 
 #include "platform/graphics.h"
 
@@ -79,6 +80,10 @@ ProjectedPoint ExactPerspective(double distance, double height, const Vec3& p) {
 ProjectedPoint ExactInView(const ViewSettings& view, const Vec3& p) {
   assert(view.mode == 'A' || view.mode == 'L' || view.mode == 'P');
   assert(view.mode == 'P' || view.scale >= 1);
+  if (!view.turn.IsDefault()) {
+    if (view.mode == 'L') return Zoomed(view.turn, ExactPlan(view.scale, p));
+    return ExactTurned(view, p);
+  }
   switch (view.mode) {
     case 'P':
       return ExactPerspective(view.screenDistance, view.observerHeight, p);
@@ -87,6 +92,44 @@ ProjectedPoint ExactInView(const ViewSettings& view, const Vec3& p) {
     default:
       return ExactAxonometric(view.scale, p);
   }
+}
+
+Vec3 Turned(const ViewTurn& turn, const Vec3& p) {
+  if (turn.yawDegrees == 0.0 && turn.tiltDegrees == 0.0) return p;
+  constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+  const double yaw = turn.yawDegrees * kRadiansPerDegree;
+  const double tilt = turn.tiltDegrees * kRadiansPerDegree;
+  const double cy = std::cos(yaw), sy = std::sin(yaw);
+  const double ct = std::cos(tilt), st = std::sin(tilt);
+  const double x = p.x * cy - p.y * sy;
+  const double y = p.x * sy + p.y * cy;
+  return {x, y * ct - p.z * st, y * st + p.z * ct};
+}
+
+ProjectedPoint Zoomed(const ViewTurn& turn, const ProjectedPoint& q) {
+  if (turn.zoomStep == 0) return q;
+  const double zoom = turn.Zoom();
+  const int cx = GetMaxX() / 2;
+  const int cy = GetMaxY() / 2;
+  // The offsets from the middle grow; the middle stays where it is.
+  ProjectedPoint zoomed = q;
+  zoomed.baseX = cx;
+  zoomed.baseY = cy;
+  zoomed.dx = zoom * ((q.baseX - cx) + q.dx);
+  zoomed.dy = zoom * (q.dy - (q.baseY - cy));
+  return zoomed;
+}
+
+ProjectedPoint ExactTurned(const ViewSettings& view, const Vec3& p) {
+  const Vec3 turned = Turned(view.turn, p);
+  if (view.mode == 'P') {
+    // Turned round, part of the scene can come to lie behind the eye; the formulas would
+    // show it mirrored through the horizon, so it is not shown at all.
+    ProjectedPoint q = ExactPerspective(view.screenDistance, view.observerHeight, turned);
+    if (!view.turn.IsDefault() && turned.y + kEyeOffset <= 0.0) q.defined = false;
+    return Zoomed(view.turn, q);
+  }
+  return Zoomed(view.turn, ExactAxonometric(view.scale, turned));
 }
 
 ScreenPoint ProjectAxonometric(int scale, const Vec3& p) {

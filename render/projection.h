@@ -57,8 +57,20 @@ ProjectedPoint ExactAxonometric(int scale, const Vec3& p);
 ProjectedPoint ExactPlan(int scale, const Vec3& p);
 // Perspective point before rounding; undefined when p.y + 105 is zero.
 ProjectedPoint ExactPerspective(double distance, double height, const Vec3& p);
-// The point in the view of the settings (the perspective ignores the scale).
+// The point in the view of the settings (the perspective ignores the scale), turned and
+// zoomed as view.turn says (the plan only zoomed).
 ProjectedPoint ExactInView(const ViewSettings& view, const Vec3& p);
+
+// A point of the fixed frame turned about the fixed vertical axis and then tilted about the
+// screen's horizontal axis (the fixed x axis), both through the fixed origin; the point
+// itself for a view that is not turned.
+Vec3 Turned(const ViewTurn& turn, const Vec3& p);
+// A projected point enlarged by the turn's zoom about the middle of the viewport (the
+// pixel (GetMaxX div 2, GetMaxY div 2) of it); the point itself at zoom 1.
+ProjectedPoint Zoomed(const ViewTurn& turn, const ProjectedPoint& q);
+// A point of the fixed frame in a turned axonometric or perspective view: turned, projected
+// and zoomed. In a turned perspective a point at or behind the eye has no image.
+ProjectedPoint ExactTurned(const ViewSettings& view, const Vec3& p);
 
 // Oblique view: x to the right, z upwards, y receding up and to the right.
 ScreenPoint ProjectAxonometric(int scale, const Vec3& p);

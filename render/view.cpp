@@ -1,5 +1,11 @@
 #include "render/view.h"
 
+#include <cmath>
+
+double ViewTurn::Zoom() const {
+  return std::exp2(zoomStep / 4.0);
+}
+
 ViewSettings ViewSettingsOf(const Session& session) {
   ViewSettings view;
   view.mode = session.viewMode;

@@ -7,6 +7,25 @@
 
 #include "model/model.h"
 
+// The view as the user turned it. The default value is the view as drawn without turning:
+// the projections then take the point as it is.
+struct ViewTurn {
+  // About the fixed vertical axis through the fixed origin, in degrees, positive
+  // counter-clockwise seen from above (the front of the scene moves to the right).
+  double yawDegrees = 0.0;
+  // About the screen's horizontal axis through the fixed origin, in degrees, positive
+  // when the top of the scene comes towards the viewer.
+  double tiltDegrees = 0.0;
+  // The picture is enlarged by 2^(zoomStep / 4) about the middle of the viewport.
+  int zoomStep = 0;
+
+  // Whether this is the view as drawn without turning.
+  bool IsDefault() const { return yawDegrees == 0.0 && tiltDegrees == 0.0 && zoomStep == 0; }
+  // The enlargement factor.
+  double Zoom() const;
+  friend bool operator==(const ViewTurn&, const ViewTurn&) = default;
+};
+
 // The settings one drawing is made with. Start from ViewSettingsOf(session) and change
 // what a screen draws differently (the tour's plan view, the perspective polhodes' scale).
 struct ViewSettings {
@@ -31,6 +50,8 @@ struct ViewSettings {
   int heightStep = 1;
   // True for a motion without rotation: the animation draws no screw axis.
   bool translationOnly = false;
+  // How the user turned the view while the drawing runs (the plan views only zoom).
+  ViewTurn turn;
 };
 
 // The scale of the pieces a perspective screen draws at a scale (the body frame, the

@@ -30,6 +30,25 @@ TEST(NumberText, OneDecimalAndWholeNumbers) {
   }
 }
 
+TEST(NumberText, ThreeDecimalsForTheReadout) {
+  struct Case {
+    double x;
+    const char* text;
+  };
+  const Case cases[] = {
+      {2, "2.000"},
+      {-12.34567, "-12.346"},
+      {0.0005, "0.001"},  // rounded half away in binary: 0.0005 is a little above
+      {-0.0004, "0.000"},  // no sign on what rounds to zero
+      {-0.0, "0.000"},
+      {-1e-17, "0.000"},  // the noise of a computed zero
+      {999999999.9994, "999999999.999"},
+      {1234567890123.0, "1.235e+12"},  // not thirteen digits and three decimals
+      {-2.5e15, "-2.500e+15"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecimalText(c.x, 3), c.text) << c.x;
+}
+
 struct FormulaCase {
   MotionLaw law;
   const char* text;

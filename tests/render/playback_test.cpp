@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr PlaybackOptions kAnimation{30, true, true};
-constexpr PlaybackOptions kPlanDrawing{10, false, false};
+const PlaybackOptions kAnimation{30, true, true, {}};
+const PlaybackOptions kPlanDrawing{10, false, false, {}};
 
 // Feed a sequence of keys: a character stands for itself, "\x01" followed by a scan code
 // for an extended key (0 and its scan code, as ReadKey gives them).
