@@ -144,10 +144,10 @@ CycleOutcome TourCycle(Session& s) {
   // The tour shows the motion in plan first, then everything in the axonometric view.
   ViewSettings view = ViewSettingsOf(s);
   view.mode = 'L';
-  AnimateMotion(view, s.motion, s.solid);
+  AnimateMotion(view, s.motion, s.solid, true);
   ClearDevice();
   view.mode = 'A';
-  AnimateMotion(view, s.motion, s.solid);
+  AnimateMotion(view, s.motion, s.solid, true);
   DrawFixedAxode(view, s.motion);
   ClearDevice();
   DrawMovingAxode(view, s.motion);
@@ -191,7 +191,7 @@ CycleOutcome NormalCycle(Session& s) {
   const ViewMode mode = view.mode;
   if (mode == 'A' || mode == 'P') ShowBodyCoordinates(view, s.solid);
   ClearDevice();
-  AnimateMotion(view, s.motion, s.solid);
+  AnimateMotion(view, s.motion, s.solid, true);
   if (s.translationOnly) {
     const char* const* lines = TranslationMessageLines();
     for (int i = 0; i < 4; ++i) OutTextXY(220, 100 + 20 * i, lines[i]);

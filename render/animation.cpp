@@ -5,7 +5,9 @@
 #include "kinematics/drawing_steps.h"
 #include "kinematics/kinematics.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/saved_settings.h"
 #include "render/playback.h"
 #include "render/readout.h"
 #include "render/scene.h"
@@ -14,6 +16,18 @@ namespace {
 
 // I shows and hides the numbers of the instant.
 constexpr char kReadoutKey = 'I';
+// The keys hint stands at the left of the top row, in the colour of the status.
+constexpr int kHintX = 4;
+constexpr int kHintColour = YELLOW;
+
+void DrawKeysHint() {
+  SavedColour colour;
+  SavedTextSettings text;
+  SetColor(kHintColour);
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  SetTextJustify(LEFT_TEXT, TOP_TEXT);
+  OutTextXY(kHintX, 1, KeysHintText());
+}
 
 // The motion time of frame n: the frames add their step one by one from 0, so a frame
 // reached again by stepping back shows exactly the instant it showed before.
@@ -26,8 +40,12 @@ double FrameTime(long frame, double step) {
 // One animation: the working copy of the body, the view as turned, and what is shown over it.
 class Animation {
  public:
-  Animation(const ViewSettings& view, const Motion& motion, Solid solid)
-      : view_(view), motion_(motion), solid_(solid), rates_(DeriveMotion(motion)) {
+  Animation(const ViewSettings& view, const Motion& motion, Solid solid, bool keysHint)
+      : view_(view),
+        motion_(motion),
+        solid_(solid),
+        rates_(DeriveMotion(motion)),
+        keysHint_(keysHint) {
     // Each clone reverses the list order; two of them give the working copy the order of
     // the session solid, which PlaceBody walks in step with it.
     Solid reversed = CloneSolid(solid);
@@ -46,8 +64,15 @@ class Animation {
 
     Playback playback({render_detail::SlotMsOf(step_), true, view_.mode != 'L', {}});
     PlaybackControl& control = playback.control;
+    const uint64_t hintEnd = ClockMs() + kKeysHintMs;
     bool redraw = false;
     do {
+      // The hint goes with the first key or when its time is over (paused, the frame is
+      // drawn again without it).
+      if (hint_ && (control.InputCount() > 0 || ClockMs() >= hintEnd)) {
+        hint_ = false;
+        redraw = true;
+      }
       const int steps = control.TakeSteps();
       if (control.TakeViewChanged()) {
         view_.turn = control.Turn();
@@ -100,6 +125,7 @@ class Animation {
     DrawScrewAxis(view_, origin, t_, axisLength_, motion_, rates_);
     SetColor(GetMaxColor());
     if (readout_) DrawReadout(Readout(), corner_);
+    if (hint_) DrawKeysHint();
     if (!status.empty()) DrawPlaybackStatus(status);
 
     active_ = 1 - active_;
@@ -119,13 +145,19 @@ class Animation {
   double t_ = 0.0;
   // The page being drawn; the other one is shown.
   int active_ = 1;
+  const bool keysHint_;
+  bool hint_ = keysHint_;
   bool readout_ = false;
   ReadoutCorner corner_ = ReadoutCorner::kTopRight;
 };
 
 }  // namespace
 
-void AnimateMotion(const ViewSettings& view, const Motion& motion, Solid solid) {
-  Animation animation(view, motion, solid);
+std::string KeysHintText() {
+  return Utf8ToCp437("Spazio pausa  ← → passo  +/- velocità  I valori  mouse ruota");
+}
+
+void AnimateMotion(const ViewSettings& view, const Motion& motion, Solid solid, bool keysHint) {
+  Animation animation(view, motion, solid, keysHint);
   animation.Run();
 }

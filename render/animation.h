@@ -1,9 +1,19 @@
 // The animation of the rigid motion with its frames and screw axis, page-flipped.
 #pragma once
 
+#include <string>
+
 #include "model/model.h"
 #include "render/view.h"
 
+// How long the keys hint stays on the first frames, in milliseconds of the clock.
+constexpr unsigned kKeysHintMs = 2500;
+
 // Animate the motion of solid (body coordinates) in the view until Esc is read; returns
 // with both pages set to page 0, page 0 cleared and the working copy of the solid released.
-void AnimateMotion(const ViewSettings& view, const Motion& motion, Solid solid);
+// keysHint: the first frames tell which keys act, until a key is pressed or kKeysHintMs
+// have passed.
+void AnimateMotion(const ViewSettings& view, const Motion& motion, Solid solid,
+                   bool keysHint = false);
+// The line of the keys hint, in code page 437.
+std::string KeysHintText();

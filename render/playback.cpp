@@ -31,6 +31,7 @@ PlaybackControl::PlaybackControl(const PlaybackOptions& options)
     : options_(options), turn_(options.turn) {}
 
 void PlaybackControl::Key(char byte) {
+  ++inputs_;
   const auto code = static_cast<uint8_t>(byte);
   if (extendedNext_) {
     extendedNext_ = false;
@@ -108,6 +109,7 @@ void PlaybackControl::Letter(char upper) {
 }
 
 void PlaybackControl::Pointer(const PointerEvent& event) {
+  ++inputs_;
   switch (event.kind) {
     case PointerEvent::kWheel: {
       ViewTurn turn = turn_;

@@ -62,6 +62,8 @@ class PlaybackControl {
   // The keys this control does not use, upper-cased, in the order read; emptied by the call.
   std::string TakeOtherKeys();
 
+  // How many keys and pointer events were handed to the control.
+  long InputCount() const { return inputs_; }
   // Esc was read: the drawing ends after this slot.
   bool Ended() const { return ended_; }
   bool Paused() const { return paused_; }
@@ -79,6 +81,7 @@ class PlaybackControl {
   void SetSpeed(int exponent);
 
   PlaybackOptions options_;
+  long inputs_ = 0;
   bool ended_ = false;
   bool paused_ = false;
   bool extendedNext_ = false;

@@ -31,11 +31,14 @@ std::string Point(const Vec3& p) {
   return "(" + Number(p.x) + ", " + Number(p.y) + ", " + Number(p.z) + ")";
 }
 
-// A label in its column (counted in characters of the screen), then " = " and the value.
-std::string Row(const std::string& utf8Label, const std::string& value) {
-  std::string label = Utf8ToCp437(utf8Label);
-  if (label.size() < kLabelWidth) label.insert(0, kLabelWidth - label.size(), ' ');
-  return label + " = " + value;
+// A row: a word at the left, the symbol of the quantity at the right of the label column
+// (so that the equals signs line up), then " = " and the value.
+std::string Row(const char* utf8Word, const char* utf8Symbol, const std::string& value) {
+  const std::string word = Utf8ToCp437(utf8Word);
+  const std::string symbol = Utf8ToCp437(utf8Symbol);
+  const std::size_t used = word.size() + symbol.size();
+  const std::size_t gap = used < kLabelWidth ? kLabelWidth - used : 1;
+  return word + std::string(gap, ' ') + symbol + " = " + value;
 }
 
 std::string Text(const char* utf8) {
@@ -46,22 +49,22 @@ std::string Text(const char* utf8) {
 
 std::vector<std::string> ReadoutLines(const InstantValues& instant, bool translationOnly) {
   std::vector<std::string> lines;
-  lines.push_back(Row("Istante        t", Number(instant.t) + " s"));
-  lines.push_back(Row("Origine        O", Point(instant.origin)));
+  lines.push_back(Row("Istante", "t", Number(instant.t) + " s"));
+  lines.push_back(Row("Origine", "O", Point(instant.origin)));
   if (translationOnly || !instant.hasAxis) {
-    lines.push_back(Row("Velocità       v", Point(instant.velocity)));
+    lines.push_back(Row("Velocità", "v", Point(instant.velocity)));
     lines.push_back(translationOnly ? Text("Moto traslatorio: l'asse di")
                                     : Text("Ω nulla in questo istante: l'asse di"));
     lines.push_back(Text("istantanea rotazione non esiste."));
     return lines;
   }
-  lines.push_back(Row("Vel. angolare  Ω", Point(instant.omega)));
-  lines.push_back(Row("|Ω|", Number(instant.omegaMagnitude)));
-  lines.push_back(Row("nel solidale   Ω", Point(instant.omegaBody)));
-  lines.push_back(Row("Asse: punto    P", Point(instant.axisPoint)));
-  lines.push_back(Row("versore  u", Point(instant.axisDirection)));
-  lines.push_back(Row("Scorrimento v·u", Number(instant.slidingSpeed)));
-  lines.push_back(Row("Passo v·u/|Ω|", Number(instant.pitch)));
+  lines.push_back(Row("Vel. angolare", "Ω", Point(instant.omega)));
+  lines.push_back(Row("", "|Ω|", Number(instant.omegaMagnitude)));
+  lines.push_back(Row("nel solidale", "Ω", Point(instant.omegaBody)));
+  lines.push_back(Row("Asse: punto", "P", Point(instant.axisPoint)));
+  lines.push_back(Row("      versore", "u", Point(instant.axisDirection)));
+  lines.push_back(Row("Scorrimento", "v·u", Number(instant.slidingSpeed)));
+  lines.push_back(Row("Passo", "v·u/|Ω|", Number(instant.pitch)));
   lines.push_back(Text("P: punto dell'asse più vicino all'origine"));
   return lines;
 }

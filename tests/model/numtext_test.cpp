@@ -38,7 +38,7 @@ TEST(NumberText, ThreeDecimalsForTheReadout) {
   const Case cases[] = {
       {2, "2.000"},
       {-12.34567, "-12.346"},
-      {0.0005, "0.001"},  // rounded half away in binary: 0.0005 is a little above
+      {0.0005, "0.001"},   // rounded half away in binary: 0.0005 is a little above
       {-0.0004, "0.000"},  // no sign on what rounds to zero
       {-0.0, "0.000"},
       {-1e-17, "0.000"},  // the noise of a computed zero
