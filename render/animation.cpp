@@ -62,7 +62,7 @@ class Animation {
     SetVisualPage(1 - active_);
     SetColor(GetMaxColor());
 
-    Playback playback({render_detail::SlotMsOf(step_), true, view_.mode != 'L', {}});
+    Playback playback({render_detail::SlotMsOf(step_), true, view_.mode != 'L', view_.turn});
     PlaybackControl& control = playback.control;
     const uint64_t hintEnd = ClockMs() + kKeysHintMs;
     bool redraw = false;

@@ -42,7 +42,8 @@ int RulingColour(double t) {
 namespace {
 
 PlaybackOptions AxodePlayback(const ViewSettings& view, Drawing drawing) {
-  return {render_detail::SlotMsOf(DrawingStep(drawing)), false, view.mode != 'L', {}};
+  // A drawing starts in the view it is given (the default one, unless a caller turned it).
+  return {render_detail::SlotMsOf(DrawingStep(drawing)), false, view.mode != 'L', view.turn};
 }
 
 // Each ruling starts on the level of the body origin of the step before (the first one on

@@ -123,4 +123,76 @@ TEST_F(ProjectionTest, ViewTitlesAndShiftUp) {
   EXPECT_EQ(ShiftUp({10, INT16_MIN}, 50), (ScreenPoint{10, INT16_MIN}));
 }
 
+// ---- the turned view ----------------------------------------------------------------------
+
+TEST_F(ProjectionTest, TurningGoesRoundTheFixedVerticalThenTiltsAboutTheScreensHorizontal) {
+  struct Case {
+    ViewTurn turn;
+    Vec3 p, expected;
+  };
+  const Case cases[] = {
+      // Counter-clockwise from above: the front of the scene (negative y) moves right.
+      {{90, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+      {{90, 0, 0}, {0, -1, 5}, {1, 0, 5}},
+      {{-180, 0, 0}, {2, 3, 4}, {-2, -3, 4}},
+      // Tilted forward: the top comes towards the viewer, the front goes down.
+      {{0, 90, 0}, {0, 0, 1}, {0, -1, 0}},
+      {{0, 90, 0}, {0, -1, 0}, {0, 0, -1}},
+      {{0, 90, 0}, {7, 0, 0}, {7, 0, 0}},  // the screen's horizontal axis stays
+      // Round first, then tilted about the axis that is horizontal on the screen.
+      {{90, 90, 0}, {1, 0, 0}, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    const Vec3 got = Turned(c.turn, c.p);
+    EXPECT_NEAR(got.x, c.expected.x, 1e-12);
+    EXPECT_NEAR(got.y, c.expected.y, 1e-12);
+    EXPECT_NEAR(got.z, c.expected.z, 1e-12);
+  }
+}
+
+TEST_F(ProjectionTest, TheDefaultTurnLeavesEveryViewAsItWas) {
+  settings.screenDistance = 20;
+  settings.observerHeight = 40;
+  // Also for points whose arithmetic a rotation by zero would spoil (0 x infinity).
+  const Vec3 points[] = {{10, 20, 30}, {3, -106, 7}, {kInf, 0, 1}, {0, kNaN, 2}, {-1e300, 5, 0}};
+  for (const ViewMode mode : {'A', 'L', 'P'}) {
+    for (const Vec3& p : points) {
+      const ProjectedPoint turned = ExactInView(View(mode, 3), p);
+      const ProjectedPoint plain = mode == 'P'   ? ExactPerspective(20, 40, p)
+                                   : mode == 'L' ? ExactPlan(3, p)
+                                                 : ExactAxonometric(3, p);
+      EXPECT_EQ(turned.Rounded(), plain.Rounded()) << mode;
+      EXPECT_EQ(turned.defined, plain.defined) << mode;
+    }
+  }
+}
+
+TEST_F(ProjectionTest, ZoomGrowsTheDistancesFromTheMiddleOfTheViewport) {
+  const ViewTurn doubled{0, 0, 4};
+  const ViewTurn halved{0, 0, -4};
+  // The middle stays, other points go twice as far from it, or half as far.
+  EXPECT_EQ(Zoomed(doubled, ExactPlan(1, {0, 175 / kVerticalAspect, 0})).Rounded(),
+            (ScreenPoint{319, 174}));
+  const ProjectedPoint corner = ExactPlan(1, {100, 0, 0});  // (419, 349)
+  EXPECT_EQ(Zoomed(doubled, corner).Rounded(), (ScreenPoint{519, 524}));
+  EXPECT_EQ(Zoomed(halved, corner).Rounded(), (ScreenPoint{369, 262}));
+  // The plan zooms but does not turn.
+  ViewSettings plan = View('L', 1);
+  plan.turn = ViewTurn{45, 30, 4};
+  EXPECT_EQ(ExactInView(plan, {100, 0, 9}).Rounded(), (ScreenPoint{519, 524}));
+}
+
+TEST_F(ProjectionTest, TurnedRoundAPerspectiveShowsNothingBehindTheEye) {
+  settings.screenDistance = 20;
+  settings.observerHeight = 40;
+  ViewSettings view = View('P', 3);
+  // A point 150 units behind the fixed origin is drawn; half a turn brings it 45 units
+  // behind the eye, which stands at y = -105.
+  EXPECT_TRUE(ExactInView(view, {0, 150, 0}).defined);
+  view.turn = ViewTurn{180, 0, 0};
+  EXPECT_FALSE(ExactInView(view, {0, 150, 0}).defined);
+  EXPECT_TRUE(ExactInView(view, {0, 50, 0}).defined);
+  EXPECT_EQ(ExactInView(view, {0, 50, 0}).Rounded(), ProjectPerspective(20, 40, {0, -50, 0}));
+}
+
 }  // namespace
