@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -47,9 +48,12 @@ class HeadlessBackend final : public Backend {
       // flushing the keyboard never swallows the next key of the script. Before the
       // first key there is nothing to react to: it goes to the very first poll, as a
       // key pressed before the program started would.
+      // A scripted drag or wheel turn counts as given when it is queued: a program that
+      // never reads the pointer must still get the steps after it.
       now_ += 1;
-      if (KeysWaiting() > 0 || PointerEventsWaiting() > 0) return;
-      if (keysGiven_ > 0 && now_ - LastInputTakenMs() < kScriptKeyPollGapMs) return;
+      if (KeysWaiting() > 0) return;
+      const uint64_t reacted = std::max(LastInputTakenMs(), pointerGivenMs_);
+      if (keysGiven_ > 0 && now_ - reacted < kScriptKeyPollGapMs) return;
     }
     RunScript(blocking);
   }
@@ -126,6 +130,7 @@ class HeadlessBackend final : public Backend {
           return;
         case ScriptStep::kDrag:
           PushScriptedDrag(step.dx, step.dy);
+          pointerGivenMs_ = now_;
           ++keysGiven_;
           ++next_;
           return;
@@ -136,6 +141,7 @@ class HeadlessBackend final : public Backend {
           wheel.y = kScriptPointerY;
           wheel.wheel = step.notches;
           Deliver(wheel);
+          pointerGivenMs_ = now_;
           ++keysGiven_;
           ++next_;
           return;
@@ -183,6 +189,7 @@ class HeadlessBackend final : public Backend {
   uint64_t now_ = 0;
   size_t next_ = 0;
   size_t keysGiven_ = 0;
+  uint64_t pointerGivenMs_ = 0;
   bool waiting_ = false;
   uint64_t waitUntil_ = 0;
   unsigned toneHz_ = 0;

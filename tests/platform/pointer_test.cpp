@@ -120,10 +120,8 @@ TEST_F(PointerTest, AScriptedDragIsHandedToAPollLikeAKey) {
       Event(PointerEvent::kButtonDown, kScriptPointerX, kScriptPointerY),
       Event(PointerEvent::kMotion, kScriptPointerX + 30, kScriptPointerY - 20, true),
       Event(PointerEvent::kButtonUp, kScriptPointerX + 30, kScriptPointerY - 20)};
-  // Polls made while the drag waits to be read do not hand over the next step.
-  for (int i = 0; i < 200; ++i) EXPECT_FALSE(KeyPressed());
   EXPECT_EQ(TakeAll(), drag);
-  // The wheel turn comes a gap after the drag was taken, then the key a gap after that.
+  // The wheel turn comes a gap after the drag, then the key a gap after that.
   const uint64_t taken = ClockMs();
   while (PointerEventsWaiting() == 0) ASSERT_FALSE(KeyPressed());
   EXPECT_GE(ClockMs() - taken, kScriptKeyPollGapMs);
@@ -131,9 +129,22 @@ TEST_F(PointerTest, AScriptedDragIsHandedToAPollLikeAKey) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, PointerEvent::kWheel);
   EXPECT_EQ(events[0].wheel, 2);
+  const uint64_t wheeled = ClockMs();
   while (!KeyPressed()) {
   }
+  EXPECT_GE(ClockMs() - wheeled, kScriptKeyPollGapMs);
   EXPECT_EQ(ReadKey(), 'b');
+}
+
+// A program that polls the keyboard and never looks at the pointer (a "press a key" wait)
+// still gets the keys after a drag, a gap after it was handed over.
+TEST_F(PointerTest, APollThatIgnoresThePointerStillGetsTheNextKey) {
+  Install(Script("drag 5 5\nkey x\n"));
+  const uint64_t start = ClockMs();
+  while (!KeyPressed()) ASSERT_LT(ClockMs() - start, 10 * kScriptKeyPollGapMs);
+  EXPECT_GE(ClockMs() - start, kScriptKeyPollGapMs);
+  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_EQ(PointerEventsWaiting(), 3);
 }
 
 TEST_F(PointerTest, AReadThatWaitsForAKeyGoesPastPointerSteps) {
