@@ -16,17 +16,22 @@
 #include "render/playback.h"
 #include "render/polhodes.h"
 #include "render_support.h"
+#include "support/fresh_program.h"
 
 namespace {
 
-using render_test::CountColour;
-using render_test::CountInk;
-using render_test::FirstDifference;
+using kltest::CountColour;
+using kltest::CountInk;
+using kltest::FirstDifference;
+using kltest::Snapshot;
 using render_test::LinearMotion;
 using render_test::MakeCube;
-using render_test::RenderTest;
-using render_test::Snapshot;
-using render_test::TextAlone;
+
+// What a text looks like alone on the page, in the 8x8 or a stroked font.
+Page TextAlone(int font, int size, int horiz, int vert, int colour, int x, int y,
+               const std::string& text) {
+  return kltest::TextAlone(kltest::TextLook{font, size, horiz, vert, colour, BLACK}, x, y, text);
+}
 
 const std::string kRight = {'\0', static_cast<char>(kScanRight)};
 const std::string kLeft = {'\0', static_cast<char>(kScanLeft)};
@@ -43,7 +48,8 @@ std::string Times(int n, const std::string& keys) {
 // The corner where the status stands, and the rest of the page, which a paused picture
 // and a running one may be compared on.
 bool SameBesideTheStatus(const Page& a, const Page& b) {
-  return FirstDifference(a, b, 0, 10, 639, 349) == "" && FirstDifference(a, b, 0, 0, 551, 9) == "";
+  return FirstDifference(a, b, {0, 10, 639, 349}) == "" &&
+         FirstDifference(a, b, {0, 0, 551, 9}) == "";
 }
 int StatusInk(const Page& page) {
   int ink = 0;
@@ -53,25 +59,43 @@ int StatusInk(const Page& page) {
   return ink;
 }
 
-class PlaybackDrawingTest : public RenderTest {
+class PlaybackDrawingTest : public kltest::FreshProgram {
  protected:
   void SetUp() override {
-    RenderTest::SetUp();
+    FreshProgram::SetUp();
+    // The clock moves only when the drawings wait, so that a loop paced at n ms a step has
+    // taken exactly elapsed / n steps.
+    fake.pollMs = 0;
+    fake.pollsPerStep = 0;
+    SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+    // The session loop's style for the pictures' titles.
     SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
     SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
     // Every poll of the drawing looks at the screen first: the actions due by then run.
-    backend->onPresent = [this] {
+    fake.onPresent = [this](ScreenMode) {
       ++polls;
-      while (next_ < actions_.size() && backend->now >= actions_[next_].first) {
+      while (next_ < actions_.size() && fake.now >= actions_[next_].first) {
         actions_[next_++].second();
       }
     };
   }
   void TearDown() override {
-    backend->onPresent = nullptr;
     FreeSolid(solid);
-    RenderTest::TearDown();
+    solid = nullptr;
+    FreshProgram::TearDown();
   }
+
+  // The settings of a new session with that view, scale and body origin.
+  ViewSettings View(ViewMode mode, int scale, const Vec3& bodyOrigin = {}) const {
+    ViewSettings view = settings;
+    view.mode = mode;
+    view.scale = scale;
+    view.bodyOrigin = bodyOrigin;
+    return view;
+  }
+  // Esc once the clock reaches ms.
+  void EscAt(uint64_t ms) { fake.KeyAt(ms, kKeyEsc); }
+  static Solid Cube() { return MakeCube(10); }
 
   // At the first poll from ms on: queue the bytes (read one a slot, as the drawings do).
   void KeysAt(uint64_t ms, const std::string& bytes) {
@@ -111,12 +135,15 @@ class PlaybackDrawingTest : public RenderTest {
   }
   // A fresh screen and backend, with no actions, for a second run in the same test.
   void Restart() {
+    FreshProgram::TearDown();
     actions_.clear();
     next_ = 0;
     polls = 0;
+    fake = kltest::FakeIo{};
     SetUp();
   }
 
+  ViewSettings settings = ViewSettingsOf(Session{});
   Solid solid = nullptr;
   long polls = 0;
 
@@ -128,7 +155,7 @@ class PlaybackDrawingTest : public RenderTest {
 // ---- the animation ---------------------------------------------------------------------
 
 TEST_F(PlaybackDrawingTest, PausedTheAnimationHoldsItsPictureAndIdlesUntilSpaceAgain) {
-  solid = MakeCube(10);
+  solid = Cube();
   Page before{}, held{}, later{};
   KeysAt(300, " ");
   ShotAt(600, before);
@@ -141,21 +168,21 @@ TEST_F(PlaybackDrawingTest, PausedTheAnimationHoldsItsPictureAndIdlesUntilSpaceA
   KeysAt(4010, "\x1b");
   AnimateMotion(View('A', 3), LinearMotion(1, 0, 0, 1, 0.3, 0), solid);
 
-  EXPECT_EQ(FirstDifference(before, held, 0, 0, 639, 349), "") << "3 s apart";
+  EXPECT_EQ(FirstDifference(before, held, {0, 0, 639, 349}), "") << "3 s apart";
   EXPECT_GT(StatusInk(held), 10) << "PAUSA in the corner";
-  const Page pausa = TextAlone(DEFAULT_FONT, 1, RIGHT_TEXT, TOP_TEXT, YELLOW, 0, 637, 1, "PAUSA");
-  EXPECT_EQ(FirstDifference(held, pausa, 552, 0, 639, 9), "");
+  const Page pausa = TextAlone(DEFAULT_FONT, 1, RIGHT_TEXT, TOP_TEXT, YELLOW, 637, 1, "PAUSA");
+  EXPECT_EQ(FirstDifference(held, pausa, {552, 0, 639, 9}), "");
   // Paused, the loop keeps the pace of its frames (a busy loop would never see the program
   // clock move on): a slot waits once and looks at the keyboard once, each time showing the
   // screen.
   EXPECT_LE(pollsAt3600 - pollsAt600, 2 * 3000 / 30 + 2);
   // Running again, the picture moves and the status is gone.
-  EXPECT_NE(FirstDifference(held, later, 0, 10, 639, 349), "");
+  EXPECT_NE(FirstDifference(held, later, {0, 10, 639, 349}), "");
   EXPECT_EQ(StatusInk(later), 0);
 }
 
 TEST_F(PlaybackDrawingTest, TenStepsForwardAndTenBackGiveBackThePictureExactly) {
-  solid = MakeCube(10);
+  solid = Cube();
   Page first{}, paused{}, forward{}, back{}, atStart{};
   ShotAt(0, first);
   KeysAt(300, " ");  // read after the frame of t = 0.3
@@ -170,19 +197,19 @@ TEST_F(PlaybackDrawingTest, TenStepsForwardAndTenBackGiveBackThePictureExactly) 
   AnimateMotion(View('A', 3), LinearMotion(1, 0, 0, 1, 0.3, 0), solid);
 
   auto label = [](const char* text) {
-    return TextAlone(DEFAULT_FONT, 1, CENTER_TEXT, BOTTOM_TEXT, LIGHTMAGENTA, 0, 50, 50, text);
+    return TextAlone(DEFAULT_FONT, 1, CENTER_TEXT, BOTTOM_TEXT, LIGHTMAGENTA, 50, 50, text);
   };
-  EXPECT_EQ(FirstDifference(paused, label("[t=0.3 s]"), 0, 35, 110, 55), "");
-  EXPECT_EQ(FirstDifference(forward, label("[t=0.6 s]"), 0, 35, 110, 55), "");
-  EXPECT_NE(FirstDifference(paused, forward, 0, 60, 639, 349), "") << "the body moved on";
-  EXPECT_EQ(FirstDifference(paused, back, 0, 0, 639, 349), "");
+  EXPECT_EQ(FirstDifference(paused, label("[t=0.3 s]"), {0, 35, 110, 55}), "");
+  EXPECT_EQ(FirstDifference(forward, label("[t=0.6 s]"), {0, 35, 110, 55}), "");
+  EXPECT_NE(FirstDifference(paused, forward, {0, 60, 639, 349}), "") << "the body moved on";
+  EXPECT_EQ(FirstDifference(paused, back, {0, 0, 639, 349}), "");
   // Back no further than the first frame, which is drawn again as it was.
   EXPECT_TRUE(SameBesideTheStatus(first, atStart));
   EXPECT_EQ(StatusInk(first), 0);
 }
 
 TEST_F(PlaybackDrawingTest, FasterShowsTheLaterInstantInTheSameTime) {
-  solid = MakeCube(10);
+  solid = Cube();
   Page fast{};
   KeysAt(0, "++");  // speed 4 from the third frame on
   ShotAt(1000, fast);
@@ -191,14 +218,14 @@ TEST_F(PlaybackDrawingTest, FasterShowsTheLaterInstantInTheSameTime) {
   // The first slot at speed 1, the second at 2, then 4 a slot: 1 + 2 + 32 x 4 = 131 frames
   // of motion in the 34 slots before the picture is looked at, t = 3.93.
   const Page label =
-      TextAlone(DEFAULT_FONT, 1, CENTER_TEXT, BOTTOM_TEXT, LIGHTMAGENTA, 0, 50, 50, "[t=3.9 s]");
-  EXPECT_EQ(FirstDifference(fast, label, 0, 35, 110, 55), "");
-  const Page x4 = TextAlone(DEFAULT_FONT, 1, RIGHT_TEXT, TOP_TEXT, YELLOW, 0, 637, 1, "x4");
-  EXPECT_EQ(FirstDifference(fast, x4, 552, 0, 639, 9), "");
+      TextAlone(DEFAULT_FONT, 1, CENTER_TEXT, BOTTOM_TEXT, LIGHTMAGENTA, 50, 50, "[t=3.9 s]");
+  EXPECT_EQ(FirstDifference(fast, label, {0, 35, 110, 55}), "");
+  const Page x4 = TextAlone(DEFAULT_FONT, 1, RIGHT_TEXT, TOP_TEXT, YELLOW, 637, 1, "x4");
+  EXPECT_EQ(FirstDifference(fast, x4, {552, 0, 639, 9}), "");
 }
 
 TEST_F(PlaybackDrawingTest, ReadoutComesAndGoesWithI) {
-  solid = MakeCube(10);
+  solid = Cube();
   Page plain{}, shown{}, hidden{};
   KeysAt(300, " ");
   ShotAt(400, plain);
@@ -209,7 +236,7 @@ TEST_F(PlaybackDrawingTest, ReadoutComesAndGoesWithI) {
   KeysAt(600, "\x1b");
   AnimateMotion(View('A', 3), LinearMotion(1, 0, 0, 1, 0.3, 0), solid);
 
-  EXPECT_NE(FirstDifference(plain, shown, 0, 0, 639, 349), "");
+  EXPECT_NE(FirstDifference(plain, shown, {0, 0, 639, 349}), "");
   // The box: its double light red frame and its green labels, in the quiet top right.
   int red = 0, green = 0;
   for (int y = 10; y < 140; ++y) {
@@ -220,11 +247,11 @@ TEST_F(PlaybackDrawingTest, ReadoutComesAndGoesWithI) {
   }
   EXPECT_GT(red, 800);
   EXPECT_GT(green, 300);
-  EXPECT_EQ(FirstDifference(plain, hidden, 0, 0, 639, 349), "") << "I again: the plain frame";
+  EXPECT_EQ(FirstDifference(plain, hidden, {0, 0, 639, 349}), "") << "I again: the plain frame";
 }
 
 TEST_F(PlaybackDrawingTest, ADragTurnsTheAnimationAndHomeGivesBackTheDefaultPicture) {
-  solid = MakeCube(10);
+  solid = Cube();
   Page plain{}, dragged{}, home{}, keyed{}, keyedBack{};
   KeysAt(300, " ");
   ShotAt(400, plain);
@@ -239,17 +266,17 @@ TEST_F(PlaybackDrawingTest, ADragTurnsTheAnimationAndHomeGivesBackTheDefaultPict
   KeysAt(800, "\x1b");
   AnimateMotion(View('A', 3), LinearMotion(1, 0, 0, 1, 0.3, 0), solid);
 
-  EXPECT_NE(FirstDifference(plain, dragged, 0, 0, 639, 349), "");
+  EXPECT_NE(FirstDifference(plain, dragged, {0, 0, 639, 349}), "");
   // The view title and the time label do not turn; the fixed frame does.
-  EXPECT_EQ(FirstDifference(plain, dragged, 0, 35, 200, 110), "");
-  EXPECT_NE(FirstDifference(plain, dragged, 150, 150, 639, 349), "");
-  EXPECT_EQ(FirstDifference(plain, home, 0, 0, 639, 349), "");
-  EXPECT_NE(FirstDifference(plain, keyed, 0, 0, 639, 349), "");
-  EXPECT_EQ(FirstDifference(plain, keyedBack, 0, 0, 639, 349), "");
+  EXPECT_EQ(FirstDifference(plain, dragged, {0, 35, 200, 110}), "");
+  EXPECT_NE(FirstDifference(plain, dragged, {150, 150, 639, 349}), "");
+  EXPECT_EQ(FirstDifference(plain, home, {0, 0, 639, 349}), "");
+  EXPECT_NE(FirstDifference(plain, keyed, {0, 0, 639, 349}), "");
+  EXPECT_EQ(FirstDifference(plain, keyedBack, {0, 0, 639, 349}), "");
 }
 
 TEST_F(PlaybackDrawingTest, ThePlanAnimationZoomsButDoesNotTurn) {
-  solid = MakeCube(10);
+  solid = Cube();
   Page plain{}, dragged{}, zoomed{}, back{};
   KeysAt(300, " ");
   ShotAt(400, plain);
@@ -262,29 +289,28 @@ TEST_F(PlaybackDrawingTest, ThePlanAnimationZoomsButDoesNotTurn) {
   ShotAt(700, back);
   KeysAt(700, "\x1b");
   AnimateMotion(View('L', 3), LinearMotion(1, 0, 0, 1, 0, 0), solid);
-  EXPECT_EQ(FirstDifference(plain, dragged, 0, 0, 639, 349), "");
-  EXPECT_NE(FirstDifference(plain, zoomed, 0, 0, 639, 349), "");
-  EXPECT_EQ(FirstDifference(plain, back, 0, 0, 639, 349), "");
+  EXPECT_EQ(FirstDifference(plain, dragged, {0, 0, 639, 349}), "");
+  EXPECT_NE(FirstDifference(plain, zoomed, {0, 0, 639, 349}), "");
+  EXPECT_EQ(FirstDifference(plain, back, {0, 0, 639, 349}), "");
 }
 
 TEST_F(PlaybackDrawingTest, EscWhilePausedEndsAsAlways) {
-  solid = MakeCube(10);
+  solid = Cube();
   const long heap = MemAvail();
   KeysAt(300, " ");
   KeysAt(1000, "\x1b");
   AnimateMotion(View('A', 3), LinearMotion(1, 0, 0, 1, 0.3, 0), solid);
   EXPECT_EQ(GetActivePage(), 0);
   EXPECT_EQ(GetVisualPage(), 0);
-  EXPECT_EQ(CountInk(0, 0, 0, 639, 349), 0);
+  EXPECT_EQ(CountInk(PageData(0), {0, 0, 639, 349}), 0);
   EXPECT_EQ(MemAvail(), heap);
-  EXPECT_LT(backend->now, 1100u);
+  EXPECT_LT(fake.now, 1100u);
 }
 
 TEST_F(PlaybackDrawingTest, TheKeysHintStaysUntilAKeyOrItsTime) {
-  solid = MakeCube(10);
+  solid = Cube();
   // The hint is written last, over the picture, in a colour the animation has nowhere else.
-  const Page hint =
-      TextAlone(DEFAULT_FONT, 1, LEFT_TEXT, TOP_TEXT, YELLOW, 0, 4, 1, KeysHintText());
+  const Page hint = TextAlone(DEFAULT_FONT, 1, LEFT_TEXT, TOP_TEXT, YELLOW, 4, 1, KeysHintText());
   auto hinted = [&hint](const Page& page) {
     int hintPixels = 0, yellow = 0, missing = 0;
     for (int i = 0; i < kScreenWidth * 10; ++i) {
@@ -337,26 +363,26 @@ int RulingsIn(const Page& page) {
 
 TEST_F(PlaybackDrawingTest, AtSpeedFourTheFixedAxodeHasFourTimesTheRulings) {
   const ViewSettings view = View('A', 1, {0, 0, 0});
-  backend->escAtMs = 2000;
+  EscAt(2000);
   DrawFixedAxode(view, SlidingSpin());
   const int atOne = RulingsIn(Snapshot(0));
 
   Restart();
   PushKey('+');
   PushKey('+');
-  backend->escAtMs = 2000;
+  EscAt(2000);
   DrawFixedAxode(view, SlidingSpin());
   const Page fast = Snapshot(0);
   const int atFour = RulingsIn(fast);
   EXPECT_EQ(atOne, 100);
   EXPECT_NEAR(atFour, 4 * atOne, 4 * atOne / 50) << "about four times as many";
-  const Page x4 = TextAlone(DEFAULT_FONT, 1, RIGHT_TEXT, TOP_TEXT, YELLOW, 0, 637, 1, "x4");
-  EXPECT_EQ(FirstDifference(fast, x4, 552, 0, 639, 9), "");
+  const Page x4 = TextAlone(DEFAULT_FONT, 1, RIGHT_TEXT, TOP_TEXT, YELLOW, 637, 1, "x4");
+  EXPECT_EQ(FirstDifference(fast, x4, {552, 0, 639, 9}), "");
 
   // Every ruling is drawn, also when several fall into one slot: the picture is the one
   // that speed 1 draws with as many rulings.
   Restart();
-  backend->escAtMs = 20u * static_cast<uint64_t>(atFour);
+  EscAt(20u * static_cast<uint64_t>(atFour));
   DrawFixedAxode(view, SlidingSpin());
   EXPECT_TRUE(SameBesideTheStatus(fast, Snapshot(0)));
 }
@@ -373,7 +399,7 @@ TEST_F(PlaybackDrawingTest, PausedTheAxodeTakesSingleStepsForwardOnly) {
   DrawFixedAxode(View('A', 1, {0, 0, 0}), SlidingSpin());
   EXPECT_EQ(RulingsIn(paused), 25);
   EXPECT_EQ(RulingsIn(stepped), 28);
-  EXPECT_EQ(FirstDifference(stepped, afterLeft, 0, 0, 639, 349), "") << "Left is ignored";
+  EXPECT_EQ(FirstDifference(stepped, afterLeft, {0, 0, 639, 349}), "") << "Left is ignored";
 }
 
 // A view change draws the whole axode again: the picture is the one a drawing started in
@@ -394,13 +420,13 @@ TEST_F(PlaybackDrawingTest, ATurnedAxodeIsDrawnAgainFromItsFirstRuling) {
     ShotAt(1300, home);
     KeysAt(1300, "\x1b");
     DrawMovingAxode(view, motion);
-    EXPECT_NE(FirstDifference(paused, turned, 0, 10, 639, 349), "") << mode;
-    EXPECT_EQ(FirstDifference(paused, home, 0, 0, 639, 349), "") << mode;
+    EXPECT_NE(FirstDifference(paused, turned, {0, 10, 639, 349}), "") << mode;
+    EXPECT_EQ(FirstDifference(paused, home, {0, 0, 639, 349}), "") << mode;
 
     Restart();
     ViewSettings startTurned = view;
     startTurned.turn = ViewTurn{30, 10, 0};
-    backend->escAtMs = 50 * 20;
+    EscAt(50 * 20);
     DrawMovingAxode(startTurned, motion);
     EXPECT_TRUE(SameBesideTheStatus(turned, Snapshot(0))) << mode;
   }
@@ -420,8 +446,8 @@ TEST_F(PlaybackDrawingTest, ThePolhodesZoomWithTheirAxesAndDoNotTurn) {
   ShotAt(10600, back);
   KeysAt(10600, "\x1b");
   DrawFixedPolhode(View('L', 7), rollingDisc);
-  EXPECT_EQ(FirstDifference(paused, dragged, 0, 0, 639, 349), "") << "a plan does not turn";
-  EXPECT_EQ(FirstDifference(paused, back, 0, 0, 639, 349), "");
+  EXPECT_EQ(FirstDifference(paused, dragged, {0, 0, 639, 349}), "") << "a plan does not turn";
+  EXPECT_EQ(FirstDifference(paused, back, {0, 0, 639, 349}), "");
   auto count = [](const Page& page, int y, int x1, int x2, int colour) {
     int n = 0;
     for (int x = x1; x <= x2; ++x) n += page[y * kScreenWidth + x] == colour;
@@ -445,35 +471,32 @@ TEST_F(PlaybackDrawingTest, TheOverlaidPolhodeZoomsTheFixedOneUnderItToo) {
   settings.polhodeMode = 'S';
   settings.polhodeTimeOrigin = 3.0;
   const Motion rollingDisc = LinearMotion(1, 0, 0, 1, 0, 0);
-  backend->escAtMs = 700 * 10;
+  EscAt(700 * 10);
   const FixedPolhodeShown fixed = DrawFixedPolhode(View('L', 7), rollingDisc);
   EXPECT_EQ(fixed.steps, 700);
   EXPECT_TRUE(fixed.turn.IsDefault());
   Page paused{}, zoomed{}, back{};
-  KeysAt(backend->now + 2000, " ");
-  ShotAt(backend->now + 2100, paused);
-  KeysAt(backend->now + 2100, kPgUp);
-  ShotAt(backend->now + 2200, zoomed);
-  KeysAt(backend->now + 2200, kPgDn);
-  ShotAt(backend->now + 2300, back);
-  KeysAt(backend->now + 2300, "\x1b");
-  backend->escAtMs = UINT64_MAX;
-  backend->escQueued = false;
+  KeysAt(fake.now + 2000, " ");
+  ShotAt(fake.now + 2100, paused);
+  KeysAt(fake.now + 2100, kPgUp);
+  ShotAt(fake.now + 2200, zoomed);
+  KeysAt(fake.now + 2200, kPgDn);
+  ShotAt(fake.now + 2300, back);
+  KeysAt(fake.now + 2300, "\x1b");
   const long zoomedSteps = 200;
   DrawOverlaidMovingPolhode(View('L', 7), rollingDisc, fixed);
-  EXPECT_EQ(FirstDifference(paused, back, 0, 0, 639, 349), "");
-  EXPECT_NE(FirstDifference(paused, zoomed, 0, 10, 639, 349), "");
+  EXPECT_EQ(FirstDifference(paused, back, {0, 0, 639, 349}), "");
+  EXPECT_NE(FirstDifference(paused, zoomed, {0, 10, 639, 349}), "");
 
   Restart();
   settings.polhodeMode = 'S';
   settings.polhodeTimeOrigin = 3.0;
   ViewSettings start = View('L', 7);
   start.turn.zoomStep = 1;
-  backend->escAtMs = 700 * 10;
+  EscAt(700 * 10);
   const FixedPolhodeShown fixedZoomed = DrawFixedPolhode(start, rollingDisc);
   EXPECT_EQ(fixedZoomed.turn.zoomStep, 1);
-  backend->escAtMs = backend->now + zoomedSteps * 10;
-  backend->escQueued = false;
+  EscAt(fake.now + zoomedSteps * 10);
   DrawOverlaidMovingPolhode(View('L', 7), rollingDisc, fixedZoomed);
   EXPECT_TRUE(SameBesideTheStatus(zoomed, Snapshot(0)));
 }

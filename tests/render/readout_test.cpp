@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "drawing_settings.h"
 #include "model/archive.h"
 #include "platform/cp437.h"
-#include "render_support.h"
+#include "support/fresh_program.h"
 
 namespace {
 
-using render_test::CountColour;
-using render_test::CountInk;
-using render_test::RenderTest;
+using kltest::CountColour;
+using kltest::CountInk;
+using kltest::CurrentDrawingSettings;
+using kltest::DrawingSettings;
 
-class ReadoutTest : public RenderTest {};
+using ReadoutTest = kltest::FreshProgram;
 
 // The line that starts with the label (as written on the screen, in UTF-8).
 std::string LineOf(const std::vector<std::string>& lines, const std::string& label) {
@@ -159,12 +159,13 @@ TEST_F(ReadoutTest, TheBoxStaysInItsRectangleAndKeepsTheSettings) {
     EXPECT_LE(x2, 639);
     EXPECT_GE(y1, 10) << "below the status row";
     EXPECT_LE(y2, 349);
-    EXPECT_EQ(CountInk(0, 0, 0, 639, 349), CountInk(0, x1, y1, x2, y2)) << "nothing outside";
+    EXPECT_EQ(CountInk(PageData(0), {0, 0, 639, 349}), CountInk(PageData(0), {x1, y1, x2, y2}))
+        << "nothing outside";
     // The double frame, and every line's text inside.
-    EXPECT_EQ(CountColour(0, x1, y1, x2, y1, LIGHTRED), x2 - x1 + 1);
-    EXPECT_EQ(CountColour(0, x1 + 2, y2 - 2, x2 - 2, y2 - 2, LIGHTRED), x2 - x1 - 3);
-    EXPECT_GT(CountColour(0, x1, y1, x2, y2, LIGHTGREEN), 200);
-    EXPECT_GT(CountColour(0, x1, y1, x2, y2, WHITE), 100);
+    EXPECT_EQ(CountColour(PageData(0), {x1, y1, x2, y1}, LIGHTRED), x2 - x1 + 1);
+    EXPECT_EQ(CountColour(PageData(0), {x1 + 2, y2 - 2, x2 - 2, y2 - 2}, LIGHTRED), x2 - x1 - 3);
+    EXPECT_GT(CountColour(PageData(0), {x1, y1, x2, y2}, LIGHTGREEN), 200);
+    EXPECT_GT(CountColour(PageData(0), {x1, y1, x2, y2}, WHITE), 100);
   }
 }
 
