@@ -1,10 +1,10 @@
 // Holding, stepping, speeding and turning the pictures in whole-program runs: the keys and
 // the scripted mouse reach the drawings of a real tour cycle.
-#include "run_support.h"
+#include "support/program_run.h"
 
 namespace {
 
-using namespace run_test;
+using namespace kltest;
 
 class PlaybackRun : public ProgramRun {};
 
@@ -16,10 +16,10 @@ std::string Times(int n, const std::string& line) {
 
 // The highest ruling colour in the picture below the title: the later the ruling, the
 // higher its colour (one a second, blue from the start).
-int LatestRulingColour(const Shot& shot) {
+int LatestRulingColour(const Picture& shot) {
   int latest = 0;
   for (int colour = 1; colour < 16; ++colour) {
-    if (shot.Count(colour, 0, 10, 639, 349) > 0) latest = colour;
+    if (CountColour(shot, {0, 10, 639, 349}, colour) > 0) latest = colour;
   }
   return latest;
 }
@@ -48,32 +48,32 @@ TEST_F(PlaybackRun, TheTourCycleCanBeHeldSteppedSpedUpAndTurned) {
   ASSERT_EQ(Run(script), 0) << LogText();
   EXPECT_EQ(log.back(), "exit 0");
 
-  const Shot hint = ShotNamed("hint.png");
-  EXPECT_GT(hint.Count(YELLOW, 0, 0, 540, 9), 300) << "the keys hint on the first frames";
-  const Shot held = ShotNamed("held.png");
-  EXPECT_EQ(held.Count(YELLOW, 0, 0, 540, 9), 0) << "the hint went with the first key";
+  const Picture hint = ShotNamed("hint.png");
+  EXPECT_GT(CountColour(hint, {0, 0, 540, 9}, YELLOW), 300) << "the keys hint on the first frames";
+  const Picture held = ShotNamed("held.png");
+  EXPECT_EQ(CountColour(held, {0, 0, 540, 9}, YELLOW), 0) << "the hint went with the first key";
   EXPECT_EQ(held, ShotNamed("held_later.png")) << "held for three seconds";
-  EXPECT_GT(held.Count(YELLOW, 552, 0, 639, 9), 20) << "PAUSA";
-  const Shot running = ShotNamed("running.png");
+  EXPECT_GT(CountColour(held, {552, 0, 639, 9}, YELLOW), 20) << "PAUSA";
+  const Picture running = ShotNamed("running.png");
   EXPECT_NE(held, running);
-  EXPECT_EQ(running.Count(YELLOW, 552, 0, 639, 9), 0) << "no status at speed 1";
+  EXPECT_EQ(CountColour(running, {552, 0, 639, 9}, YELLOW), 0) << "no status at speed 1";
 
-  const Shot paused = ShotNamed("paused.png");
+  const Picture paused = ShotNamed("paused.png");
   EXPECT_NE(paused, ShotNamed("forward.png"));
   EXPECT_EQ(paused, ShotNamed("back.png"));
-  const Shot numbers = ShotNamed("numbers.png");
-  EXPECT_GT(numbers.Count(LIGHTRED, 250, 10, 639, 140), 800) << "the box of the numbers";
+  const Picture numbers = ShotNamed("numbers.png");
+  EXPECT_GT(CountColour(numbers, {250, 10, 639, 140}, LIGHTRED), 800) << "the box of the numbers";
   EXPECT_EQ(paused, ShotNamed("numbers_gone.png"));
   EXPECT_NE(paused, ShotNamed("dragged.png"));
   EXPECT_EQ(paused, ShotNamed("home.png"));
 
   // Two seconds at speed 4 reach the colour of the eighth second; at speed 1, the second.
-  const Shot fast = ShotNamed("fast_axode.png");
-  EXPECT_GT(fast.Count(YELLOW, 552, 0, 639, 9), 10) << "x4";
+  const Picture fast = ShotNamed("fast_axode.png");
+  EXPECT_GT(CountColour(fast, {552, 0, 639, 9}, YELLOW), 10) << "x4";
   EXPECT_GE(LatestRulingColour(fast), 8);
   EXPECT_LE(LatestRulingColour(ShotNamed("axode.png")), 3);
 
-  const Shot polhode = ShotNamed("polhode.png");
+  const Picture polhode = ShotNamed("polhode.png");
   EXPECT_NE(polhode, ShotNamed("polhode_zoomed.png"));
   EXPECT_EQ(polhode, ShotNamed("polhode_back.png"));
 }
@@ -87,7 +87,7 @@ TEST_F(PlaybackRun, PlaybackKeysInTheMenusChangeNothing) {
                             "shot question.png\ntype s\nshot closing.png\nkey Enter\n";
   ASSERT_EQ(Run(plain), 0) << LogText();
   const std::vector<std::string> plainLog = log;
-  const Shot question = ShotNamed("question.png");
+  const Picture question = ShotNamed("question.png");
   const std::string withPointer =
       kPastTitle + "drag 50 50\nwheel 3\n" + MenuRow(3) + "drag -20 10\ntype 2\nkey Enter\n" +
       "wheel -1\nkey Enter\n" + Times(6, "wait 1\nkey Esc\n") +

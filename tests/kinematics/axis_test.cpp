@@ -295,8 +295,8 @@ double Dot(const Vec3& a, const Vec3& b) {
 // The rod of the guided tour: its middle runs round (0, 25) on a circle of radius 10 while
 // it turns at half a radian a second, so that its ends slide on the lines x = 0 and y = 25.
 Motion Rod() {
-  return Make({MotionLaw{'C', 0.5, 0, 10, 0}, MotionLaw{'S', 0.5, 0, -10, 25}, L(0, 0.5), L(0.5, 0),
-               L(0, 0), L(0, 0)});
+  return Make({MotionLaw{'C', 0.5, 0, 10, 0}, MotionLaw{'S', 0.5, 0, -10, 25}, Linear(0, 0.5),
+               Linear(0.5, 0), Linear(0, 0), Linear(0, 0)});
 }
 
 }  // namespace
@@ -311,12 +311,12 @@ TEST(Instant, TheAxisPointIsTheNearestOneAndMovesOnlyAlongTheAxis) {
       const InstantValues i = EvalInstant(t, m, rates);
       ASSERT_TRUE(i.hasAxis);
       EXPECT_EQ(i.t, t);
-      ExpectVec(i.origin, EvalOrigin(m, t), 0);
+      ExpectVecNear(i.origin, EvalOrigin(m, t), 0);
       EXPECT_NEAR(Norm(i.axisDirection), 1.0, 1e-12);
       EXPECT_NEAR(i.omegaMagnitude, Norm(i.omegaBody), 1e-12) << "one vector in two frames";
       // Omega of the drawing code, which moves a zero z component only.
-      ExpectVec(i.omega, OmegaAt(m, t), 1e-12);
-      ExpectVec(BodyToFixed(BuildRotation(EvalEulerTrig(m, t)), i.omegaBody), i.omega, 1e-12);
+      ExpectVecNear(i.omega, OmegaAt(m, t), 1e-12);
+      ExpectVecNear(BodyToFixed(BuildRotation(EvalEulerTrig(m, t)), i.omegaBody), i.omega, 1e-12);
       EXPECT_NEAR(Dot(i.axisPoint, i.axisDirection), 0.0, 1e-9) << "perpendicular to the axis";
       const Vec3 velocity = PointVelocity(m, t, i.axisPoint);
       EXPECT_LT(Norm(Cross(velocity, i.axisDirection)), 1e-9 * std::max(1.0, Norm(i.axisPoint)));
@@ -339,14 +339,14 @@ TEST(Instant, WorkedCases) {
     double sliding, pitch;
   };
   Motion spin = StillMotion();
-  spin.laws[kLawPrecession] = L(1, 0);
+  spin.laws[kLawPrecession] = Linear(1, 0);
   Motion slidingSpin = spin;  // the origin moves along x: the axis is the line x = 0, y = 1
-  slidingSpin.laws[kLawX] = L(1, 0);
+  slidingSpin.laws[kLawX] = Linear(1, 0);
   Motion screw = spin;  // turning at 2 rad/s while rising 3 units a second
-  screw.laws[kLawPrecession] = L(2, 0);
-  screw.laws[kLawZ] = L(3, 4);
+  screw.laws[kLawPrecession] = Linear(2, 0);
+  screw.laws[kLawZ] = Linear(3, 4);
   Motion backwards = spin;  // the other way round: the direction points down
-  backwards.laws[kLawRotation] = L(-3, 0);
+  backwards.laws[kLawRotation] = Linear(-3, 0);
   const Case cases[] = {
       {"spin about the vertical", spin, 0.7, {0, 0, 0}, {0, 0, 1}, 0, 0},
       {"spin with a sliding origin", slidingSpin, 0.0, {0, 1, 0}, {0, 0, 1}, 0, 0},
@@ -356,8 +356,8 @@ TEST(Instant, WorkedCases) {
   for (const Case& c : cases) {
     const InstantValues i = EvalInstant(c.t, c.motion, DeriveMotion(c.motion));
     ASSERT_TRUE(i.hasAxis) << c.name;
-    ExpectVec(i.axisPoint, c.point, 1e-12);
-    ExpectVec(i.axisDirection, c.direction, 1e-12);
+    ExpectVecNear(i.axisPoint, c.point, 1e-12);
+    ExpectVecNear(i.axisDirection, c.direction, 1e-12);
     EXPECT_NEAR(i.slidingSpeed, c.sliding, 1e-12) << c.name;
     EXPECT_NEAR(i.pitch, c.pitch, 1e-12) << c.name;
   }
@@ -371,11 +371,11 @@ TEST(Instant, TheRodTurnsAboutItsInstantCentre) {
   for (double t : {0.03, 1.0, 2.13, 4.5, 11.0}) {
     const InstantValues i = EvalInstant(t, rod, rates);
     const Vec3 middle = EvalOrigin(rod, t);
-    ExpectVec(i.axisDirection, {0, 0, 1}, 1e-12);
-    ExpectVec(i.axisPoint, {2 * middle.x, 2 * middle.y - 25, 0}, 1e-9);
+    ExpectVecNear(i.axisDirection, {0, 0, 1}, 1e-12);
+    ExpectVecNear(i.axisPoint, {2 * middle.x, 2 * middle.y - 25, 0}, 1e-9);
     // The section of the drawings at the rod's level is the same point.
     const Vec3 section = AxisPointAtHeight(t, middle.z, rod, rates);
-    ExpectVec(i.axisPoint, {section.x, section.y, 0}, 1e-9);
+    ExpectVecNear(i.axisPoint, {section.x, section.y, 0}, 1e-9);
     EXPECT_NEAR(i.omegaMagnitude, 0.5, 1e-12);
     EXPECT_NEAR(i.slidingSpeed, 0, 1e-12);
   }
@@ -383,8 +383,8 @@ TEST(Instant, TheRodTurnsAboutItsInstantCentre) {
 
 TEST(Instant, NoAxisWithoutRotation) {
   Motion drift = StillMotion();
-  drift.laws[kLawX] = L(2, 1);
-  drift.laws[kLawY] = L(-1, 0);
+  drift.laws[kLawX] = Linear(2, 1);
+  drift.laws[kLawY] = Linear(-1, 0);
   // A precession that stops for an instant: at t = 0 its rate is exactly zero.
   Motion stopping = drift;
   stopping.laws[kLawPrecession] = MotionLaw{'Q', 1, 0, 0, 0};
@@ -392,9 +392,9 @@ TEST(Instant, NoAxisWithoutRotation) {
     const InstantValues i = EvalInstant(0.0, m, DeriveMotion(m));
     EXPECT_FALSE(i.hasAxis);
     EXPECT_EQ(i.omegaMagnitude, 0.0);
-    ExpectVec(i.omega, {0, 0, 0}, 0);  // no stand-in for a zero component here
-    ExpectVec(i.velocity, {2, -1, 0}, 0);
-    ExpectVec(i.origin, {1, 0, 0}, 0);
+    ExpectVecNear(i.omega, {0, 0, 0}, 0);  // no stand-in for a zero component here
+    ExpectVecNear(i.velocity, {2, -1, 0}, 0);
+    ExpectVecNear(i.origin, {1, 0, 0}, 0);
   }
   EXPECT_TRUE(EvalInstant(0.5, stopping, DeriveMotion(stopping)).hasAxis);
 }

@@ -17,14 +17,15 @@
 #include "render/polhodes.h"
 #include "render_support.h"
 #include "support/fresh_program.h"
+#include "support/motions.h"
 
 namespace {
 
 using kltest::CountColour;
 using kltest::CountInk;
 using kltest::FirstDifference;
+using kltest::LinearMotion;
 using kltest::Snapshot;
-using render_test::LinearMotion;
 using render_test::MakeCube;
 
 // What a text looks like alone on the page, in the 8x8 or a stroked font.
