@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "kinematics/kinematics.h"
 
@@ -190,8 +191,18 @@ std::string CurveCsvRow(const std::vector<double>& row) {
     // The shortest text that reads back as the same double: 0.03, not 0.029999999999999999.
     // A negative zero is a zero (the sign of a product of zeros means nothing here).
     const double value = row[i] == 0.0 ? 0.0 : row[i];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     text.append(buffer, ec == std::errc() ? end : buffer);
+#else
+    // A standard library without the floating-point to_chars (the browser build's): the
+    // fewest significant digits that read back as the same double.
+    for (int digits = 1; digits <= 17; ++digits) {
+      std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+      if (std::strtod(buffer, nullptr) == value || !std::isfinite(value)) break;
+    }
+    text += buffer;
+#endif
   }
   return text;
 }
