@@ -202,11 +202,12 @@ print(z.read("cubo.dwg") == open(sys.argv[2], "rb").read())
       const signature = png.subarray(1, 4).toString('latin1');
       const width = png.readUInt32BE(16), height = png.readUInt32BE(20);
       if (signature !== 'PNG') return 'not a PNG';
-      // The title page, at the page's own size, as the manual's picture of it.
+      // The title page, at the page's own size, as the page shot the manual's picture is
+      // made from.
       if (width !== 640 || height !== 350) return `a ${width}x${height} picture`;
       const differing = String(spawnSync('compare', ['-metric', 'AE', file,
-        path.join(sourceDir, 'docs/shots/title.png'), 'null:']).stderr).trim();
-      return differing === '0' ? '' : `${differing} pixels differ from docs/shots/title.png`;
+        path.join(sourceDir, 'docs/shots/raw/title.png'), 'null:']).stderr).trim();
+      return differing === '0' ? '' : `${differing} pixels differ from docs/shots/raw/title.png`;
     });
   } finally {
     await browser.close();
