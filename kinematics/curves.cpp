@@ -9,11 +9,9 @@
 #include <cstdlib>
 
 #include "kinematics/kinematics.h"
+#include "kinematics/rolling.h"
 
 namespace {
-
-// Rows up to "to" inclusive although repeated addition drifts by a few ulps.
-constexpr double kInclusiveSlack = 1e-9;
 
 void AppendPoint(std::vector<double>& row, const Vec3& p) {
   row.push_back(p.x);
@@ -30,6 +28,7 @@ constexpr ModeName kModeNames[] = {
     {"placement", CurveMode::kPlacement},        {"axis", CurveMode::kAxis},
     {"fixed-axode", CurveMode::kFixedAxode},     {"moving-axode", CurveMode::kMovingAxode},
     {"fixed-polhode", CurveMode::kFixedPolhode}, {"moving-polhode", CurveMode::kMovingPolhode},
+    {"carried-axode", CurveMode::kCarriedAxode}, {"carried-polhode", CurveMode::kCarriedPolhode},
 };
 
 }  // namespace
@@ -57,9 +56,11 @@ std::vector<std::string> CurveColumns(CurveMode mode) {
       return {"t", "x1", "y1", "z1", "x2", "y2", "z2", "wx", "wy", "wz"};
     case CurveMode::kFixedAxode:
     case CurveMode::kMovingAxode:
+    case CurveMode::kCarriedAxode:
       return {"t", "x1", "y1", "z1", "x2", "y2", "z2"};
     case CurveMode::kFixedPolhode:
     case CurveMode::kMovingPolhode:
+    case CurveMode::kCarriedPolhode:
       return {"t", "x", "y", "z"};
   }
   return {};
@@ -73,10 +74,12 @@ Drawing CurveDrawing(CurveMode mode) {
     case CurveMode::kFixedAxode:
       return Drawing::kFixedAxode;
     case CurveMode::kMovingAxode:
+    case CurveMode::kCarriedAxode:
       return Drawing::kMovingAxode;
     case CurveMode::kFixedPolhode:
       return Drawing::kFixedPolhode;
     case CurveMode::kMovingPolhode:
+    case CurveMode::kCarriedPolhode:
       return Drawing::kMovingPolhode;
   }
   assert(false && "a curve mode without a drawing");
@@ -92,14 +95,39 @@ CurveResult ForEachCurveRow(CurveMode mode, const Motion& motion, const CurveOpt
   assert(options.view == 'A' || options.view == 'L' || options.view == 'P');
   const double step = options.step.value_or(DefaultCurveStep(mode));
   const double length = options.length.value_or(AxisLength(CurveDrawing(mode), options.view));
+  const bool carried = mode == CurveMode::kCarriedAxode || mode == CurveMode::kCarriedPolhode;
   if (!(step > 0.0) || !std::isfinite(step)) return {false, "the time step must be positive"};
   if (!std::isfinite(options.to)) return {false, "the last instant must be a finite number"};
+  if (carried && !(std::isfinite(options.at) && options.at >= 0.0)) {
+    return {false, "the instant of the placement must be a finite number, not before 0"};
+  }
   if (mode != CurveMode::kPlacement && IsTranslation(motion)) {
     return {false, "the motion is a pure translation: it has no screw axis"};
   }
   const RateMotion rates = DeriveMotion(motion);
-  const double last = options.to + kInclusiveSlack * step;
+  const double last = options.to + kStepSlack * step;
+  // The axodes and polhodes as their screens build them, with this table's step and length.
+  SweepSettings sweep;
+  sweep.bodyOrigin = options.origin;
+  sweep.fixedLength = length;
+  sweep.movingLength = length;
+  sweep.fixedHeightChosen = options.heightFixed ? 'S' : 'N';
+  sweep.fixedHeight = options.height;
+  sweep.movingHeight = options.heightFixed ? options.height : options.origin.z;
+  sweep.axodeStep = step;
+  sweep.polhodeStep = step;
   std::vector<double> row;
+  const auto ruling = [&](double t, const AxisPiece& piece) {
+    row = {t};
+    AppendPoint(row, piece.first);
+    AppendPoint(row, piece.second);
+    sink(row);
+  };
+  const auto point = [&](double t, const Vec3& p) {
+    row = {t};
+    AppendPoint(row, p);
+    sink(row);
+  };
 
   switch (mode) {
     case CurveMode::kPlacement:
@@ -123,51 +151,28 @@ CurveResult ForEachCurveRow(CurveMode mode, const Motion& motion, const CurveOpt
         sink(row);
       }
       break;
-    case CurveMode::kFixedAxode: {
-      // Each ruling starts on the plane through the body origin of the step before.
-      Vec3 reference = options.origin;
-      for (double t = step; t <= last; t += step) {
-        const AxisPiece piece = AxisSegment(reference, t, length, reference.z, motion, rates);
-        row = {t};
-        AppendPoint(row, piece.first);
-        AppendPoint(row, piece.second);
-        sink(row);
-        reference = EvalOrigin(motion, t);
-      }
+    case CurveMode::kFixedAxode:
+    case CurveMode::kMovingAxode: {
+      const bool fixed = mode == CurveMode::kFixedAxode;
+      ForEachAxodeStep(motion, rates, sweep, options.to,
+                       [&](const AxodeRulings& r) { ruling(r.t, fixed ? r.fixed : r.moving); });
       break;
     }
-    case CurveMode::kMovingAxode:
-      for (double t = step; t <= last; t += step) {
-        const AxisPiece piece = BodyAxisSegment(t, length, motion, rates);
-        row = {t};
-        AppendPoint(row, piece.first);
-        AppendPoint(row, piece.second);
-        sink(row);
-      }
-      break;
-    case CurveMode::kFixedPolhode: {
-      const char choice = options.heightFixed ? 'S' : 'N';
-      // The plane of each point follows the body origin of the step before (of t = 0
-      // for the first two points).
-      Vec3 origin = EvalOrigin(motion, 0.0);
-      for (double t = 0.0; t <= last; t += step) {
-        const double h = SectionHeight(origin, choice, options.height);
-        row = {t};
-        AppendPoint(row, AxisPointAtHeight(t, h, motion, rates));
-        sink(row);
-        if (t > 0.0) origin = EvalOrigin(motion, t);
-      }
-      break;
-    }
+    case CurveMode::kFixedPolhode:
     case CurveMode::kMovingPolhode: {
-      const double h = options.heightFixed ? options.height : options.origin.z;
-      for (double t = 0.0; t <= last; t += step) {
-        row = {t};
-        AppendPoint(row, BodyAxisPointAtHeight(t, h, motion, rates));
-        sink(row);
-      }
+      const bool fixed = mode == CurveMode::kFixedPolhode;
+      ForEachPolhodeStep(motion, rates, sweep, options.to,
+                         [&](const PolhodePoints& p) { point(p.t, fixed ? p.fixed : p.moving); });
       break;
     }
+    case CurveMode::kCarriedAxode:
+      ForEachRollingRuling(motion, rates, sweep, options.at,
+                           [&](const RollingRulings& r) { ruling(r.t, r.carried); });
+      break;
+    case CurveMode::kCarriedPolhode:
+      ForEachRollingPoint(motion, rates, sweep, options.at,
+                          [&](const RollingPoints& p) { point(p.t, p.carried); });
+      break;
   }
   return {};
 }

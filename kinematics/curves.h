@@ -17,11 +17,15 @@ enum class CurveMode {
   kFixedAxode,
   kMovingAxode,
   kFixedPolhode,
-  kMovingPolhode
+  kMovingPolhode,
+  // The moving axode's rulings and the moving polhode's points of the instants up to `at`,
+  // carried by the placement at `at`: the moving curve as it stands on the fixed one then.
+  kCarriedAxode,
+  kCarriedPolhode
 };
 
 // The mode of a name ("placement", "axis", "fixed-axode", "moving-axode",
-// "fixed-polhode", "moving-polhode").
+// "fixed-polhode", "moving-polhode", "carried-axode", "carried-polhode").
 std::optional<CurveMode> CurveModeFromName(const std::string& name);
 // The name of a mode.
 std::string CurveModeName(CurveMode mode);
@@ -35,6 +39,8 @@ struct CurveOptions {
   double height = 0.0;
   // Last instant, inclusive.
   double to = 10.0;
+  // The instant whose placement carries the moving curves (the carried modes, which end at it).
+  double at = 0.0;
   // Time increment; the drawing's own when empty.
   std::optional<double> step;
   // Length of the axis piece; the drawing's own in the view when empty.
@@ -63,7 +69,8 @@ Drawing CurveDrawing(CurveMode mode);
 // The time increment the drawing of a mode uses.
 double DefaultCurveStep(CurveMode mode);
 // Hand each row of the curve to sink in time order; fails for a step that is not
-// positive and for a screw-axis curve of a pure translation (which has no axis).
+// positive, for a carried curve at an instant before 0 and for a screw-axis curve of a pure
+// translation (which has no axis).
 CurveResult ForEachCurveRow(CurveMode mode, const Motion& motion, const CurveOptions& options,
                             const std::function<void(const std::vector<double>&)>& sink);
 // The whole table of a curve.

@@ -34,6 +34,10 @@ inline constexpr std::array<DrawingSteps, 5> kDrawingSteps = {{
 static_assert(kDrawingSteps.size() == static_cast<std::size_t>(Drawing::kMovingPolhode) + 1,
               "one row of numbers for every drawing");
 
+// An instant counts as reached within this fraction of a step, although adding the step again
+// and again drifts by a few ulps.
+inline constexpr double kStepSlack = 1e-9;
+
 // The numbers of a drawing.
 constexpr const DrawingSteps& StepsOf(Drawing drawing) {
   return kDrawingSteps[static_cast<std::size_t>(drawing)];

@@ -85,6 +85,16 @@ void SubtractFromVertices(Solid solid, const Vec3& c);
 // Add c to every vertex position.
 void AddToVertices(Solid solid, const Vec3& c);
 
+// Where the body stands at one instant: the position of its origin and its rotation.
+struct Placement {
+  Vec3 origin;
+  RotationMatrix rotation;
+};
+// The placement at t.
+Placement PlacementAt(const Motion& motion, double t);
+// The fixed-frame position of a point given in body coordinates.
+Vec3 Carry(const Placement& placement, const Vec3& bodyPoint);
+
 // ---- screw axis --------------------------------------------------------------------
 
 // The two end points of a drawn piece of the screw axis.

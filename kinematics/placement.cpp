@@ -88,3 +88,13 @@ void AddToVertices(Solid solid, const Vec3& c) {
     v->position.z += c.z;
   }
 }
+
+Placement PlacementAt(const Motion& motion, double t) {
+  return {EvalOrigin(motion, t), BuildRotation(EvalEulerTrig(motion, t))};
+}
+
+Vec3 Carry(const Placement& placement, const Vec3& bodyPoint) {
+  const Vec3 turned = BodyToFixed(placement.rotation, bodyPoint);
+  return {placement.origin.x + turned.x, placement.origin.y + turned.y,
+          placement.origin.z + turned.z};
+}

@@ -17,7 +17,8 @@ namespace {
 // The fixed parts of the usage; the defaults between them come from the drawings' numbers.
 const char* const kUsageHead =
     "usage: kinelab-curves MODE --motion FILE.fct [--solid FILE.dwg] [--origin X,Y,Z]\n"
-    "                      [--height H] [--to T] [--step DT] [--length L] [--view A|L|P]\n"
+    "                      [--height H] [--to T] [--at T] [--step DT] [--length L]\n"
+    "                      [--view A|L|P]\n"
     "\n"
     "Each option takes its value as --option=VALUE or --option VALUE, before or after MODE.\n"
     "Numbers are printed in the shortest form that reads back as the same value.\n"
@@ -30,11 +31,16 @@ const char* const kUsageHead =
     "  moving-axode    t,x1,y1,z1,x2,y2,z2: rulings in body coordinates\n"
     "  fixed-polhode   t,x,y,z: section points in the fixed frame\n"
     "  moving-polhode  t,x,y,z: section points in the body frame\n"
+    "  carried-axode   t,x1,y1,z1,x2,y2,z2: the moving axode's rulings of the instants up\n"
+    "                  to --at T, carried by the body's placement at T (fixed frame)\n"
+    "  carried-polhode t,x,y,z: the moving polhode's points the same way\n"
     "\n"
     "--solid F     the body origin is the vertex centroid of F (else 0,0,0)\n"
     "--origin X,Y,Z  the body origin, replacing the centroid\n"
     "--height H    fix the cutting plane of the polhodes at H (else it follows the origin)\n"
-    "--to T        last instant, inclusive (default 10)\n";
+    "--to T        last instant, inclusive (default 10)\n"
+    "--at T        the instant of the carried modes (required there), 0 or later: the\n"
+    "              steps before T, then T itself\n";
 const char* const kUsageTail =
     "--view V      the view whose screen the numbers follow: A axonometric (default),\n"
     "              L plan, P perspective\n"
@@ -92,13 +98,14 @@ bool ParsePoint(const std::string& text, Vec3& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  enum { kMotion = 1, kSolid, kOrigin, kHeight, kTo, kStep, kLength, kView, kHelp, kVersion };
+  enum { kMotion = 1, kSolid, kOrigin, kHeight, kTo, kAt, kStep, kLength, kView, kHelp, kVersion };
   static const option kOptions[] = {
       {"motion", required_argument, nullptr, kMotion},
       {"solid", required_argument, nullptr, kSolid},
       {"origin", required_argument, nullptr, kOrigin},
       {"height", required_argument, nullptr, kHeight},
       {"to", required_argument, nullptr, kTo},
+      {"at", required_argument, nullptr, kAt},
       {"step", required_argument, nullptr, kStep},
       {"length", required_argument, nullptr, kLength},
       {"view", required_argument, nullptr, kView},
@@ -108,6 +115,7 @@ int main(int argc, char** argv) {
   };
   std::string motionFile, solidFile;
   std::optional<Vec3> origin;
+  std::optional<double> at;
   CurveOptions options;
   opterr = 0;
   for (;;) {
@@ -118,7 +126,8 @@ int main(int argc, char** argv) {
                                  ? std::string("--") + kOptions[option - kMotion].name
                                  : std::string();
     double number = 0.0;
-    const bool numeric = option == kHeight || option == kTo || option == kStep || option == kLength;
+    const bool numeric =
+        option == kHeight || option == kTo || option == kAt || option == kStep || option == kLength;
     if (numeric && !ParseNumber(value, number)) {
       return UsageError(name + " needs a number, not '" + value + "'");
     }
@@ -141,6 +150,11 @@ int main(int argc, char** argv) {
         break;
       case kTo:
         options.to = number;
+        break;
+      case kAt:
+        // The rolling picture is swept from the start of the motion.
+        if (number < 0.0) return UsageError("--at must not be before 0, not '" + value + "'");
+        at = number;
         break;
       case kStep:
       case kLength:
@@ -172,6 +186,10 @@ int main(int argc, char** argv) {
   if (optind + 1 < argc)
     return UsageError("unexpected argument '" + std::string(argv[optind + 1]) + "'");
   if (motionFile.empty()) return UsageError("--motion FILE.fct is required");
+  const bool carried = *mode == CurveMode::kCarriedAxode || *mode == CurveMode::kCarriedPolhode;
+  if (carried && !at) return UsageError(std::string(argv[optind]) + " needs --at T");
+  if (!carried && at) return UsageError("--at belongs to carried-axode and carried-polhode");
+  if (at) options.at = *at;
 
   Motion motion;
   ArchiveResult read = ReadMotion(motionFile, motion);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kinematics/kinematics.h"
+#include "kinematics/rolling.h"
 #include "support/motions.h"
 
 namespace {
@@ -164,6 +165,53 @@ TEST(Curves, RefusedCurvesGiveAReasonAndNoTable) {
     o.step = step;
     EXPECT_FALSE(ComputeCurve(CurveMode::kPlacement, still, o, table).ok) << step;
   }
+  // A carried curve stands at an instant from 0 on.
+  CurveOptions carried;
+  for (double at : {-0.01, std::nan(""), HUGE_VAL}) {
+    carried.at = at;
+    for (CurveMode mode : {CurveMode::kCarriedAxode, CurveMode::kCarriedPolhode}) {
+      const CurveResult r = ComputeCurve(mode, ClimbingSpin(), carried, table);
+      EXPECT_FALSE(r.ok) << at;
+      EXPECT_NE(r.message.find("not before 0"), std::string::npos) << r.message;
+    }
+  }
+  EXPECT_EQ(table.columns, std::vector<std::string>{"kept"});
+}
+
+// The carried curves are the moving ones of the same instants placed by the body at the
+// table's instant; the views give them the moving axode's lengths.
+TEST(Curves, CarriedRowsAreTheMovingOnesPlacedAtTheInstant) {
+  Motion m = ClimbingSpin();
+  m.laws[kLawNutation] = {'S', 1, 0, 0.4, 0.3};
+  CurveOptions o;
+  o.at = 0.5;
+  o.origin = {0, 0, 2};
+  for (ViewMode view : {'A', 'P'}) {
+    o.view = view;
+    const Placement p = PlacementAt(m, o.at);
+    CurveOptions moving = o;
+    moving.to = o.at;
+    const CurveTable body = Table(CurveMode::kMovingAxode, m, moving);
+    const CurveTable carried = Table(CurveMode::kCarriedAxode, m, o);
+    ASSERT_EQ(carried.rows.size(), body.rows.size());
+    EXPECT_EQ(carried.columns, body.columns);
+    for (size_t i = 0; i < carried.rows.size(); ++i) {
+      const auto& b = body.rows[i];
+      const auto& c = carried.rows[i];
+      EXPECT_NEAR(c[0], b[0], 1e-15);
+      kltest::ExpectVecNear({c[1], c[2], c[3]}, Carry(p, Vec3{b[1], b[2], b[3]}), 1e-12);
+      kltest::ExpectVecNear({c[4], c[5], c[6]}, Carry(p, Vec3{b[4], b[5], b[6]}), 1e-12);
+    }
+    const CurveTable points = Table(CurveMode::kMovingPolhode, m, moving);
+    const CurveTable carriedPoints = Table(CurveMode::kCarriedPolhode, m, o);
+    ASSERT_EQ(carriedPoints.rows.size(), points.rows.size());
+    for (size_t i = 0; i < points.rows.size(); ++i) {
+      const auto& b = points.rows[i];
+      const auto& c = carriedPoints.rows[i];
+      EXPECT_NEAR(c[0], b[0], 1e-15);
+      kltest::ExpectVecNear({c[1], c[2], c[3]}, Carry(p, Vec3{b[1], b[2], b[3]}), 1e-12);
+    }
+  }
 }
 
 TEST(Curves, ModeNames) {
@@ -172,7 +220,8 @@ TEST(Curves, ModeNames) {
   EXPECT_FALSE(CurveModeFromName("Axis").has_value());
   for (CurveMode mode :
        {CurveMode::kPlacement, CurveMode::kAxis, CurveMode::kFixedAxode, CurveMode::kMovingAxode,
-        CurveMode::kFixedPolhode, CurveMode::kMovingPolhode}) {
+        CurveMode::kFixedPolhode, CurveMode::kMovingPolhode, CurveMode::kCarriedAxode,
+        CurveMode::kCarriedPolhode}) {
     EXPECT_EQ(CurveModeFromName(CurveModeName(mode)), mode) << CurveModeName(mode);
   }
 }

@@ -187,6 +187,11 @@ TEST_F(CurvesTool, BadFilesAndOptionsExitWithTwo) {
       {"axis --motion disc.fct --view X", "--view needs A, L or P"},
       {"axis --motion disc.fct --view a", "--view needs A, L or P"},
       {"axis --motion disc.fct --view", "option '--view' needs a value"},
+      {"carried-axode --motion disc.fct", "carried-axode needs --at T"},
+      {"carried-polhode --motion disc.fct --to 3", "carried-polhode needs --at T"},
+      {"carried-axode --motion disc.fct --at -1", "--at must not be before 0"},
+      {"carried-axode --motion disc.fct --at=now", "--at needs a number"},
+      {"moving-axode --motion disc.fct --at 1", "--at belongs to carried-axode"},
   };
   for (const Case& c : cases) {
     ToolRun run = RunTool(dir_, c.args);
@@ -237,6 +242,66 @@ TEST_F(CurvesTool, TranslationHasNoAxisButHasAPlacement) {
   EXPECT_EQ(run.code, 0) << run.err;
 }
 
+// The moving curve's rows of the instants up to T, placed by the placement at T, both read
+// from the tool's own tables: the moving axode's (or polhode's) rows of the screen's instants
+// before T and the one of T itself, and the placement of T.
+TEST_F(CurvesTool, CarriedCurvesAreTheMovingOnesPlacedByThePlacementAtTheInstant) {
+  folder_.Write("coni.fct", kltest::ReadFile(std::string(KINELAB_DATA_SOURCE_DIR) + "/coni.fct"));
+  folder_.Write("barra.fct", kltest::ReadFile(std::string(KINELAB_DATA_SOURCE_DIR) + "/barra.fct"));
+  struct Case {
+    std::string mode;  // carried-axode or carried-polhode
+    std::string motion;
+    std::string at;
+    std::string options;
+  };
+  const Case cases[] = {
+      {"axode", "coni.fct", "1", "--origin 0,50,15"},
+      {"axode", "coni.fct", "2.345", "--origin 0,50,15 --view P"},
+      {"axode", "disc.fct", "0.5", ""},
+      {"axode", "barra.fct", "3.07", "--view L"},
+      {"polhode", "barra.fct", "4.321", "--height 7"},
+      {"polhode", "coni.fct", "0.8", "--origin 0,50,15"},
+  };
+  for (const Case& c : cases) {
+    const std::string common = " --motion " + c.motion + " " + c.options;
+    SCOPED_TRACE(c.mode + common + " at " + c.at);
+    std::string header;
+    const ToolRun carried = RunTool(dir_, "carried-" + c.mode + common + " --at " + c.at);
+    ASSERT_EQ(carried.code, 0) << carried.err;
+    const auto rows = Rows(carried.out, header);
+    const ToolRun moving = RunTool(dir_, "moving-" + c.mode + common + " --to " + c.at);
+    auto body = Rows(moving.out, header);
+    const ToolRun last =
+        RunTool(dir_, "moving-" + c.mode + common + " --to " + c.at + " --step " + c.at);
+    const ToolRun placement =
+        RunTool(dir_, "placement" + common + " --to " + c.at + " --step " + c.at);
+    ASSERT_EQ(moving.code + last.code + placement.code, 0)
+        << moving.err << last.err << placement.err;
+    const double at = std::stod(c.at);
+    // The moving table's row of T (or of the step that reaches it) gives way to T's own.
+    if (!body.empty() && std::fabs(body.back()[0] - at) < 1e-9) body.pop_back();
+    body.push_back(Rows(last.out, header).back());
+    const auto placed = Rows(placement.out, header);
+    ASSERT_EQ(placed.size(), 1u);
+    const auto& p = placed[0];
+    ASSERT_EQ(p[0], at);
+    ASSERT_EQ(rows.size(), body.size());
+    EXPECT_EQ(rows.back()[0], at);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      ASSERT_EQ(rows[i].size(), body[i].size());
+      EXPECT_NEAR(rows[i][0], body[i][0], 1e-12);
+      // Each point: origin + m1..m3 x + m4..m6 y + m7..m9 z.
+      for (size_t at3 = 1; at3 + 2 < rows[i].size(); at3 += 3) {
+        const double x = body[i][at3], y = body[i][at3 + 1], z = body[i][at3 + 2];
+        for (int k = 0; k < 3; ++k) {
+          const double expected = p[1 + k] + p[4 + k] * x + p[7 + k] * y + p[10 + k] * z;
+          EXPECT_NEAR(rows[i][at3 + k], expected, 1e-9) << "row " << i << " column " << at3 + k;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(CurvesTool, HelpPrintsTheUsage) {
   ToolRun run = RunTool(dir_, "--help");
   EXPECT_EQ(run.code, 0);
@@ -247,8 +312,8 @@ TEST_F(CurvesTool, HelpPrintsTheUsage) {
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.out.rfind("kinelab-curves (kinelab) ", 0), 0u) << version.out;
   EXPECT_NE(run.out.find("usage: kinelab-curves MODE --motion FILE.fct"), std::string::npos);
-  for (const char* mode :
-       {"placement", "axis", "fixed-axode", "moving-axode", "fixed-polhode", "moving-polhode"}) {
+  for (const char* mode : {"placement", "axis", "fixed-axode", "moving-axode", "fixed-polhode",
+                           "moving-polhode", "carried-axode", "carried-polhode", "--at T"}) {
     EXPECT_NE(run.out.find(mode), std::string::npos) << mode;
   }
 }
