@@ -76,26 +76,34 @@ constexpr int kIoDiskWrite = 101;
 // DOS text files may end with Ctrl-Z; nothing after it is text.
 constexpr int kCtrlZ = 26;
 
-bool GlobMatch(const std::string& p, size_t pi, const std::string& n, size_t ni) {
-  while (pi < p.size()) {
-    char pc = p[pi];
-    if (pc == '*') {
-      while (pi < p.size() && p[pi] == '*') ++pi;
-      if (pi == p.size()) return true;
-      for (size_t k = ni; k <= n.size(); ++k) {
-        if (GlobMatch(p, pi, n, k)) return true;
-      }
+bool SameLetter(char a, char b) {
+  return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+}
+
+// * and ? against a whole name, without regard to case. A mismatch after a star retries
+// that star with one more character and nothing before it: the last star is the only one
+// worth moving, so the work is at most the name's length times the pattern's.
+bool GlobMatch(const std::string& p, const std::string& n) {
+  std::size_t pi = 0;
+  std::size_t ni = 0;
+  std::size_t starAt = std::string::npos;  // pattern position just after the last star
+  std::size_t starName = 0;                // where the name resumes when that star grows
+  while (ni < n.size()) {
+    if (pi < p.size() && p[pi] == '*') {
+      starAt = ++pi;
+      starName = ni;
+    } else if (pi < p.size() && (p[pi] == '?' || SameLetter(p[pi], n[ni]))) {
+      ++pi;
+      ++ni;
+    } else if (starAt != std::string::npos) {
+      pi = starAt;
+      ni = ++starName;
+    } else {
       return false;
     }
-    if (ni >= n.size()) return false;
-    if (pc != '?' && std::tolower(static_cast<unsigned char>(pc)) !=
-                         std::tolower(static_cast<unsigned char>(n[ni]))) {
-      return false;
-    }
-    ++pi;
-    ++ni;
   }
-  return ni == n.size();
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
 }
 
 }  // namespace
@@ -280,11 +288,11 @@ bool TextFile::Close() {
 
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
   if (pattern == "*.*") return true;
-  if (GlobMatch(pattern, 0, name, 0)) return true;
+  if (GlobMatch(pattern, name)) return true;
   // "NAME.*" also finds NAME without an extension, as on DOS.
   if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
       name.find('.') == std::string::npos) {
-    return GlobMatch(pattern.substr(0, pattern.size() - 2), 0, name, 0);
+    return GlobMatch(pattern.substr(0, pattern.size() - 2), name);
   }
   return false;
 }

@@ -1,10 +1,14 @@
 // Files and directory search with DOS names, on a temporary directory.
 #include "platform/files.h"
 
+#include <fnmatch.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -87,6 +91,39 @@ TEST_F(FilesTest, WildcardsMatchAsOnDos) {
   for (const Case& c : cases) {
     EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
   }
+}
+
+// The matcher against the C library's on patterns of letters, * and ? (where the two agree
+// on what a wildcard means), letters of both cases included: every pair of a few thousand.
+TEST(Wildcards, AgreeWithTheLibraryMatcherOnRandomPatterns) {
+  std::mt19937 random(20240601);
+  auto text = [&random](const char* alphabet, std::size_t maxLength) {
+    std::string out(random() % (maxLength + 1), ' ');
+    const std::size_t letters = std::strlen(alphabet);
+    for (char& c : out) c = alphabet[random() % letters];
+    return out;
+  };
+  for (int i = 0; i < 4000; ++i) {
+    const std::string pattern = text("ab*?A", 7);
+    const std::string name = text("abAB", 9);
+    const bool expected = fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
+    ASSERT_EQ(WildcardMatch(pattern, name), expected) << pattern << " / " << name;
+  }
+}
+
+// Every star of a pattern that almost matches could be tried at every place of the name;
+// the matcher must not do so. The old matcher took minutes of CPU on this directory.
+TEST_F(FilesTest, AlmostMatchingStarsListInLinearTime) {
+  std::ofstream(dir_ / (std::string(39, 'a') + "b")) << "x";
+  std::string pattern;
+  for (int i = 0; i < 10; ++i) pattern += "*a";
+  const std::clock_t start = std::clock();
+  EXPECT_TRUE(Find(pattern).empty()) << "the long name ends in b, the others lack the a's";
+  EXPECT_FALSE(WildcardMatch(pattern + "*c", std::string(200, 'a')));
+  EXPECT_TRUE(WildcardMatch(pattern + "*", std::string(200, 'a')));
+  const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  // Microseconds in fact; the bound only separates linear from exponential work.
+  EXPECT_LT(seconds, 1.0);
 }
 
 TEST_F(FilesTest, FindListsMatchingFilesInOrder) {
