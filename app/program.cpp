@@ -28,6 +28,8 @@ constexpr long kProgramSizeDisk = 138896;
 
 int KinelabMain(Build build) {
   Session& session = TheSession();
+  // A size limit on the files turns into the write errors every save reports.
+  IgnoreFileSizeLimitSignal();
   // Closing the window ends the session as Alt-X in the main menu does.
   SetCloseFarewell(kFarewell);
   UpdateSessionCounter(session);

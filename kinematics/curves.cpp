@@ -193,6 +193,11 @@ std::string CurveCsvRow(const std::vector<double>& row) {
   char buffer[64];
   for (std::size_t i = 0; i < row.size(); ++i) {
     if (i > 0) text += ',';
+    // The sign of a NaN means nothing, and "-nan" reads as no number in most tools.
+    if (std::isnan(row[i])) {
+      text += "nan";
+      continue;
+    }
     // The shortest text that reads back as the same double: 0.03, not 0.029999999999999999.
     // A negative zero is a zero (the sign of a product of zeros means nothing here).
     const double value = row[i] == 0.0 ? 0.0 : row[i];

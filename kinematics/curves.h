@@ -77,5 +77,5 @@ CurveResult ForEachCurveRow(CurveMode mode, const Motion& motion, const CurveOpt
 CurveResult ComputeCurve(CurveMode mode, const Motion& motion, const CurveOptions& options,
                          CurveTable& table);
 // One CSV line (no line end): each number in the shortest form that reads back as the same
-// double, and zero as 0 whatever its sign.
+// double, zero as 0 whatever its sign, any NaN as nan and the infinities as inf and -inf.
 std::string CurveCsvRow(const std::vector<double>& row);

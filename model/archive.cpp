@@ -300,15 +300,27 @@ ArchiveResult ReadMotion(const std::string& fileName, Motion& motion) {
   if (!loaded.ok) return loaded;
   // Read into a copy: a file that turns out malformed halfway changes nothing.
   Motion fresh = motion;
+  bool anyBlock = false;
   for (int turn = 0; turn < 6; ++turn) {
     const std::string keyword = file.ReadKeywordLine(255);
     for (int index = 0; index < 6; ++index) {
       if (keyword != kLawKeywords[index]) continue;
       ArchiveResult r = ReadLaw(file, fresh.laws[index]);
       if (!r.ok) return r;
+      anyBlock = true;
       break;
     }
     // Any other line uses up the turn and nothing more.
+  }
+  if (!anyBlock) {
+    // An empty file, a foreign one or one in another encoding would otherwise read as a
+    // motion that stands still, and the student would never learn why.
+    ArchiveResult r = Failure(fileName +
+                                  ", riga 1: nessun blocco di legge (Barx, Bary, Barz, "
+                                  "precessione, nutazione o rotazione)",
+                              1);
+    r.noLawBlock = true;
+    return r;
   }
   motion = fresh;
   return {};

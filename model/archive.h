@@ -18,6 +18,8 @@ struct ArchiveResult {
   std::string message;
   // The 1-based line the message is about; 0 when none.
   int line = 0;
+  // A motion file in which not one law block was found (empty, or not a motion file).
+  bool noLawBlock = false;
 };
 
 // The lines of an archive file with a read position, read as the archive readers read:
@@ -64,7 +66,8 @@ std::string ArchiveNumberText(double value);
 std::string ArchiveCoordinatesText(const Vec3& point);
 
 // Read a motion file; on success every law whose block it holds is replaced, the others
-// keep what they held; on failure motion is unchanged.
+// keep what they held; on failure motion is unchanged. A file without a single law block
+// is malformed at its line 1 (noLawBlock), not a motion that stands still.
 ArchiveResult ReadMotion(const std::string& fileName, Motion& motion);
 // Read one law block from its kind line on (its law keyword has been read).
 ArchiveResult ReadLaw(ArchiveText& file, MotionLaw& law);

@@ -1,6 +1,7 @@
 // The two ways the program ends outside a normal return: Halt and the run-time error.
 #include "platform/runtime.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -41,4 +42,8 @@ void RunError(int code, const std::string& message) {
   std::fprintf(stderr, "%s\n", Cp437ToUtf8(text).c_str());
   WriteLn(text);
   Halt(exitCode);
+}
+
+void IgnoreFileSizeLimitSignal() {
+  std::signal(SIGXFSZ, SIG_IGN);
 }

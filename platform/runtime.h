@@ -20,6 +20,10 @@ constexpr int kRunErrorHeapOverflow = 203;
 void SetCloseFarewell(const std::string& line);
 const std::string& CloseFarewell();
 
+// Make a write beyond the process's file size limit fail with an error that the caller
+// reports, instead of the signal that would end the program in the middle of a save.
+void IgnoreFileSizeLimitSignal();
+
 // Report "Errore di esecuzione <code>: <message>" on the console and standard error,
 // then end with exit code <code> (never 0).
 [[noreturn]] void RunError(int code, const std::string& message);

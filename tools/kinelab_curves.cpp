@@ -1,8 +1,11 @@
 // kinelab-curves: the numbers behind the drawings as CSV on standard output, for
 // plotting them elsewhere and for checking the program against theory.
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "kinematics/kinematics.h"
 #include "model/archive.h"
 #include "platform/about.h"
+#include "platform/runtime.h"
 #include "tools/command_line.h"
 
 namespace {
@@ -98,6 +102,8 @@ bool ParsePoint(const std::string& text, Vec3& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A size limit on the output file ends the table with a message, not with a signal.
+  IgnoreFileSizeLimitSignal();
   enum { kMotion = 1, kSolid, kOrigin, kHeight, kTo, kAt, kStep, kLength, kView, kHelp, kVersion };
   static const option kOptions[] = {
       {"motion", required_argument, nullptr, kMotion},
@@ -193,6 +199,10 @@ int main(int argc, char** argv) {
 
   Motion motion;
   ArchiveResult read = ReadMotion(motionFile, motion);
+  if (read.noLawBlock) {
+    std::fprintf(stderr, "kinelab-curves: no motion laws found in %s\n", motionFile.c_str());
+    return 2;
+  }
   if (!read.ok) {
     std::fprintf(stderr, "kinelab-curves: %s\n", read.message.c_str());
     return 2;
@@ -214,20 +224,42 @@ int main(int argc, char** argv) {
   for (const std::string& column : CurveColumns(*mode)) {
     header += (header.empty() ? "" : ",") + column;
   }
-  // The header goes out with the first row, so that a refused curve prints no table.
+  // The header goes out with the first row, so that a refused curve prints no table. The
+  // first failed write is remembered: a full disk or a closed pipe is an error of the run.
+  int writeError = 0;
+  auto put = [&writeError](const std::string& line) {
+    if (writeError == 0 && std::printf("%s\n", line.c_str()) < 0) writeError = errno;
+  };
   bool headerDone = false;
   auto printHeader = [&]() {
-    if (!headerDone) std::printf("%s\n", header.c_str());
+    if (!headerDone) put(header);
     headerDone = true;
   };
+  bool warned = false;
   CurveResult result = ForEachCurveRow(*mode, motion, options, [&](const std::vector<double>& row) {
+    if (!warned &&
+        !std::all_of(row.begin(), row.end(), [](double v) { return std::isfinite(v); })) {
+      warned = true;
+      std::fprintf(stderr,
+                   "kinelab-curves: warning: the curve is not finite from t = %s on "
+                   "(printed as nan, inf or -inf)\n",
+                   CurveCsvRow({row.empty() ? 0.0 : row[0]}).c_str());
+    }
     printHeader();
-    std::printf("%s\n", CurveCsvRow(row).c_str());
+    // Once a write has failed the rest of the table is not formatted for nothing.
+    if (writeError == 0) put(CurveCsvRow(row));
   });
   if (result.ok) printHeader();
   if (!result.ok) {
     std::fprintf(stderr, "kinelab-curves: %s\n", result.message.c_str());
     return 2;
+  }
+  // What is still buffered goes out at the close, where a full disk shows at the latest.
+  if (writeError == 0 && std::fflush(stdout) != 0) writeError = errno;
+  if (std::fclose(stdout) != 0 && writeError == 0) writeError = errno;
+  if (writeError != 0) {
+    std::fprintf(stderr, "kinelab-curves: cannot write the table: %s\n", std::strerror(writeError));
+    return 1;
   }
   return 0;
 }

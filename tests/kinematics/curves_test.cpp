@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,11 @@ TEST(Curves, CsvNumbersAreTheShortestThatReadBackTheSame) {
   for (const double x : {0.1 + 0.2, std::sqrt(2.0), 1.0 / 3.0, -4.8731993228199544, 1e-300}) {
     EXPECT_EQ(std::stod(CurveCsvRow({x})), x);
   }
+  // Whatever sign bit a NaN carries (0 * inf on this machine gives a negative one).
+  const double inf = std::numeric_limits<double>::infinity();
+  volatile double zero = 0.0;
+  EXPECT_EQ(CurveCsvRow({std::nan(""), -std::nan(""), zero * inf, inf, -inf}),
+            "nan,nan,nan,inf,-inf");
 }
 
 }  // namespace

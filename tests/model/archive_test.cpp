@@ -254,6 +254,14 @@ TEST_F(ArchiveFiles, MalformedMotionIsReportedAndChangesNothing) {
       {"hex_is_not_a_number", Block("Barx", "At+B", {"0x10", "1"}), 3, "parametro 1"},
       {"infinity_is_not_a_number", Block("Barx", "At+B", {"inf", "1"}), 3, "parametro 1"},
       {"out_of_range", Block("Barx", "At+B", {"1e999", "1"}), 3, "parametro 1"},
+      // Not one block: an empty, foreign or UTF-16 file is no motion that stands still.
+      {"empty", "", 1, "nessun blocco di legge"},
+      {"only_other_lines", "Moto\r\nbarx\r\nAt+B\r\n1\r\n0\r\n", 1, "nessun blocco di legge"},
+      {"utf16",
+       std::string("\xff\xfe"
+                   "B\0a\0r\0x\0\r\0\n\0",
+                   14),
+       1, "nessun blocco di legge"},
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.name);
@@ -267,6 +275,7 @@ TEST_F(ArchiveFiles, MalformedMotionIsReportedAndChangesNothing) {
     EXPECT_NE(r.message.find("bad.fct"), std::string::npos) << r.message;
     EXPECT_NE(r.message.find("riga " + std::to_string(c.line)), std::string::npos) << r.message;
     EXPECT_NE(r.message.find(c.expected), std::string::npos) << r.message;
+    EXPECT_EQ(r.noLawBlock, std::string(c.expected) == "nessun blocco di legge");
     for (int i = 0; i < 6; ++i) {
       EXPECT_EQ(m.laws[i].kind, before.laws[i].kind);
       EXPECT_EQ(m.laws[i].p1, before.laws[i].p1);

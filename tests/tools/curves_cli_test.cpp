@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -230,6 +231,73 @@ TEST_F(CurvesTool, NumbersCarryNoRoundOffNoise) {
   EXPECT_EQ(run.out.find("999999"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("000000"), std::string::npos) << run.out;
   EXPECT_EQ(lines[2].substr(lines[2].rfind(',') + 1), "1") << "m9 of a turn about the vertical";
+}
+
+TEST_F(CurvesTool, MotionFilesWithoutALawBlockAreRefused) {
+  Write("empty.fct", "");
+  Write("binary.fct", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  // "Barx" and a line end in UTF-16: no line of it is a law keyword.
+  Write("utf16.fct", std::string("\xff\xfe"
+                                 "B\0a\0r\0x\0\r\0\n\0",
+                                 14));
+  for (const char* name : {"empty.fct", "binary.fct", "utf16.fct"}) {
+    ToolRun run = RunTool(dir_, std::string("placement --motion ") + name);
+    EXPECT_EQ(run.code, 2) << name;
+    EXPECT_EQ(run.err, std::string("kinelab-curves: no motion laws found in ") + name + "\n");
+    EXPECT_EQ(run.out, "") << name;
+  }
+}
+
+// A table that cannot be written is a failed run, whether the device is full from the
+// start or the file reaches a size limit part of the way.
+TEST_F(CurvesTool, OutputThatCannotBeWrittenExitsWithOne) {
+  struct Case {
+    const char* name;
+    std::string redirect;
+  };
+  const Case cases[] = {
+      {"full_device", "> /dev/full"},
+      // A few KiB of a table of some 60 KiB.
+      {"size_limit", "> cut.csv"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string limit = std::string(c.name) == "size_limit" ? "ulimit -f 8; " : "";
+    const std::string command = "cd '" + dir_.string() + "' && (" + limit + "'" + kTool +
+                                "' fixed-polhode --motion disc.fct " + c.redirect +
+                                " 2> stderr.txt)";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string err = kltest::ReadFile(dir_ / "stderr.txt");
+    EXPECT_EQ(err.rfind("kinelab-curves: cannot write the table: ", 0), 0u) << err;
+  }
+  const auto cut = std::filesystem::file_size(dir_ / "cut.csv");
+  EXPECT_GT(cut, 0u);
+  EXPECT_LT(cut, RunTool(dir_, "fixed-polhode --motion disc.fct").out.size());
+}
+
+TEST_F(CurvesTool, NonFiniteValuesPrintPlainlyWithOneWarning) {
+  // exp(100 t) overflows past t = 7.09: the origin goes to infinity, and the precession's
+  // cosine and sine of an infinite angle are NaNs.
+  Write("burst.fct",
+        "Barx\r\nAesp(wt+f)+B\r\n100\r\n0\r\n1\r\n0\r\n"
+        "precessione\r\nAesp(wt+f)+B\r\n100\r\n0\r\n1\r\n0\r\n");
+  ToolRun run = RunTool(dir_, "placement --motion burst.fct --to 7.5");
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out.find("-nan"), std::string::npos);
+  std::istringstream lines(run.out);
+  std::string line, firstBad;
+  while (std::getline(lines, line)) {
+    if (firstBad.empty() && line.find("inf") != std::string::npos) firstBad = line;
+  }
+  ASSERT_FALSE(firstBad.empty()) << run.out;
+  EXPECT_NE(firstBad.find(",inf,"), std::string::npos) << firstBad;
+  EXPECT_NE(firstBad.find(",nan"), std::string::npos) << firstBad;
+  const std::string t = firstBad.substr(0, firstBad.find(','));
+  EXPECT_EQ(std::stod(t), std::stod(t)) << "the instant itself is a number";
+  EXPECT_EQ(run.err, "kinelab-curves: warning: the curve is not finite from t = " + t +
+                         " on (printed as nan, inf or -inf)\n");
 }
 
 TEST_F(CurvesTool, TranslationHasNoAxisButHasAPlacement) {
