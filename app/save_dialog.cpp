@@ -91,10 +91,7 @@ void SaveDialog(Session& s, bool warn) {
       InputNewFile("Immetti nome solido :", "Input File", ".dwg", s.solidName, 5, 15);
       const bool written = WriteWithRetry(s.solidName, [&] {
         // The file receives file coordinates, whatever the cycle has done to the solid.
-        if (!s.verticesAbsolute) {
-          AddToVertices(s.solid, s.bodyOrigin);
-          s.verticesAbsolute = true;
-        }
+        ReturnToFileCoordinates(s);
         return WriteSolid(s.solid, s.solidName);
       });
       if (written) {
@@ -110,6 +107,12 @@ void SaveDialog(Session& s, bool warn) {
   }
 
   RemoveOverlayLabel(label);
+}
+
+void ReturnToFileCoordinates(Session& s) {
+  if (s.verticesAbsolute) return;
+  ShiftBackToFileCoordinates(s.solid, s.bodyOrigin, s.fileCoordinates);
+  s.verticesAbsolute = true;
 }
 
 void SaveDialog(bool warn) {

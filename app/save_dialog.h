@@ -8,3 +8,6 @@
 void SaveDialog(Session& session, bool warn);
 // The same for the one session of the program.
 void SaveDialog(bool warn);
+// Give a solid that a cycle shifted to body coordinates its file coordinates back, exactly
+// the numbers it had (nothing when it is in file coordinates already).
+void ReturnToFileCoordinates(Session& session);

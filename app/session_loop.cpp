@@ -133,7 +133,7 @@ CycleOutcome TourCycle(Session& s) {
   s.polhodeMode = 'S';
   s.heightColours = 'N';
   ApplyTourPresets(s.tourCase, s);
-  SubtractFromVertices(s.solid, s.bodyOrigin);
+  ShiftToBodyCoordinates(s.solid, s.bodyOrigin, s.fileCoordinates);
   s.verticesAbsolute = false;
   s.rateMotion = DeriveMotion(s.motion);
   if (!IsPlaneMotion(s.motion, s.rateMotion)) s.polhodeMode = 'D';
@@ -179,7 +179,7 @@ CycleOutcome NormalCycle(Session& s) {
   OptionsDialog(s.fixedHeightChosen, s.motion, s.polhodeMode, s.heightColours, s.polhodeTimeOrigin,
                 s.heightStep);
   s.translationOnly = IsTranslation(s.motion);
-  SubtractFromVertices(s.solid, s.bodyOrigin);
+  ShiftToBodyCoordinates(s.solid, s.bodyOrigin, s.fileCoordinates);
   s.verticesAbsolute = false;
 
   FullScreen();
@@ -218,10 +218,7 @@ void EndOfCycle(Session& s) {
   SessionFrame();
   SaveDialog(s, false);
   // Between cycles the solid in memory is in file coordinates.
-  if (!s.verticesAbsolute) {
-    AddToVertices(s.solid, s.bodyOrigin);
-    s.verticesAbsolute = true;
-  }
+  ReturnToFileCoordinates(s);
 }
 
 void RunSessionLoop(Session& s) {

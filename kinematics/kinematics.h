@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "model/model.h"
 
@@ -84,6 +85,12 @@ Vec3 VertexCentroid(Solid solid);
 void SubtractFromVertices(Solid solid, const Vec3& c);
 // Add c to every vertex position.
 void AddToVertices(Solid solid, const Vec3& c);
+// Subtract c from every vertex position, keeping the positions as they were in kept (list
+// order), so that the shift can be undone without the rounding of adding c back.
+void ShiftToBodyCoordinates(Solid solid, const Vec3& c, std::vector<Vec3>& kept);
+// Undo ShiftToBodyCoordinates: the kept positions come back bit for bit and kept is emptied.
+// Without kept positions for every vertex, c is added instead.
+void ShiftBackToFileCoordinates(Solid solid, const Vec3& c, std::vector<Vec3>& kept);
 
 // Where the body stands at one instant: the position of its origin and its rotation.
 struct Placement {

@@ -98,3 +98,23 @@ Vec3 Carry(const Placement& placement, const Vec3& bodyPoint) {
   return {placement.origin.x + turned.x, placement.origin.y + turned.y,
           placement.origin.z + turned.z};
 }
+
+void ShiftToBodyCoordinates(Solid solid, const Vec3& c, std::vector<Vec3>& kept) {
+  kept.clear();
+  for (VertexNode* v = solid; v != nullptr; v = v->next) kept.push_back(v->position);
+  SubtractFromVertices(solid, c);
+}
+
+void ShiftBackToFileCoordinates(Solid solid, const Vec3& c, std::vector<Vec3>& kept) {
+  // (p - c) + c is not always p: a typed 0.1 would come back as 9.99999999999996E-0002, and
+  // two vertices a rounding apart would merge into one place and their edge into a self-link.
+  std::size_t count = 0;
+  for (VertexNode* v = solid; v != nullptr; v = v->next) ++count;
+  if (kept.size() != count) {
+    AddToVertices(solid, c);
+  } else {
+    std::size_t i = 0;
+    for (VertexNode* v = solid; v != nullptr; v = v->next) v->position = kept[i++];
+  }
+  kept.clear();
+}

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A point or vector; z is the height.
 struct Vec3 {
@@ -78,6 +79,9 @@ struct Session {
   double observerHeight = 40.0;
   Vec3 bodyOrigin;
   bool verticesAbsolute = true;
+  // The vertices' file coordinates, in list order, while a cycle has the solid in body
+  // coordinates (at most the 32767 vertices a solid can count).
+  std::vector<Vec3> fileCoordinates;
   char fixedHeightChosen = 'N';
   double sectionHeight = 0.0;
   char polhodeMode = 'D';

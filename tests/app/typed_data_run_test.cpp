@@ -100,4 +100,40 @@ TEST_F(TypedDataRun, TypedBodyAndMotionAreAnimatedSavedByteExactAndReadBack) {
   }
 }
 
+// Numbers that the shift to body coordinates and back would round: after two cycles the
+// saved file holds exactly what was typed, and two vertices a millionth of a millionth
+// apart beside one a million away stay two vertices with an edge between them.
+TEST_F(TypedDataRun, TypedNumbersAreSavedAsTypedAfterTwoCycles) {
+  Seed({"centro.fct"});
+  const std::string solidKeys =
+      "line 4\n"
+      "line 0.1 0.2 0.3\nline 1e-12 0 0\nline 2e-12 0 0\nline 1000000 0 0\n"
+      "line 1e-12 0 0\nline 1\nline 2e-12 0 0\ntype n\n"
+      "line 0.1 0.2 0.3\nline 1\nline 1000000 0 0\ntype S\n";
+  const std::string cycle = MenuRow(5) + "type n\ntype n\n" + AxonometricViews("");
+  const int code = Run(kPastTitle + MenuRow(4) + "type n\nkey Enter\ntype n\ntype a\nline 3\n" +
+                       solidKeys + kMotionKeys + cycle +
+                       "type n\n"          // Fine lavoro: no
+                       "type n\ntype n\n"  // keep both in memory only
+                       + cycle +
+                       "type s\n"              // Fine lavoro: yes
+                       "type n\n"              // not the motion
+                       "type s\nline punti\n"  // the solid as punti.dwg
+                       "key Enter\n");
+  ASSERT_EQ(code, 0) << LogText();
+  const std::string zero = " 0.00000000000000E+0000";
+  auto point = [](const std::string& x, const std::string& y, const std::string& z) {
+    return Line(x + " " + y + " " + z);
+  };
+  const std::string typed =
+      point(" 1.00000000000000E-0001", " 2.00000000000000E-0001", " 3.00000000000000E-0001");
+  const std::string near = point(" 1.00000000000000E-0012", zero, zero);
+  const std::string nearer = point(" 2.00000000000000E-0012", zero, zero);
+  const std::string far = point(" 1.00000000000000E+0006", zero, zero);
+  EXPECT_EQ(ReadWorkFile("punti.dwg"), Line("4") + far + nearer + near + typed + Line("2") +
+                                           Line("vertice") + near + Line("legami_") + Line("1") +
+                                           nearer + Line("vertice") + typed + Line("legami_") +
+                                           Line("1") + far);
+}
+
 }  // namespace
