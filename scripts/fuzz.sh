@@ -82,6 +82,17 @@ for f in "$root"/data/*.fct; do
 done
 for f in "$root"/data/*.doc; do cp "$f" "$seeds/help_document/"; done
 
+# The graphics files take: the file, then a byte for the text size and last a byte for which
+# of the five files it is, in the order of kGraphicsFileNames in platform/fonts.h (0 the
+# driver, 1 to 4 the fonts in their numbers' order).
+file_number=0
+for name in $(sed -n '/kGraphicsFileNames = {/,/}/p' "$root/platform/fonts.h" |
+  grep -o '"[^"]*"' | tr -d '"'); do
+  { cat "$build/resources/$name"; printf "\\003\\$(printf '%03o' "$file_number")"; } \
+    >"$seeds/graphics_files/$name"
+  file_number=$((file_number + 1))
+done
+
 # Numbers at the ends of what a double holds, which the mutations seldom reach by chance.
 seed read_motion extremes 'Barx\r\nAt+B\r\n1.7976931348623157E+308\r\n-4.9E-324\r\nBary\r\nAt^2+Bt+C\r\n1e-310\r\n2.2250738585072014E-308\r\n-1.797693134862315E+308\r\n'
 seed read_solid extremes '2\r\n1.7976931348623157E+308 0 0\r\n-4.9E-324 1e-310 -1.797693134862315E+308\r\n1\r\nvertice\r\n1.7976931348623157E+308 0 0\r\nlegami_\r\n1\r\n-4.9E-324 1e-310 -1.797693134862315E+308\r\n'
