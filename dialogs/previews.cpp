@@ -3,6 +3,7 @@
 #include "kinematics/kinematics.h"
 #include "model/numtext.h"
 #include "platform/graphics.h"
+#include "platform/heap.h"
 #include "platform/saved_settings.h"
 #include "render/scene.h"
 #include "ui/panels.h"
@@ -56,6 +57,18 @@ ArchiveResult SolidPreview(const std::string& title, const std::string& fileName
     return result;
   }
 
+  // The two clones are held at once; a body that leaves no room for them is reported in
+  // the strip, where a failed read is, instead of ending the program for want of heap.
+  const std::size_t cloneBytes = SolidHeapBytes(read);
+  if (!HeapCanHold(2 * cloneBytes)) {
+    ArchiveResult tooLarge;
+    tooLarge.ok = false;
+    tooLarge.message = fileName + ": il solido non entra nella memoria libera per l'anteprima (" +
+                       std::to_string(2 * cloneBytes) + " byte, liberi " +
+                       std::to_string(MemAvail()) + ")";
+    FreeSolid(read);
+    return tooLarge;
+  }
   // A clone of a clone has the order of the read solid, so the edges are drawn in file order.
   Solid firstClone = CloneSolid(read);
   Solid shown = CloneSolid(firstClone);

@@ -2,6 +2,8 @@
 // free-memory figure the program shows accounts for the body too.
 #include "model/model.h"
 
+#include <vector>
+
 #include "platform/heap.h"
 
 Session& TheSession() {
@@ -57,21 +59,31 @@ VertexNode* FindVertexById(Solid solid, int16_t id, bool& notFound) {
 }
 
 Solid CloneSolid(Solid source) {
+  // Each vertex and each link end is found by its id, as the id search of the copy would
+  // find it (the copy's first vertex with that id is the source's last), through one table
+  // of every 16-bit id instead of a search per link.
+  std::vector<VertexNode*> byId(65536, nullptr);
+  auto slot = [&byId](int16_t id) -> VertexNode*& { return byId[static_cast<uint16_t>(id)]; };
   Solid copy = nullptr;
   for (VertexNode* v = source; v != nullptr; v = v->next) {
-    AddVertexWithId(copy, v->position, v->id);
+    slot(v->id) = AddVertexWithId(copy, v->position, v->id);
   }
-  bool notFound = false;
   for (VertexNode* v = source; v != nullptr; v = v->next) {
-    VertexNode* c = FindVertexById(copy, v->id, notFound);
-    if (c == nullptr) continue;
+    VertexNode* c = slot(v->id);
     for (LinkNode* l = v->links; l != nullptr; l = l->next) {
-      VertexNode* target =
-          l->neighbour != nullptr ? FindVertexById(copy, l->neighbour->id, notFound) : nullptr;
-      AddLink(c->links, target);
+      AddLink(c->links, l->neighbour != nullptr ? slot(l->neighbour->id) : nullptr);
     }
   }
   return copy;
+}
+
+std::size_t SolidHeapBytes(Solid solid) {
+  std::size_t bytes = 0;
+  for (VertexNode* v = solid; v != nullptr; v = v->next) {
+    bytes += sizeof(VertexNode);
+    for (LinkNode* l = v->links; l != nullptr; l = l->next) bytes += sizeof(LinkNode);
+  }
+  return bytes;
 }
 
 void FreeSolid(Solid& solid) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -114,6 +115,8 @@ VertexNode* FindVertexAt(Solid solid, const Vec3& point, bool& notFound);
 VertexNode* FindVertexById(Solid solid, int16_t id, bool& notFound);
 // An independent copy with both list orders reversed.
 Solid CloneSolid(Solid source);
+// The heap a copy of the solid takes (its vertex and link nodes).
+std::size_t SolidHeapBytes(Solid solid);
 // Release every vertex with its links; the solid becomes empty.
 void FreeSolid(Solid& solid);
 // Number of vertices.
