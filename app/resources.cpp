@@ -15,8 +15,7 @@ constexpr std::size_t kMaxPathLine = 255;
 
 std::string ReadPathLine(TextFile& file) {
   std::string line;
-  if (!file.ReadLine(line)) return {};
-  if (line.size() > kMaxPathLine) line.resize(kMaxPathLine);
+  if (!file.ReadLine(line, kMaxPathLine)) return {};
   return line;
 }
 

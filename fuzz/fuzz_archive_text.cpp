@@ -50,13 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ArchiveResult loaded = disk.Load(kName);
   FUZZ_CHECK(loaded.ok, "a stored file does not load: " + loaded.message);
 
-  const std::size_t lineCount = [&bytes] {
-    // Lines as a DOS text file has them: up to a Ctrl-Z, the last without its line end.
-    const std::string text = bytes.substr(0, bytes.find('\x1A'));
-    std::size_t count = 0;
-    for (char c : text) count += c == '\n';
-    return count + (!text.empty() && text.back() != '\n');
-  }();
+  const std::size_t lineCount = static_cast<std::size_t>(fuzz_support::CountTextLines(bytes));
 
   for (uint8_t step : reads) {
     switch (step % 5) {

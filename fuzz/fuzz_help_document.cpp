@@ -13,14 +13,6 @@ namespace {
 
 const char* const kName = "pagine.doc";
 
-// Lines as a DOS text file holds them: up to a Ctrl-Z, the last one without its line end.
-long DocumentLines(const std::string& bytes) {
-  const std::string text = bytes.substr(0, bytes.find('\x1A'));
-  long count = 0;
-  for (char c : text) count += c == '\n';
-  return count + (!text.empty() && text.back() != '\n');
-}
-
 bool SameViewport(const ViewPortType& a, const ViewPortType& b) {
   return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.clip == b.clip;
 }
@@ -65,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ShowDocument(kName, "Esempi Notevoli");
 
-  const long lines = DocumentLines(bytes);
+  const long lines = fuzz_support::CountTextLines(bytes);
   const long pages = fuzz_support::BackendState().answeredWaits;
   FUZZ_CHECK(pages == (lines + 10) / 11,
              std::to_string(lines) + " lines shown on " + std::to_string(pages) + " pages");

@@ -130,6 +130,19 @@ inline std::string ReadFile(const std::string& name) {
   return bytes;
 }
 
+// The lines a text reader finds in bytes, counted without it: the text ends at a Ctrl-Z;
+// CR LF, LF and CR each end one line; a last line without a line end counts too.
+inline long CountTextLines(const std::string& bytes) {
+  const std::string text = bytes.substr(0, bytes.find('\x1A'));
+  long count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+      ++count;
+    }
+  }
+  return count + (!text.empty() && text.back() != '\n' && text.back() != '\r');
+}
+
 // Drop every queued key and every console input left by the run before.
 inline void FreshInput() {
   ClearKeys();

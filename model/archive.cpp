@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/console.h"
 #include "platform/files.h"
@@ -82,15 +83,13 @@ ArchiveResult Failure(const std::string& message, int line = 0) {
   return r;
 }
 
-// Write the whole text to a new file, reporting a name that cannot be created and a
-// write that does not complete.
-ArchiveResult StoreFile(const std::string& fileName, const std::string& bytes) {
-  TextFile file;
-  if (!file.OpenWrite(fileName)) return Failure(fileName + ": impossibile creare il file");
-  const bool written = file.Write(bytes);
-  const bool closed = file.Close();
-  if (!written || !closed) return Failure(fileName + ": errore di scrittura");
-  return {};
+// Store the whole text as the file, reporting a name that cannot be written and bytes that
+// the disk refuses; the old file stays as it was in both cases.
+ArchiveResult Store(const std::string& fileName, const std::string& bytes) {
+  const int code = StoreFile(fileName, bytes);
+  if (code == 0) return {};
+  return Failure(fileName +
+                 (code == 101 ? ": errore di scrittura" : ": impossibile creare il file"));
 }
 
 bool ReadPoint(ArchiveText& file, Vec3& p) {
@@ -105,67 +104,72 @@ bool IsFinitePoint(const Vec3& p) {
 
 // ---- ArchiveText -----------------------------------------------------------------
 
-ArchiveResult ArchiveText::Load(const std::string& fileName) {
+void ArchiveText::Start(const std::string& fileName) {
   fileName_ = fileName;
-  lines_.clear();
+  current_.clear();
+  fetched_ = ended_ = readFailed_ = failPastEnd_ = false;
   line_ = column_ = failLine_ = 0;
-  TextFile file;
-  if (!file.OpenRead(fileName)) return Failure(fileName + ": file non trovato o illeggibile");
-  std::string line;
-  while (file.ReadLine(line)) lines_.push_back(line);
-  if (file.IoResult() != 0) {
-    return Failure(fileName + ": errore di lettura", static_cast<int>(lines_.size()) + 1);
+}
+
+ArchiveResult ArchiveText::Load(const std::string& fileName) {
+  Start(fileName);
+  if (!file_.OpenRead(fileName)) {
+    ended_ = true;
+    return Failure(fileName + ": file non trovato o illeggibile");
   }
-  file.Close();
+  // A body or a motion takes more heap than its text: a file larger than the free heap
+  // could never be held, however it reads.
+  if (file_.Size() > MemAvail()) {
+    file_.Close();
+    ended_ = true;
+    return Failure(fileName + ": file troppo grande per la memoria libera (" +
+                   std::to_string(file_.Size()) + " byte, liberi " + std::to_string(MemAvail()) +
+                   ")");
+  }
   return {};
 }
 
 void ArchiveText::SetText(const std::string& fileName, const std::string& bytes) {
-  fileName_ = fileName;
-  lines_.clear();
-  line_ = column_ = failLine_ = 0;
-  // A Ctrl-Z ends a DOS text file, as it does for files read from disk.
-  const std::string text = bytes.substr(0, bytes.find('\x1A'));
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) {
-      std::string line = text.substr(start);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines_.push_back(line);
-      break;
-    }
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines_.push_back(line);
-    start = end + 1;
+  Start(fileName);
+  file_.OpenText(bytes);
+}
+
+bool ArchiveText::Fetch() {
+  if (fetched_ || ended_) return fetched_;
+  if (!file_.ReadLine(current_)) {
+    ended_ = true;
+    readFailed_ = file_.IoResult() != 0;
+    file_.Close();
+    return false;
   }
+  // An editor's UTF-8 signature is no part of the first keyword.
+  if (line_ == 0 && current_.rfind("\xEF\xBB\xBF", 0) == 0) current_.erase(0, 3);
+  fetched_ = true;
+  return true;
 }
 
 std::string ArchiveText::ReadKeywordLine(std::size_t maxLength) {
   failLine_ = line_;
-  if (line_ >= lines_.size()) return "";
-  const std::string& line = lines_[line_];
-  std::string text = column_ < line.size() ? line.substr(column_, maxLength) : std::string();
-  ++line_;
-  column_ = 0;
+  failPastEnd_ = !Fetch();
+  if (failPastEnd_) return "";
+  std::string text =
+      column_ < current_.size() ? current_.substr(column_, maxLength) : std::string();
+  NextLine();
   return text;
 }
 
 bool ArchiveText::NextToken(std::string& token) {
-  while (line_ < lines_.size()) {
-    const std::string& line = lines_[line_];
-    while (column_ < line.size() && IsBlank(line[column_])) ++column_;
-    if (column_ < line.size()) break;
-    ++line_;
-    column_ = 0;
+  while (Fetch()) {
+    while (column_ < current_.size() && IsBlank(current_[column_])) ++column_;
+    if (column_ < current_.size()) break;
+    NextLine();
   }
   failLine_ = line_;
-  if (line_ >= lines_.size()) return false;
-  const std::string& line = lines_[line_];
+  failPastEnd_ = !Fetch();
+  if (failPastEnd_) return false;
   const std::size_t start = column_;
-  while (column_ < line.size() && !IsBlank(line[column_])) ++column_;
-  token = line.substr(start, column_ - start);
+  while (column_ < current_.size() && !IsBlank(current_[column_])) ++column_;
+  token = current_.substr(start, column_ - start);
   return true;
 }
 
@@ -194,12 +198,15 @@ bool ArchiveText::ReadInteger(int16_t& value) {
 }
 
 void ArchiveText::NextLine() {
-  if (line_ < lines_.size()) ++line_;
+  if (Fetch()) {
+    ++line_;
+    fetched_ = false;
+  }
   column_ = 0;
 }
 
-bool ArchiveText::AtEnd() const {
-  return line_ >= lines_.size();
+bool ArchiveText::AtEnd() {
+  return !Fetch();
 }
 
 int ArchiveText::LineNumber() const {
@@ -208,7 +215,7 @@ int ArchiveText::LineNumber() const {
 
 ArchiveResult ArchiveText::Error(const std::string& expected) const {
   std::string message = fileName_ + ", riga " + std::to_string(LineNumber()) + ": " + expected;
-  if (failLine_ >= lines_.size()) message += " (il file finisce prima)";
+  if (failPastEnd_) message += readFailed_ ? " (errore di lettura)" : " (il file finisce prima)";
   return Failure(message, LineNumber());
 }
 
@@ -360,12 +367,60 @@ ArchiveResult WriteMotion(const std::string& fileName, const Motion& motion) {
   }
   std::string bytes;
   MotionFileText(motion, bytes);
-  return StoreFile(fileName, bytes);
+  return Store(fileName, bytes);
 }
 
 // ---- solid files -----------------------------------------------------------------
 
-ArchiveResult ReadLinks(ArchiveText& file, Solid solid, VertexNode* vertex, int16_t k) {
+namespace {
+
+// The vertices of a solid being read, found by their exact coordinates in constant time: a
+// file names a vertex by its coordinates in every record and link, and a search of the list
+// for each would make reading a large body quadratic. -0 and 0 are one key, as they compare
+// equal. Its slots are at most twice the 32767 vertices a file can count.
+class VertexIndex {
+ public:
+  explicit VertexIndex(std::size_t vertices) {
+    std::size_t size = 16;
+    while (size < 2 * vertices) size *= 2;
+    slots_.assign(size, nullptr);
+  }
+  // Add a vertex; one at the same coordinates added before is hidden, as the later one
+  // stands nearer the head of the list.
+  void Add(VertexNode* vertex) {
+    std::size_t i = Home(vertex->position);
+    while (slots_[i] != nullptr && !Same(slots_[i]->position, vertex->position)) i = Next(i);
+    slots_[i] = vertex;
+  }
+  // The vertex nearest the head of the list at exactly that point, or nullptr.
+  VertexNode* Find(const Vec3& p) const {
+    for (std::size_t i = Home(p); slots_[i] != nullptr; i = Next(i)) {
+      if (Same(slots_[i]->position, p)) return slots_[i];
+    }
+    return nullptr;
+  }
+
+ private:
+  static bool Same(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+  static uint64_t Bits(double v) {
+    if (v == 0.0) v = 0.0;  // the two zeros hash alike
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+  }
+  std::size_t Home(const Vec3& p) const {
+    uint64_t h = Bits(p.x) * 0x9E3779B97F4A7C15ULL;
+    h = (h ^ Bits(p.y)) * 0xC2B2AE3D27D4EB4FULL;
+    h = (h ^ Bits(p.z)) * 0x165667B19E3779F9ULL;
+    return static_cast<std::size_t>(h ^ (h >> 29)) & (slots_.size() - 1);
+  }
+  std::size_t Next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
+  std::vector<VertexNode*> slots_;
+};
+
+// The k link lines of one record, each attached to vertex when find gives a vertex for it.
+template <typename FindFn>
+ArchiveResult ReadLinkLines(ArchiveText& file, FindFn find, VertexNode* vertex, int16_t k) {
   if (k < 0) k = 0;
   if (vertex != nullptr && !HeapCanHold(static_cast<std::size_t>(k) * sizeof(LinkNode))) {
     return file.Error(std::to_string(k) + " legami non entrano nella memoria libera");
@@ -377,12 +432,23 @@ ArchiveResult ReadLinks(ArchiveText& file, Solid solid, VertexNode* vertex, int1
                         std::to_string(k) + " (tre numeri reali)");
     }
     file.NextLine();
-    bool notFound = false;
-    VertexNode* w = FindVertexAt(solid, p, notFound);
+    VertexNode* w = find(p);
     // A record or a link that names no vertex of the solid attaches nothing.
     if (vertex != nullptr && w != nullptr) AddLink(vertex->links, w);
   }
   return {};
+}
+
+}  // namespace
+
+ArchiveResult ReadLinks(ArchiveText& file, Solid solid, VertexNode* vertex, int16_t k) {
+  return ReadLinkLines(
+      file,
+      [solid](const Vec3& p) {
+        bool notFound = false;
+        return FindVertexAt(solid, p, notFound);
+      },
+      vertex, k);
 }
 
 ArchiveResult ReadSolid(const std::string& fileName, Solid& solid, int16_t& nextVertexId) {
@@ -403,6 +469,7 @@ ArchiveResult ReadSolid(const std::string& fileName, Solid& solid, int16_t& next
   if (!HeapCanHold(static_cast<std::size_t>(n) * sizeof(VertexNode))) {
     return fail(file.Error(std::to_string(n) + " vertici non entrano nella memoria libera"));
   }
+  VertexIndex index(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     Vec3 p;
     if (!ReadPoint(file, p)) {
@@ -410,8 +477,9 @@ ArchiveResult ReadSolid(const std::string& fileName, Solid& solid, int16_t& next
                              std::to_string(n) + " (tre numeri reali)"));
     }
     file.NextLine();
-    AddVertex(fresh, p, counter);
+    index.Add(AddVertex(fresh, p, counter));
   }
+  auto find = [&index](const Vec3& p) { return index.Find(p); };
   int16_t m = 0;
   if (!file.ReadInteger(m)) {
     return fail(file.Error("atteso il numero dei vertici con legami (un intero)"));
@@ -427,13 +495,12 @@ ArchiveResult ReadSolid(const std::string& fileName, Solid& solid, int16_t& next
                              std::to_string(record + 1) + " (tre numeri reali)"));
     }
     file.NextLine();
-    bool notFound = false;
-    VertexNode* v = FindVertexAt(fresh, p, notFound);
+    VertexNode* v = find(p);
     if (file.ReadKeywordLine(8) != "legami_" || file.AtEnd()) continue;
     int16_t k = 0;
     if (!file.ReadInteger(k)) return fail(file.Error("atteso il numero dei legami (un intero)"));
     file.NextLine();
-    ArchiveResult r = ReadLinks(file, fresh, v, k);
+    ArchiveResult r = ReadLinkLines(file, find, v, k);
     if (!r.ok) return fail(r);
   }
   FreeSolid(solid);
@@ -468,5 +535,5 @@ ArchiveResult WriteSolid(Solid solid, const std::string& fileName) {
       if (l->neighbour == nullptr) return Failure(fileName + ": un legame non ha vertice");
     }
   }
-  return StoreFile(fileName, SolidFileText(solid));
+  return Store(fileName, SolidFileText(solid));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "platform/files.h"
 
 // Outcome of reading or writing an archive file.
 struct ArchiveResult {
@@ -24,10 +25,13 @@ struct ArchiveResult {
 
 // The lines of an archive file with a read position, read as the archive readers read:
 // a number skips blanks and line ends before it and must be a whole token; a keyword is
-// a whole line; reading past the last line gives empty lines.
+// a whole line; reading past the last line gives empty lines. Lines end at CR LF, LF or
+// CR, and a UTF-8 byte-order mark before the first line is passed over. The file is read
+// as the position moves on, so a reader's memory does not grow with the file.
 class ArchiveText {
  public:
-  // Read every line of a file (CR LF or LF) given by its DOS-style name.
+  // Open a file given by its DOS-style name; a file larger than the free heap could ever
+  // hold as a body or a motion is refused before anything of it is read.
   ArchiveResult Load(const std::string& fileName);
   // Take the lines from memory (for tests and tools); fileName only names them in messages.
   void SetText(const std::string& fileName, const std::string& bytes);
@@ -41,7 +45,7 @@ class ArchiveText {
   // Move past the rest of the current line.
   void NextLine();
   // True when no line is left after the read position.
-  bool AtEnd() const;
+  bool AtEnd();
   // The 1-based number of the line the last read looked at (one past the last line when the
   // file had ended).
   int LineNumber() const;
@@ -51,12 +55,20 @@ class ArchiveText {
   const std::string& FileName() const { return fileName_; }
 
  private:
-  std::string fileName_;
-  std::vector<std::string> lines_;
-  std::size_t line_ = 0;    // index of the current line
-  std::size_t column_ = 0;  // position inside the current line
-  std::size_t failLine_ = 0;
+  // Make current_ the line at the read position; false when the text has ended there.
+  bool Fetch();
   bool NextToken(std::string& token);
+  void Start(const std::string& fileName);
+  TextFile file_;
+  std::string fileName_;
+  std::string current_;      // the line at the read position, once fetched
+  bool fetched_ = false;     // current_ holds the line at line_
+  bool ended_ = false;       // there is no line at line_
+  bool readFailed_ = false;  // the file could not be read to its end
+  std::size_t line_ = 0;     // index of the current line
+  std::size_t column_ = 0;   // position inside the current line
+  std::size_t failLine_ = 0;
+  bool failPastEnd_ = false;  // the line of the last failed read is past the end
 };
 
 // The 23-character scientific text of a real: sign (blank or '-'), d.dddddddddddddd,

@@ -11,14 +11,20 @@ namespace {
 
 const char* const kSettingsFile = "cmem.uty";
 const char* const kCounterFile = "num.uty";
+// Held by a program while it reads and replaces the counter, so that programs started
+// together in one folder take one number each. The counter itself cannot carry the lock:
+// its replacement is a new file.
+const char* const kCounterLock = "num.uty.lock";
+// How long a program waits for the others before it runs without updating the counter.
+constexpr int kCounterLockWaitMs = 15000;
 const char* const kSettingsHeading = "File di controllo della finestra di memoria libera";
 // The settings file is read line by line up to this many characters.
 constexpr std::size_t kSettingsLineLength = 80;
 
 std::string NextSettingsLine(TextFile& file) {
   std::string line;
-  if (!file.ReadLine(line)) return "";
-  return line.substr(0, kSettingsLineLength);
+  if (!file.ReadLine(line, kSettingsLineLength)) return "";
+  return line;
 }
 
 // The number at the start of the counter file (blanks and line ends before it skipped);
@@ -60,22 +66,19 @@ void UpdateSessionCounter(Session& session) {
     settings.Close();
   }
 
+  FileLock lock;
+  const bool locked = lock.Acquire(kCounterLock, kCounterLockWaitMs);
   session.sessionNumber = FileFound(kCounterFile) ? ReadRunNumber() : 1;
-
-  if (CannotCreate(kCounterFile)) {
-    if (session.sessionNumberOn) {
-      ClrScr();
-      WriteLn("Disco protetto, o errore generale di scrittura:");
-      WriteLn("non \x8A possibile aggiornare il numero della sessione.");
-      WriteLn("Premere un tasto per continuare");
-      ReadKey();
-    }
-    return;
-  }
   const int32_t next = session.sessionNumber == INT32_MAX ? 1 : session.sessionNumber + 1;
-  TextFile counter;
-  if (counter.OpenWrite(kCounterFile)) {
-    counter.Write(std::to_string(next));
-    counter.Close();
+  // Replaced whole: a kill at any moment leaves the old number or the new one.
+  const bool stored =
+      locked && !CannotCreate(kCounterFile) && StoreFile(kCounterFile, std::to_string(next)) == 0;
+  lock.Release();
+  if (!stored && session.sessionNumberOn) {
+    ClrScr();
+    WriteLn("Disco protetto, o errore generale di scrittura:");
+    WriteLn("non \x8A possibile aggiornare il numero della sessione.");
+    WriteLn("Premere un tasto per continuare");
+    ReadKey();
   }
 }

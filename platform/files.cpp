@@ -3,13 +3,19 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "platform/backend.h"
 
@@ -70,9 +76,64 @@ int OpenErrorCode(int error) {
   }
 }
 
+constexpr int kIoFileNotFound = 2;
+constexpr int kIoAccessDenied = 5;
 constexpr int kIoFileNotOpen = 103;
 constexpr int kIoDiskRead = 100;
 constexpr int kIoDiskWrite = 101;
+// Bytes read from a file at a time.
+constexpr std::size_t kReadChunk = 64 * 1024;
+// Permissions of a new file before the umask, as any editor gives them.
+constexpr mode_t kNewFileMode = 0666;
+
+mode_t CurrentUmask() {
+  static const mode_t mask = [] {
+    const mode_t old = ::umask(0);
+    ::umask(old);
+    return old;
+  }();
+  return mask;
+}
+
+// The DOS-style code of a store that failed with the error.
+int WriteErrorCode(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return kIoFileNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ENAMETOOLONG:
+      return kIoAccessDenied;
+    default:
+      return kIoDiskWrite;
+  }
+}
+
+// Open a file for reading only when it is a regular one, without waiting on a FIFO or a
+// device of that name; -1 and the DOS-style code when it cannot be read.
+int OpenRegularFile(const std::string& path, struct stat& info, int& ioResult) {
+  if (path.empty()) {
+    ioResult = kIoFileNotFound;
+    return -1;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    ioResult = OpenErrorCode(errno);
+    return -1;
+  }
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    ioResult = kIoAccessDenied;
+    return -1;
+  }
+  // Reads of a regular file never wait anyway; the flag only kept the open from waiting.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  ioResult = 0;
+  return fd;
+}
 // DOS text files may end with Ctrl-Z; nothing after it is text.
 constexpr int kCtrlZ = 26;
 
@@ -147,95 +208,101 @@ bool FileExists(const std::string& dosName) {
   return !dosName.empty() && IsRegularFile(ResolvePath(dosName));
 }
 
-TextFile::TextFile(TextFile&& other) noexcept
-    : file_(other.file_),
-      writing_(other.writing_),
-      lineNumber_(other.lineNumber_),
-      ioResult_(other.ioResult_) {
-  other.file_ = nullptr;
+TextFile::TextFile(TextFile&& other) noexcept {
+  *this = std::move(other);
 }
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
   if (this != &other) {
-    if (file_ != nullptr) std::fclose(file_);
-    file_ = other.file_;
-    writing_ = other.writing_;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    open_ = other.open_;
+    sourceEnded_ = other.sourceEnded_;
+    readFailed_ = other.readFailed_;
+    buffer_ = std::move(other.buffer_);
+    position_ = other.position_;
+    size_ = other.size_;
     lineNumber_ = other.lineNumber_;
     ioResult_ = other.ioResult_;
-    other.file_ = nullptr;
+    other.fd_ = -1;
+    other.open_ = false;
   }
   return *this;
 }
 
 TextFile::~TextFile() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 bool TextFile::OpenRead(const std::string& dosName) {
-  if (file_ != nullptr) Close();
+  if (open_) Close();
   lineNumber_ = 0;
-  writing_ = false;
-  std::string path = ResolvePath(dosName);
   struct stat info;
-  if (path.empty() || ::stat(path.c_str(), &info) != 0) {
-    ioResult_ = 2;
-    return false;
-  }
-  if (S_ISDIR(info.st_mode)) {
-    ioResult_ = 5;
-    return false;
-  }
-  file_ = std::fopen(path.c_str(), "rb");
-  if (file_ == nullptr) {
-    ioResult_ = OpenErrorCode(errno);
-    return false;
-  }
-  ioResult_ = 0;
+  const int fd = OpenRegularFile(ResolvePath(dosName), info, ioResult_);
+  if (fd < 0) return false;
+  fd_ = fd;
+  open_ = true;
+  sourceEnded_ = false;
+  readFailed_ = false;
+  buffer_.clear();
+  position_ = 0;
+  size_ = static_cast<long long>(info.st_size);
   return true;
 }
 
-bool TextFile::OpenWrite(const std::string& dosName) {
-  if (file_ != nullptr) Close();
+void TextFile::OpenText(std::string bytes) {
+  if (open_) Close();
   lineNumber_ = 0;
-  writing_ = true;
-  std::string path = ResolvePath(dosName);
-  if (path.empty()) {
-    ioResult_ = 2;
-    return false;
-  }
-  struct stat info;
-  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    ioResult_ = 5;
-    return false;
-  }
-  file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) {
-    ioResult_ = OpenErrorCode(errno);
-    return false;
-  }
   ioResult_ = 0;
-  return true;
+  open_ = true;
+  sourceEnded_ = true;
+  readFailed_ = false;
+  buffer_ = std::move(bytes);
+  position_ = 0;
+  size_ = static_cast<long long>(buffer_.size());
 }
 
-bool TextFile::ReadLine(std::string& line) {
+int TextFile::Peek() {
+  if (position_ < buffer_.size()) return static_cast<unsigned char>(buffer_[position_]);
+  if (sourceEnded_) return -1;
+  buffer_.resize(kReadChunk);
+  position_ = 0;
+  ssize_t n;
+  do n = ::read(fd_, buffer_.data(), buffer_.size());
+  while (n < 0 && errno == EINTR);
+  if (n <= 0) {
+    buffer_.clear();
+    sourceEnded_ = true;
+    readFailed_ = n < 0;
+    return -1;
+  }
+  buffer_.resize(static_cast<std::size_t>(n));
+  return static_cast<unsigned char>(buffer_[0]);
+}
+
+bool TextFile::ReadLine(std::string& line, std::size_t maxLength) {
   line.clear();
-  if (file_ == nullptr || writing_) {
+  if (!open_) {
     ioResult_ = kIoFileNotOpen;
     return false;
   }
-  int c = std::fgetc(file_);
-  if (c == EOF || c == kCtrlZ) {
-    if (c == kCtrlZ) std::ungetc(c, file_);
-    ioResult_ = std::ferror(file_) ? kIoDiskRead : 0;
+  int c = Peek();
+  if (c < 0 || c == kCtrlZ) {
+    ioResult_ = readFailed_ ? kIoDiskRead : 0;
     return false;
   }
-  while (c != EOF && c != '\n' && c != kCtrlZ) {
-    line += static_cast<char>(c);
-    c = std::fgetc(file_);
+  while (c >= 0 && c != '\n' && c != '\r' && c != kCtrlZ) {
+    if (line.size() < maxLength) line += static_cast<char>(c);
+    ++position_;
+    c = Peek();
   }
-  if (c == kCtrlZ) std::ungetc(c, file_);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (std::ferror(file_)) {
+  if (c == '\r') {
+    ++position_;
+    if (Peek() == '\n') ++position_;
+  } else if (c == '\n') {
+    ++position_;
+  }
+  if (readFailed_) {
     ioResult_ = kIoDiskRead;
     return false;
   }
@@ -245,45 +312,139 @@ bool TextFile::ReadLine(std::string& line) {
 }
 
 bool TextFile::Eof() {
-  if (file_ == nullptr || writing_) return true;
-  int c = std::fgetc(file_);
-  if (c == EOF) return true;
-  std::ungetc(c, file_);
-  return c == kCtrlZ;
-}
-
-bool TextFile::Write(const std::string& bytes) {
-  if (file_ == nullptr || !writing_) {
-    ioResult_ = kIoFileNotOpen;
-    return false;
-  }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-    ioResult_ = kIoDiskWrite;
-    return false;
-  }
-  ioResult_ = 0;
-  return true;
-}
-
-bool TextFile::WriteLine(const std::string& line) {
-  return Write(line + "\r\n");
+  if (!open_) return true;
+  const int c = Peek();
+  return c < 0 || c == kCtrlZ;
 }
 
 bool TextFile::Close() {
-  if (file_ == nullptr) {
+  if (!open_) {
     ioResult_ = kIoFileNotOpen;
     return false;
   }
-  bool ok = true;
-  if (writing_ && std::fflush(file_) != 0) ok = false;
-  // A write that failed earlier leaves the stream's error flag set.
-  if (std::ferror(file_)) ok = false;
-  if (std::fclose(file_) != 0) ok = false;
-  file_ = nullptr;
-  ioResult_ = ok ? 0 : (writing_ ? kIoDiskWrite : kIoDiskRead);
-  // A file written in full is stored before the program goes on.
-  if (ok && writing_) CurrentBackend().FileWritten();
-  return ok;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  open_ = false;
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  position_ = 0;
+  ioResult_ = readFailed_ ? kIoDiskRead : 0;
+  return !readFailed_;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& dosName, std::size_t maxBytes) {
+  struct stat info;
+  int ioResult = 0;
+  const int fd = OpenRegularFile(ResolvePath(dosName), info, ioResult);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  bool ok = static_cast<unsigned long long>(info.st_size) <= maxBytes;
+  if (ok) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char chunk[kReadChunk];
+  while (ok) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    // A file that grows while it is read is held to the same bound.
+    ok = bytes.size() + static_cast<std::size_t>(n) <= maxBytes;
+    if (ok) bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  return bytes;
+}
+
+int StoreFile(const std::string& dosName, const std::string& bytes) {
+  std::string path = ResolvePath(dosName);
+  if (path.empty()) return kIoFileNotFound;
+  mode_t mode = kNewFileMode & ~CurrentUmask();
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0) {
+    // Only a file that could be written in place is replaced, keeping its permissions; a
+    // link keeps pointing at the file it names.
+    if (!S_ISREG(info.st_mode) || ::access(path.c_str(), W_OK) != 0) return kIoAccessDenied;
+    mode = info.st_mode & 07777;
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      path = real;
+      std::free(real);
+    }
+  }
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  // Hidden and with a suffix no archive mask matches, should a kill leave it behind.
+  std::string temporary = Join(folder, "." + base + ".XXXXXX");
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return WriteErrorCode(errno);
+  int error = 0;
+  if (::fchmod(fd, mode) != 0) error = errno;
+  std::size_t done = 0;
+  while (error == 0 && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  // Synced before the rename: after a crash the name never holds a file that lacks its bytes.
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    return WriteErrorCode(error);
+  }
+  // The rename itself reaches the disk with the folder.
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd >= 0) {
+    ::fsync(folderFd);
+    ::close(folderFd);
+  }
+  // A complete file is kept wherever the backend keeps files (the browser's storage).
+  CurrentBackend().FileWritten();
+  return 0;
+}
+
+FileLock::~FileLock() {
+  Release();
+}
+
+bool FileLock::Acquire(const std::string& dosName, int timeoutMs) {
+  Release();
+  const std::string path = ResolvePath(dosName);
+  if (path.empty()) return false;
+  const int fd =
+      ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, kNewFileMode);
+  if (fd < 0) return false;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      fd_ = fd;
+      return true;
+    }
+    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) {
+      ::close(fd);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+void FileLock::Release() {
+  if (fd_ < 0) return;
+  ::flock(fd_, LOCK_UN);
+  ::close(fd_);
+  fd_ = -1;
 }
 
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
@@ -370,9 +531,22 @@ bool FileFound(const std::string& name) {
 }
 
 bool CannotCreate(const std::string& fileName) {
-  TextFile file;
-  if (!file.OpenWrite(fileName)) return true;
-  file.Close();
+  const std::string path = ResolvePath(fileName);
+  if (path.empty()) return true;
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0 &&
+      (!S_ISREG(info.st_mode) || ::access(path.c_str(), W_OK) != 0)) {
+    return true;
+  }
+  // Whether the folder takes a new file, tried with one that is gone at once: the name
+  // itself is not touched, so a save that fails or is given up leaves nothing.
+  const std::size_t slash = path.rfind('/');
+  std::string probe =
+      Join(slash == std::string::npos ? "." : path.substr(0, slash + 1), ".kinelab-XXXXXX");
+  const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+  if (fd < 0) return true;
+  ::close(fd);
+  ::unlink(probe.c_str());
   return false;
 }
 

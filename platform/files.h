@@ -1,10 +1,10 @@
 // Files and the directory as DOS offered them: names resolve without regard to case
-// and with "\" as a separator; text files are read and written line by line with an
+// and with "\" as a separator; text files are read line by line and stored whole, with an
 // I/O result that the caller tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +19,14 @@ std::string ResolvePath(const std::string& dosName);
 // True when a regular file of that name exists (case-insensitive, "\" separators).
 bool FileExists(const std::string& dosName);
 
-// A text file open for reading or writing.
+// Lines longer than this are cut there when read: no text the program reads comes near it,
+// and a file of one endless line costs no more memory than this.
+constexpr std::size_t kMaxTextLine = 4096;
+
+// A text file open for reading, line by line: a line ends at CR LF, at LF or at CR alone,
+// and a Ctrl-Z ends the text. Only a regular file is opened, without waiting: a FIFO, a
+// device or a folder of that name is a file that cannot be read. Memory does not grow with
+// the file.
 class TextFile {
  public:
   TextFile() = default;
@@ -29,32 +36,68 @@ class TextFile {
   TextFile& operator=(TextFile&& other) noexcept;
   ~TextFile();
 
-  // Open an existing file for reading; false (and an I/O result) when it cannot be opened.
+  // Open an existing regular file; false (and an I/O result) when it cannot be read.
   bool OpenRead(const std::string& dosName);
-  // Create or truncate a file for writing; false when it cannot be created.
-  bool OpenWrite(const std::string& dosName);
-  bool IsOpen() const { return file_ != nullptr; }
-  // Read the next line without its line end (CR LF or LF); false at end of file.
-  bool ReadLine(std::string& line);
-  // True when no more bytes are left to read.
+  // Read the lines of bytes held in memory, as a file of that content would give them.
+  void OpenText(std::string bytes);
+  bool IsOpen() const { return open_; }
+  // Read the next line without its line end, keeping at most maxLength characters (the rest
+  // of a longer line is passed over); false at the end of the text or on a read error.
+  bool ReadLine(std::string& line, std::size_t maxLength = kMaxTextLine);
+  // True when no more text is left to read.
   bool Eof();
-  // Write bytes exactly as given; false when the write failed.
-  bool Write(const std::string& bytes);
-  // Write a line followed by CR LF.
-  bool WriteLine(const std::string& line);
-  // Flush and close; false when anything written could not be stored.
+  // The size in bytes of what was opened.
+  long long Size() const { return size_; }
+  // Close; false when a read had failed.
   bool Close();
   // The line number of the last line read (1-based).
   int LineNumber() const { return lineNumber_; }
-  // 0 after success; a non-zero DOS-style code after the last failure (2 not found, 5 denied, 101
-  // write fault).
+  // 0 after success; a non-zero DOS-style code after the last failure (2 not found, 5 denied,
+  // 100 read fault, 103 not open).
   int IoResult() const { return ioResult_; }
 
  private:
-  std::FILE* file_ = nullptr;
-  bool writing_ = false;
+  // The next byte without taking it; -1 at the end of the text or on a read error.
+  int Peek();
+  int fd_ = -1;
+  bool open_ = false;
+  bool sourceEnded_ = true;
+  bool readFailed_ = false;
+  std::string buffer_;
+  std::size_t position_ = 0;
+  long long size_ = 0;
   int lineNumber_ = 0;
   int ioResult_ = 0;
+};
+
+// Store bytes as the whole content of a file, all or nothing: they go to a new file in the
+// same folder, which is synced to the disk and then takes the name by one rename. Whatever
+// happens meanwhile (a full disk, a size limit, a kill), the name holds the old content or
+// all of the new, and a failed store leaves nothing behind. Two programs storing one name
+// never mix their bytes: the last complete file wins. Every save of the program ends here.
+// 0 on success, otherwise the DOS-style I/O result (2 no such folder, 5 the name cannot be
+// written, 101 the disk refused the bytes).
+int StoreFile(const std::string& dosName, const std::string& bytes);
+// The whole content of a regular file of at most maxBytes bytes; nullopt when it cannot be
+// read or is larger.
+std::optional<std::string> ReadWholeFile(const std::string& dosName, std::size_t maxBytes);
+
+// An exclusive lock that programs sharing a folder take on a lock file of their own (created
+// when missing, never replaced), for the time they read and replace a file beside it.
+class FileLock {
+ public:
+  FileLock() = default;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock();
+  // Take the lock, waiting up to timeoutMs for a program that holds it; false when the lock
+  // file cannot be made or the holder does not let go in time.
+  bool Acquire(const std::string& dosName, int timeoutMs);
+  // Let the lock go (also done when the object ends).
+  void Release();
+
+ private:
+  int fd_ = -1;
 };
 
 // One entry found by FindFirst/FindNext.
@@ -83,7 +126,8 @@ bool WildcardMatch(const std::string& pattern, const std::string& name);
 std::string FSearch(const std::string& name, const std::string& directoryList);
 // True when a file of that name exists (a name without directory: the current directory).
 bool FileFound(const std::string& name);
-// True when the file cannot be created for writing; otherwise it is left empty.
+// True when a file of that name cannot be stored: its folder takes no new file, or the name
+// is taken by something other than a writable regular file. Nothing is created or changed.
 bool CannotCreate(const std::string& fileName);
 
 // The installed data folder (driver, fonts, archives, help documents) as found from the

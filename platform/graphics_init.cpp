@@ -1,7 +1,7 @@
 // Starting and stopping the graphics screen, the driver and font registrations and the
 // loading of the driver and stroke-font files from the driver directory.
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -13,16 +13,17 @@
 namespace gfx {
 namespace {
 
+// Our driver and font files take a few KiB; anything far larger is no such file, and is
+// not read into memory to find that out.
+constexpr std::size_t kMaxGraphicsFile = 1024 * 1024;
+
 // A file of the driver directory as bytes; nullopt when it cannot be read.
 std::optional<std::vector<uint8_t>> ReadDirectoryFile(const std::string& directory,
                                                       const std::string& name) {
   const std::string dosName = directory.empty() ? name : directory + "\\" + name;
-  std::ifstream in(ResolvePath(dosName), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  const std::optional<std::string> text = ReadWholeFile(dosName, kMaxGraphicsFile);
+  if (!text) return std::nullopt;
+  return std::vector<uint8_t>(text->begin(), text->end());
 }
 
 // Both pages cleared and the drawing state as a fresh start has it.

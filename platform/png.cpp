@@ -3,14 +3,22 @@
 
 #include <png.h>
 
-#include <cstdio>
+#include <string>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace {
 
-// The rows of the picture through libpng; false when libpng reports an error (a failed write
-// included).
-bool WriteRows(std::FILE* file, int width, int height, const std::vector<uint32_t>& pixels) {
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+  out->append(reinterpret_cast<const char*>(data), length);
+}
+
+void NoFlush(png_structp) {}
+
+// The picture encoded by libpng into bytes; false when libpng reports an error.
+bool EncodeRows(std::string& out, int width, int height, const std::vector<uint32_t>& pixels) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr) {
@@ -23,7 +31,7 @@ bool WriteRows(std::FILE* file, int width, int height, const std::vector<uint32_
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &out, AppendBytes, NoFlush);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -49,10 +57,9 @@ bool WriteRgbPng(const std::string& path, int width, int height,
       pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     return false;
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = WriteRows(file, width, height, pixels);
-  return std::fclose(file) == 0 && written;
+  // Encoded whole, then stored as every save is: a failed write leaves no cut picture.
+  std::string bytes;
+  return EncodeRows(bytes, width, height, pixels) && StoreFile(path, bytes) == 0;
 }
 
 bool SaveScreenPng(const std::string& path) {

@@ -9,10 +9,11 @@ KINELAB_PACKAGES=(libsdl2-dev libpng-dev zlib1g-dev hershey-fonts-data console-s
 # runtimes (only recommended by clang, so not installed with it here); clang-format for the
 # format check; scdoc for the man pages, and what checks the installed tree and the Debian
 # package: the desktop-entry and AppStream validators, man, rsvg-convert for the icon, and
-# dpkg-shlibdeps and file, which CPack's DEB generator runs.
+# dpkg-shlibdeps and file, which CPack's DEB generator runs; strace to fail and kill saves on
+# purpose.
 KINELAB_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick clang
   libclang-rt-dev clang-format scdoc desktop-file-utils appstream man-db librsvg2-bin dpkg-dev
-  file)
+  file strace)
 # What the browser build needs (its JavaScript optimizer needs Debian's acorn and python3
 # runs emscripten), and what its tests need besides: a browser and ImageMagick.
 KINELAB_WEB_PACKAGES=(emscripten node-acorn python3 cmake ninja-build g++ zlib1g-dev

@@ -36,3 +36,9 @@ target_link_libraries(test_soak PRIVATE kl_test_support GTest::gtest GTest::gtes
 target_include_directories(test_soak PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 add_dependencies(test_soak kinelab-run)
 gtest_discover_tests(test_soak NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 1800)
+
+# A program that stores one file, for the tests that fail or kill a store at each of its
+# system calls.
+add_executable(store-file-helper "${CMAKE_CURRENT_SOURCE_DIR}/helpers/store_file_helper.cpp")
+target_link_libraries(store-file-helper PRIVATE kl_platform)
+add_dependencies(test_platform store-file-helper)

@@ -80,7 +80,7 @@ void ShowDocument(const std::string& fileName, const std::string& title) {
   // The pager reads one line ahead: a pending line is what "not at the end" means, and a
   // file that fails on its first read is told apart from an empty one.
   std::string next;
-  bool pending = file.OpenRead(fileName) && file.ReadLine(next);
+  bool pending = file.OpenRead(fileName) && file.ReadLine(next, kMaxDocumentLine);
   if (!pending && file.IoResult() != 0) {
     // Found but unreadable: the same page as a missing one, and the session goes on.
     file.Close();
@@ -102,10 +102,9 @@ void ShowDocument(const std::string& fileName, const std::string& title) {
   while (pending && key != kKeyEsc) {
     ClearViewPort();
     for (int i = 1; i <= kPageLines && pending; ++i) {
-      if (next.size() > kMaxDocumentLine) next.resize(kMaxDocumentLine);
       OutTextXY(20, 15 * i, next);
       // A read error later on ends the document where it failed.
-      pending = file.ReadLine(next);
+      pending = file.ReadLine(next, kMaxDocumentLine);
     }
     key = UpKey(ReadNonZeroKey());
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "kinematics/kinematics.h"
 #include "model/archive.h"
 #include "platform/files.h"
@@ -99,8 +101,8 @@ TEST_F(SaveDialogTest, DecliningTheMotionStillOffersTheShiftedSolidInFileCoordin
 }
 
 TEST_F(SaveDialogTest, AWriteThatFailsAfterCreationKeepsTheMotionUnsaved) {
-  // Creating works, writing does not: the disk is full.
-  std::filesystem::create_symlink("/dev/full", folder.path() / "pieno.fct");
+  // Creating works, writing does not: the file may grow to 64 bytes only, as on a disk that
+  // is all but full.
   ASSERT_FALSE(CannotCreate("pieno.fct"));
   s.motionChoice = 'N';
   s.motionName = "#";
@@ -108,7 +110,12 @@ TEST_F(SaveDialogTest, AWriteThatFailsAfterCreationKeepsTheMotionUnsaved) {
   fake.OnWait([] { Type("pieno\r"); });
   fake.OnWait([] { Type("\r"); });    // retry: full again
   fake.OnWait([] { Type("\x1b"); });  // give up
-  SaveDialog(s, true);
+  {
+    const FileSizeLimit limit(64);
+    SaveDialog(s, true);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "pieno.fct"))
+      << "a save given up leaves no file";
   EXPECT_FALSE(s.motionStored);
   EXPECT_EQ(s.motionName, "#");
   EXPECT_EQ(fake.beeps, (std::vector<ToneHeard>{{600, 100}, {600, 100}}));

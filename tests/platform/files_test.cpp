@@ -3,12 +3,15 @@
 
 #include <fnmatch.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,13 @@ class FilesTest : public FreshProgram {
                              "Archivi/Cubo.dwg"}) {
       folder.Write(name, "x");
     }
+  }
+
+  // What the test directory holds, hidden names included.
+  std::set<std::string> Entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path())) names.insert(entry.path().filename());
+    return names;
   }
 
   std::vector<std::string> Find(const std::string& pattern, uint8_t attributes = kArchiveAttr) {
@@ -114,7 +124,7 @@ TEST(Wildcards, AgreeWithTheLibraryMatcherOnRandomPatterns) {
 // Every star of a pattern that almost matches could be tried at every place of the name;
 // the matcher must not do so. The old matcher took minutes of CPU on this directory.
 TEST_F(FilesTest, AlmostMatchingStarsListInLinearTime) {
-  std::ofstream(dir_ / (std::string(39, 'a') + "b")) << "x";
+  folder.Write(std::string(39, 'a') + "b", "x");
   std::string pattern;
   for (int i = 0; i < 10; ++i) pattern += "*a";
   const std::clock_t start = std::clock();
@@ -157,37 +167,61 @@ TEST_F(FilesTest, FileFoundAndCannotCreate) {
   EXPECT_FALSE(FileFound("archivi")) << "a directory is not a file";
   EXPECT_TRUE(FileFound("ARCHIVI\\CUBO.DWG"));
   EXPECT_FALSE(CannotCreate("asta.dwg"));
-  EXPECT_EQ(ReadFile("asta.dwg"), "") << "the test leaves the file empty";
+  EXPECT_EQ(ReadFile("asta.dwg"), "x") << "the test leaves the file as it was";
+  EXPECT_FALSE(CannotCreate("nuovo.fct"));
+  EXPECT_FALSE(fs::exists("nuovo.fct")) << "the test creates nothing";
   EXPECT_TRUE(CannotCreate("Archivi"));
   EXPECT_TRUE(CannotCreate("missing-dir/x.txt"));
+  ASSERT_EQ(mkfifo("tubo.fct", 0644), 0);
+  EXPECT_TRUE(CannotCreate("tubo.fct")) << "a FIFO is no file to save into";
+  fs::permissions("asta.dwg", fs::perms::owner_read);
+  // Root may write anything: the protection only counts where it protects.
+  EXPECT_EQ(CannotCreate("asta.dwg"), access("asta.dwg", W_OK) != 0);
+  EXPECT_EQ(Entries(), (std::set<std::string>{"Archivi", "CASA.DWG", "Centro.FCT", "a.b.c",
+                                              "asta.dwg", "barra.fct", "leggimi", "tubo.fct"}));
 }
 
 TEST_F(FilesTest, TextFilesLineByLine) {
-  TextFile out;
-  ASSERT_TRUE(out.OpenWrite("Nuovo.dwg"));
-  EXPECT_TRUE(out.WriteLine("3"));
-  EXPECT_TRUE(out.Write("1 2 3"));
-  EXPECT_TRUE(out.WriteLine(""));
-  EXPECT_TRUE(out.Close());
-  EXPECT_EQ(ReadFile("Nuovo.dwg"), "3\r\n1 2 3\r\n");
+  // Every line end people's editors make, a last line without one, and Ctrl-Z ending the text.
+  const std::string text =
+      "uno\r\ndue\ntre\rquattro\r\r\ncinque\n\rsei\x1a"
+      "spazzatura\r\n";
+  const std::vector<std::string> expected = {"uno", "due",    "tre", "quattro",
+                                             "",    "cinque", "",    "sei"};
+  folder.Write("misto.txt", text);
+  TextFile disk;
+  ASSERT_TRUE(disk.OpenRead("MISTO.TXT"));
+  EXPECT_EQ(disk.Size(), static_cast<long long>(text.size()));
+  TextFile memory;
+  memory.OpenText(text);
+  for (TextFile* in : {&disk, &memory}) {
+    std::string line;
+    std::vector<std::string> lines;
+    while (!in->Eof() && in->ReadLine(line)) lines.push_back(line);
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(in->LineNumber(), 8);
+    EXPECT_FALSE(in->ReadLine(line));
+    EXPECT_EQ(in->IoResult(), 0);
+    EXPECT_TRUE(in->Close());
+  }
 
-  // Unix and DOS line ends, a last line without one, and Ctrl-Z ending the text.
-  std::ofstream("misto.txt", std::ios::binary) << "uno\r\ndue\ntre\r\n\x1a"
-                                                  "spazzatura";
-  std::ofstream("coda.txt", std::ios::binary) << "a\nb";
+  // A line longer than the reader keeps is cut, and the next line starts where it should,
+  // also when its line end falls across the reader's chunks of the file.
+  // The CR of the y line is the last byte of the fourth 64 KiB chunk, its LF the first of
+  // the fifth.
+  folder.Write("lunga.txt", std::string(200000, 'x') + "\r\nb\r" +
+                              std::string(4 * 65536 - 1 - 200004, 'y') + "\r\nc");
   TextFile in;
-  ASSERT_TRUE(in.OpenRead("MISTO.TXT"));
+  ASSERT_TRUE(in.OpenRead("lunga.txt"));
   std::string line;
-  std::vector<std::string> lines;
-  while (!in.Eof() && in.ReadLine(line)) lines.push_back(line);
-  EXPECT_EQ(lines, (std::vector<std::string>{"uno", "due", "tre"}));
-  EXPECT_EQ(in.LineNumber(), 3);
-  EXPECT_FALSE(in.ReadLine(line));
-  EXPECT_TRUE(in.Close());
-  ASSERT_TRUE(in.OpenRead("coda.txt"));
-  ASSERT_TRUE(in.ReadLine(line));
+  ASSERT_TRUE(in.ReadLine(line, 10));
+  EXPECT_EQ(line, std::string(10, 'x'));
   ASSERT_TRUE(in.ReadLine(line));
   EXPECT_EQ(line, "b");
+  ASSERT_TRUE(in.ReadLine(line));
+  EXPECT_EQ(line.size(), kMaxTextLine);
+  ASSERT_TRUE(in.ReadLine(line));
+  EXPECT_EQ(line, "c");
   EXPECT_TRUE(in.Eof());
   EXPECT_FALSE(in.ReadLine(line));
 }
@@ -199,29 +233,18 @@ TEST_F(FilesTest, FailuresGiveIoResults) {
   EXPECT_FALSE(file.IsOpen());
   EXPECT_FALSE(file.OpenRead("archivi"));
   EXPECT_EQ(file.IoResult(), 5);
-  EXPECT_FALSE(file.OpenWrite("manca\\nuovo.dwg"));
-  EXPECT_NE(file.IoResult(), 0);
   std::string line;
   EXPECT_FALSE(file.ReadLine(line));
-  EXPECT_NE(file.IoResult(), 0);
-  EXPECT_FALSE(file.Write("x"));
-  EXPECT_NE(file.IoResult(), 0);
-
-  // A file opened for reading cannot be written, and the other way round.
-  ASSERT_TRUE(file.OpenRead("asta.dwg"));
-  EXPECT_FALSE(file.WriteLine("x"));
-  EXPECT_NE(file.IoResult(), 0);
-  file.Close();
-  EXPECT_EQ(ReadFile("asta.dwg"), "x");
-}
-
-TEST_F(FilesTest, WriteToAFullDeviceIsReported) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  TextFile file;
-  ASSERT_TRUE(file.OpenWrite("/dev/full"));
-  file.WriteLine(std::string(100000, 'x'));
+  EXPECT_EQ(file.IoResult(), 103);
   EXPECT_FALSE(file.Close());
-  EXPECT_EQ(file.IoResult(), 101);
+  // Special files are refused at once: a FIFO nobody writes, a device.
+  ASSERT_EQ(mkfifo("tubo.dwg", 0644), 0);
+  EXPECT_FALSE(file.OpenRead("tubo.dwg"));
+  EXPECT_EQ(file.IoResult(), 5);
+  EXPECT_FALSE(file.OpenRead("/dev/zero"));
+  EXPECT_FALSE(ReadWholeFile("tubo.dwg", 100).has_value());
+  EXPECT_EQ(ReadWholeFile("asta.dwg", 1), "x");
+  EXPECT_FALSE(ReadWholeFile("asta.dwg", 0).has_value()) << "larger than allowed";
 }
 
 }  // namespace

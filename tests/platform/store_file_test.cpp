@@ -1,0 +1,308 @@
+// Storing a file whole or not at all, and the lock that programs sharing a folder take.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "platform/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StoreFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kinelab-store-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::permissions(dir_, fs::perms::owner_all);
+    fs::remove_all(dir_);
+  }
+  static std::string Slurp(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  // Every name in the folder, hidden ones included: a store leaves nothing of its own.
+  std::set<std::string> Entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename());
+    return names;
+  }
+  static mode_t Mode(const std::string& name) {
+    struct stat info;
+    return ::lstat(name.c_str(), &info) == 0 ? info.st_mode : 0;
+  }
+
+  fs::path dir_;
+  fs::path previous_;
+};
+
+TEST_F(StoreFileTest, NewAndReplacedFilesGetTheWholeContent) {
+  const mode_t mask = ::umask(022);
+  EXPECT_EQ(StoreFile("Nuovo.FCT", "Barx\r\n"), 0);
+  EXPECT_EQ(Slurp("Nuovo.FCT"), "Barx\r\n");
+  EXPECT_EQ(Mode("Nuovo.FCT") & 07777, 0644u) << "the permissions any new file gets";
+
+  // A name that exists in another case is the same file, as on DOS; it keeps its permissions.
+  Put("vecchio.dwg", "old");
+  fs::permissions("vecchio.dwg", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(StoreFile("VECCHIO.DWG", std::string(300000, 'n')), 0);
+  EXPECT_EQ(Slurp("vecchio.dwg"), std::string(300000, 'n'));
+  EXPECT_EQ(Mode("vecchio.dwg") & 07777, 0600u);
+
+  // Through a link the file it names is replaced and the link stays.
+  fs::create_directory("archivio");
+  Put("archivio/vero.fct", "old");
+  fs::create_symlink("archivio/vero.fct", "link.fct");
+  EXPECT_EQ(StoreFile("link.fct", "new"), 0);
+  EXPECT_TRUE(S_ISLNK(Mode("link.fct")));
+  EXPECT_EQ(Slurp("archivio/vero.fct"), "new");
+  EXPECT_EQ(StoreFile("archivio\\vuoto.fct", ""), 0);
+  EXPECT_TRUE(fs::exists("archivio/vuoto.fct"));
+  EXPECT_EQ(fs::file_size("archivio/vuoto.fct"), 0u);
+
+  EXPECT_EQ(Entries(), (std::set<std::string>{"Nuovo.FCT", "archivio", "link.fct", "vecchio.dwg"}));
+  std::set<std::string> inFolder;
+  for (const auto& entry : fs::directory_iterator("archivio")) {
+    inFolder.insert(entry.path().filename());
+  }
+  EXPECT_EQ(inFolder, (std::set<std::string>{"vero.fct", "vuoto.fct"}));
+  ::umask(mask);
+}
+
+TEST_F(StoreFileTest, FailuresLeaveTheOldFileAndNothingElse) {
+  Put("trott.fct", "the old motion");
+  ASSERT_EQ(mkfifo("tubo.fct", 0644), 0);
+  fs::create_directory("cartella.fct");
+  Put("protetto.fct", "protected");
+  fs::permissions("protetto.fct", fs::perms::owner_read);
+  const bool isRoot = ::geteuid() == 0;
+  struct Case {
+    const char* what;
+    std::string name;
+    int code;
+  };
+  const Case cases[] = {
+      // A FIFO nobody reads would block a plain open for ever.
+      {"fifo", "tubo.fct", 5},
+      {"folder", "cartella.fct", 5},
+      {"missing_folder", "manca\\nuovo.fct", 2},
+      {"read_only", "protetto.fct", isRoot ? 0 : 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(StoreFile(c.name, "new bytes"), c.code);
+  }
+  EXPECT_TRUE(S_ISFIFO(Mode("tubo.fct")));
+  EXPECT_TRUE(fs::is_directory("cartella.fct"));
+  if (!isRoot) {
+    EXPECT_EQ(Slurp("protetto.fct"), "protected");
+  }
+
+  // A size limit (as ulimit -f gives) refuses the bytes part of the way: the old file stays.
+  // The signal the limit sends is ignored, as the programs ignore it.
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limit = saved;
+  limit.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const int code = StoreFile("trott.fct", std::string(10000, 'n'));
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(code, 101);
+  EXPECT_EQ(Slurp("trott.fct"), "the old motion");
+
+  // A folder that takes no new file (not even for root, through its permissions alone, so
+  // this part counts only for other users).
+  if (!isRoot) {
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(StoreFile("trott.fct", "new"), 5);
+    fs::permissions(dir_, fs::perms::owner_all);
+    EXPECT_EQ(Slurp("trott.fct"), "the old motion");
+  }
+  EXPECT_EQ(Entries(),
+            (std::set<std::string>{"cartella.fct", "protetto.fct", "trott.fct", "tubo.fct"}));
+}
+
+// Two programs storing one name over and over: whoever looks finds one complete content,
+// never a mixture or a cut file.
+TEST_F(StoreFileTest, TwoProgramsStoringOneNameNeverMixTheirBytes) {
+  const std::string a(200000, 'a');
+  const std::string b(150000, 'b');
+  Put("comune.fct", a);
+  auto writer = [](const std::string& bytes) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      int failures = 0;
+      for (int i = 0; i < 60; ++i) failures += StoreFile("comune.fct", bytes) != 0;
+      _exit(failures == 0 ? 0 : 1);
+    }
+    return pid;
+  };
+  const pid_t first = writer(a);
+  const pid_t second = writer(b);
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  int looks = 0;
+  int finished = 0;
+  int status = 0;
+  std::set<std::string> seen;
+  while (finished < 2) {
+    const std::string now = Slurp("comune.fct");
+    ASSERT_TRUE(now == a || now == b) << "a file of " << now.size() << " bytes";
+    seen.insert(now.substr(0, 1));
+    ++looks;
+    if (waitpid(-1, &status, WNOHANG) > 0) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a store failed";
+      ++finished;
+    }
+  }
+  EXPECT_GT(looks, 1);
+  EXPECT_EQ(Entries(), (std::set<std::string>{"comune.fct"}));
+}
+
+TEST_F(StoreFileTest, OneProgramAtATimeHoldsTheLock) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    FileLock lock;
+    const bool taken = lock.Acquire("num.uty.lock", 1000);
+    const char c = taken ? 'y' : 'n';
+    (void)!write(ready[1], &c, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    _exit(taken ? 0 : 1);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  FileLock lock;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(lock.Acquire("NUM.UTY.LOCK", 50)) << "held by the other program";
+  EXPECT_TRUE(lock.Acquire("num.uty.lock", 10000)) << "let go when the other program ends";
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  int status = 0;
+  waitpid(holder, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  lock.Release();
+  EXPECT_TRUE(lock.Acquire("num.uty.lock", 0)) << "free again";
+  // A FIFO is no lock file.
+  ASSERT_EQ(mkfifo("tubo.lock", 0644), 0);
+  EXPECT_FALSE(lock.Acquire("tubo.lock", 0));
+  close(ready[0]);
+  close(ready[1]);
+}
+
+// ---- faults injected by strace into a program that stores one file ---------------
+
+const std::string kHelper = KINELAB_BINARY_DIR "/tests/store-file-helper";
+
+class InjectedFaults : public StoreFileTest {
+ protected:
+  void SetUp() override {
+    StoreFileTest::SetUp();
+    ASSERT_EQ(std::system("command -v strace > /dev/null"), 0)
+        << "strace is missing: scripts/packages.sh lists it among the test packages";
+    Put("trott.fct", kOld);
+    // Beside the test's folder, which must hold nothing but what the store leaves.
+    content_ = dir_.string() + ".content";
+    Put(content_, kNew);
+  }
+  void TearDown() override {
+    fs::remove(content_);
+    StoreFileTest::TearDown();
+  }
+  // Run the helper storing the new content as trott.fct under strace with one injection;
+  // the helper's exit code, or -signal when a signal ended it.
+  int StoreUnder(const std::string& injection) {
+    // Only the call that gets the fault is traced: strace injects into traced calls.
+    const std::string call = injection.substr(0, injection.find(':'));
+    const std::string command = "exec strace -f -qq -o /dev/null -e trace=" + call +
+                                " -e inject=" + injection + " '" + kHelper + "' trott.fct '" +
+                                content_ + "'";
+    const int status = std::system(command.c_str());
+    // strace ends itself with the signal that ended the program.
+    if (WIFSIGNALED(status)) return -WTERMSIG(status);
+    if (!WIFEXITED(status)) return -1;
+    // strace gives the traced program's exit code, and 128 + n for a signal n.
+    return WEXITSTATUS(status) > 128 ? -(WEXITSTATUS(status) - 128) : WEXITSTATUS(status);
+  }
+  std::string content_;
+  const std::string kOld = std::string(5000, 'o');
+  const std::string kNew = std::string(700000, 'n') + "end";
+};
+
+// A disk that fills, a sync that fails, a rename that is refused: the store reports it and
+// the old file and the folder are as they were.
+TEST_F(InjectedFaults, EveryFailedStepLeavesTheOldFile) {
+  struct Case {
+    const char* injection;
+    int code;
+  };
+  const Case cases[] = {
+      {"write:error=ENOSPC", 101}, {"write:error=EDQUOT", 101}, {"fsync:error=ENOSPC", 101},
+      {"fsync:error=EIO", 101},    {"rename:error=EACCES", 5},  {"rename:error=ENOSPC", 101},
+      {"fchmod:error=EPERM", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.injection);
+    EXPECT_EQ(StoreUnder(c.injection), c.code);
+    EXPECT_TRUE(Slurp("trott.fct") == kOld) << "the old file changed";
+    EXPECT_EQ(Entries(), (std::set<std::string>{"trott.fct"}));
+  }
+  EXPECT_EQ(StoreUnder("getpid:error=ENOSYS"), 0) << "without a fault the store succeeds";
+  EXPECT_TRUE(Slurp("trott.fct") == kNew);
+}
+
+// The program killed at each system call that opens, writes, syncs, closes or renames, one
+// after the other until a run completes: the name holds the old content or all of the new
+// one, and what a kill leaves behind is a hidden name no archive mask lists.
+TEST_F(InjectedFaults, AKillAtAnyStepLeavesTheOldOrTheNewFile) {
+  int kills = 0;
+  for (const char* call : {"openat", "fchmod", "write", "fsync", "close", "rename"}) {
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE(std::string(call) + " " + std::to_string(n));
+      Put("trott.fct", kOld);
+      const int code = StoreUnder(std::string(call) + ":signal=KILL:when=" + std::to_string(n));
+      const std::string now = Slurp("trott.fct");
+      ASSERT_TRUE(now == kOld || now == kNew) << "a file of " << now.size() << " bytes";
+      for (const std::string& name : Entries()) {
+        if (name == "trott.fct") continue;
+        EXPECT_EQ(name.rfind(".trott.fct.", 0), 0u) << name;
+        EXPECT_FALSE(WildcardMatch("*.fct", name)) << name;
+        fs::remove(name);
+      }
+      if (code == 0) {
+        EXPECT_TRUE(now == kNew) << "a completed store left the old file";
+        break;
+      }
+      ASSERT_EQ(code, -SIGKILL);
+      ++kills;
+      ASSERT_LT(n, 200) << "the store never completes";
+    }
+  }
+  EXPECT_GT(kills, 10);
+}
+
+}  // namespace
