@@ -408,11 +408,18 @@ class VertexIndex {
     std::memcpy(&bits, &v, sizeof bits);
     return bits;
   }
+  // Coordinates are often small whole numbers, whose bits all sit at the top of the double:
+  // each word is mixed through every bit before its low bits choose the slot.
+  static uint64_t Mix(uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ULL;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+  }
   std::size_t Home(const Vec3& p) const {
-    uint64_t h = Bits(p.x) * 0x9E3779B97F4A7C15ULL;
-    h = (h ^ Bits(p.y)) * 0xC2B2AE3D27D4EB4FULL;
-    h = (h ^ Bits(p.z)) * 0x165667B19E3779F9ULL;
-    return static_cast<std::size_t>(h ^ (h >> 29)) & (slots_.size() - 1);
+    const uint64_t h = Mix(Bits(p.x) ^ Mix(Bits(p.y) ^ Mix(Bits(p.z))));
+    return static_cast<std::size_t>(h) & (slots_.size() - 1);
   }
   std::size_t Next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
   std::vector<VertexNode*> slots_;

@@ -1,4 +1,8 @@
 // Whole-program runs of the run counter and of the two switches of cmem.uty.
+#include <sys/stat.h>
+
+#include <cstdlib>
+
 #include "support/program_run.h"
 
 namespace {
@@ -44,6 +48,47 @@ TEST_F(CounterRun, EachRunIsNumberedAndTheSwitchesShowTheLabels) {
   EXPECT_EQ(ReadWorkFile("num.uty"), "5");
   EXPECT_EQ(LabelPixels(none, 4, 110), 0);
   EXPECT_EQ(LabelPixels(none, 540, 635), 0);
+}
+
+// A hundred programs started at once in one folder: each run takes the counter in turn, so
+// the counter ends a hundred on (one number taken twice would leave it short).
+TEST_F(CounterRun, AHundredProgramsStartedTogetherTakeAHundredNumbers) {
+  WriteWorkFile("cmem.uty", "Mem-Off\r\nNum-On\r\n");
+  WriteFile(root / "script.txt", kPastTitle + "key Alt-X\n");
+  const std::string command = "cd '" + root.string() + "' && for i in $(seq 100); do '" +
+                              kRunner.string() +
+                              "' --dir work script.txt > out.$i 2>&1 || echo $i >> failed & "
+                              "done; wait";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_FALSE(fs::exists(root / "failed")) << ReadFile(root / "failed");
+  EXPECT_EQ(ReadWorkFile("num.uty"), "101");
+}
+
+// A FIFO in place of the counter costs the message and a key, never a wait for a writer.
+TEST_F(CounterRun, AFifoForTheCounterCostsTheMessage) {
+  WriteWorkFile("cmem.uty", "Mem-Off\r\nNum-On\r\n");
+  ASSERT_EQ(mkfifo((work / "num.uty").c_str(), 0644), 0);
+  EXPECT_EQ(Run("key Enter\n" + kPastTitle + "key Alt-X\n"), 0) << LogText();
+  EXPECT_TRUE(LogHas("console Disco protetto, o errore generale di scrittura:")) << LogText();
+  EXPECT_TRUE(fs::is_fifo(work / "num.uty"));
+}
+
+// With a file size limit of nothing, the counter cannot grow by a byte: the program says so
+// and goes on (the limit's signal would otherwise end it at the first write).
+TEST_F(CounterRun, ASizeLimitIsAWriteErrorNotTheEndOfTheProgram) {
+  WriteWorkFile("cmem.uty", "Mem-Off\r\nNum-On\r\n");
+  WriteWorkFile("num.uty", "41");
+  WriteFile(root / "script.txt", "key Enter\n" + kPastTitle + "key Alt-X\n");
+  // The log goes through a pipe, which no size limit stops.
+  const std::string command =
+      "cd '" + root.string() + "' && (ulimit -f 0; '" + kRunner.string() +
+      "' --dir work --log /dev/stdout script.txt 2>/dev/null) | cat > run.log";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  log = Lines(ReadFile(root / "run.log"));
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "exit 0") << LogText();
+  EXPECT_TRUE(LogHas("console Disco protetto, o errore generale di scrittura:")) << LogText();
+  EXPECT_EQ(ReadWorkFile("num.uty"), "41");
 }
 
 }  // namespace

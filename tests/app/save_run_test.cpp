@@ -1,4 +1,9 @@
 // Whole-program runs of the save dialog's failures and of a malformed archive.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <set>
+
 #include "support/program_run.h"
 
 namespace {
@@ -74,6 +79,69 @@ TEST_F(SaveRun, AMalformedSolidIsReportedAndTheTypedMotionIsKept) {
   EXPECT_EQ(CountColour(menu, {104, 204, 536, 228}, LIGHTRED), 0);
   EXPECT_GT(CountColour(ShotNamed("offer.png"), {101, 100, 539, 112}, WHITE), 100);
   EXPECT_EQ(ReadWorkFile("salvata.fct"), TurnFile());
+}
+
+// A disk that refuses the bytes (every sync fails with ENOSPC, as a full disk reports them):
+// saving over an archive leaves it byte for byte as it was, retrying fails the same way, and
+// a save given up leaves no file behind, whether the name was new or not.
+TEST_F(SaveRun, AFullDiskLeavesTheOldArchiveAndAGivenUpSaveLeavesNothing) {
+  ASSERT_EQ(std::system("command -v strace > /dev/null"), 0)
+      << "strace is missing: scripts/packages.sh lists it among the test packages";
+  Seed({"cubo.dwg", "centro.fct", "trott.fct"});
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string answers;  // after the name: the overwrite question, if any
+  };
+  const Case cases[] = {
+      {"over_an_archive", "trott", "type s\n"},
+      {"new_name", "prova", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The leak checker of a sanitized build cannot stop the program's threads under a tracer.
+    const int code = RunThrough(
+        "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=fsync "
+        "-e inject=fsync:error=ENOSPC",
+        kPastTitle + MenuRow(4) + "type e\nkey Enter\nline cubo\ntype n\ntype l\nline 3\n" +
+            kTurnKeys + MenuRow(5) +
+            "type n\ntype n\ntype d\n"
+            "key Esc\nkey Esc\nkey Esc\nkey Esc\nkey Esc\n"
+            "type s\n"  // end the run
+            "type s\nline " +
+            c.name + "\n" + c.answers +
+            "key Enter\n"  // the box: try again, which fails again
+            "key Esc\n"    // give up
+            "key Enter\n");
+    ASSERT_EQ(code, 0) << LogText();
+    EXPECT_EQ(LogCount("beep 600 100"), 2) << LogText();
+    EXPECT_EQ(ReadWorkFile("trott.fct"), ReadFile(kShippedData / "trott.fct"));
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(work)) names.insert(entry.path().filename());
+    // The counter could not be stored either; its lock file stays, as it always does.
+    EXPECT_EQ(names,
+              (std::set<std::string>{"centro.fct", "cubo.dwg", "num.uty.lock", "trott.fct"}));
+  }
+}
+
+// A FIFO under the name typed for the save is no file to write into: the save costs the
+// error box, never a wait for a reader, and the FIFO stays as it was.
+TEST_F(SaveRun, AFifoAsTheSaveTargetCostsTheErrorBox) {
+  Seed({"cubo.dwg", "centro.fct"});
+  ASSERT_EQ(mkfifo((work / "tubo.fct").c_str(), 0644), 0);
+  const int code =
+      Run(kPastTitle + MenuRow(4) + "type e\nkey Enter\nline cubo\ntype n\ntype l\nline 3\n" +
+          kTurnKeys + MenuRow(5) +
+          "type n\ntype n\ntype d\n"
+          "key Esc\nkey Esc\nkey Esc\nkey Esc\nkey Esc\n"
+          "type s\n"
+          "type s\nline tubo\n"  // not found as an archive: no overwrite question
+          "shot error.png\nkey Esc\n"
+          "key Enter\n");
+  ASSERT_EQ(code, 0) << LogText();
+  EXPECT_EQ(LogCount("beep 600 100"), 1) << LogText();
+  EXPECT_GT(CountColour(ShotNamed("error.png"), {104, 204, 536, 276}, LIGHTRED), 20000);
+  EXPECT_TRUE(fs::is_fifo(work / "tubo.fct"));
 }
 
 }  // namespace

@@ -3,9 +3,14 @@
 #include "model/archive.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <vector>
 
 #include "platform/heap.h"
@@ -184,6 +189,13 @@ TEST_F(ArchiveFiles, MotionReaderTolerances) {
     }
     return out;
   };
+  auto cr = [](std::string s) {
+    std::string out;
+    for (char c : s) {
+      if (c != '\n') out += c;
+    }
+    return out;
+  };
   const Case cases[] = {
       {"in_order", x + y + z + p + n + r, {1, 2, 3, 4, 5, 6}},
       {"lf_only", lf(x + y + z + p + n + r), {1, 2, 3, 4, 5, 6}},
@@ -202,6 +214,11 @@ TEST_F(ArchiveFiles, MotionReaderTolerances) {
        "Barx\r\nAt+B\r\n   1.0E0 rest of line\r\n\r\n  -0\r\n" + y + z + p + n + r,
        {1, 2, 3, 4, 5, 6}},
       {"ctrl_z_end", x + y + z + p + n + r + "\x1A" + "garbage", {1, 2, 3, 4, 5, 6}},
+      // Files as editors make them: CR alone ends a line too, a UTF-8 signature is passed over.
+      {"cr_only", cr(x + y + z + p + n + r), {1, 2, 3, 4, 5, 6}},
+      {"mixed_line_ends", x + lf(y) + cr(z) + p + cr(n) + lf(r), {1, 2, 3, 4, 5, 6}},
+      {"utf8_signature", "\xEF\xBB\xBF" + x + y + z + p + n + r, {1, 2, 3, 4, 5, 6}},
+      {"utf8_signature_cr_only", "\xEF\xBB\xBF" + cr(x + y + z + p + n + r), {1, 2, 3, 4, 5, 6}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -472,6 +489,12 @@ TEST_F(SolidFiles, ReaderTolerancesAndDeliberateSkips) {
       {"negative_counts", Crlf({"-4", "-1"}, true), 0, {}},
       {"negative_link_count", header("1") + Crlf({"vertice", a, "legami_", "-3"}, true), 3, {}},
       {"empty_solid", "0\r\n0", 0, {}},
+      {"cr_only", "3\r1 0 0\r0 1 0\r0 0 1\r1\rvertice\r1 0 0\rlegami_\r1\r0 0 1\r", 3, {"1>3"}},
+      // -0 and 0 are one coordinate, as they compare equal.
+      {"negative_zero",
+       header("1") + Crlf({"vertice", "1 -0 0", "legami_", "1", "-0 1 -0.0"}, true),
+       3,
+       {"1>2"}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -558,6 +581,120 @@ TEST_F(SolidFiles, CountBeyondTheHeapIsReportedNotAttempted) {
   EXPECT_EQ(r.line, 1);
   EXPECT_NE(r.message.find("memoria"), std::string::npos) << r.message;
   EXPECT_EQ(back, nullptr);
+}
+
+// A file larger than the free heap is refused before a byte of it is read: no body or
+// motion in it could be held.
+TEST_F(SolidFiles, FilesLargerThanTheFreeHeapAreRefusedUnread) {
+  const long saved = MemAvail() + HeapInUse();
+  SetHeapBudget(HeapInUse() + 64 * 1024);
+  WriteBytes("grande.dwg", Crlf({"1", "0 0 0", "0"}, true) + std::string(70 * 1024, '\n'));
+  WriteBytes("grande.fct", std::string(70 * 1024, ' '));
+  int16_t id = 0;
+  const ArchiveResult solid = ReadSolid("grande.dwg", back, id);
+  Motion m = StillMotion();
+  const ArchiveResult motion = ReadMotion("grande.fct", m);
+  SetHeapBudget(saved);
+  for (const ArchiveResult& r : {solid, motion}) {
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("troppo grande per la memoria libera"), std::string::npos)
+        << r.message;
+  }
+  EXPECT_EQ(back, nullptr);
+}
+
+// However large the file, a reader holds a few lines of it: a 20 MB file of line ends costs
+// far less than its size (a reader that kept every line took a gigabyte), and the time it
+// takes grows with the file, not with its square.
+TEST_F(SolidFiles, ReadersHoldAFewLinesOfAnyFile) {
+  const std::size_t kBytes = 20u << 20;
+  WriteBytes("righe.fct", std::string(kBytes, '\n'));
+  WriteBytes("righe.dwg", "1\r\n0 0 0\r\n" + std::string(kBytes, '\n') + "0");
+  const long saved = MemAvail() + HeapInUse();
+  SetHeapBudget(HeapInUse() + (64L << 20));
+  struct Case {
+    const char* name;
+    std::function<ArchiveResult()> read;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"motion",
+       [] {
+         Motion m;
+         return ReadMotion("righe.fct", m);
+       },
+       false},
+      {"solid",
+       [this] {
+         int16_t id = 0;
+         const ArchiveResult r = ReadSolid("righe.dwg", back, id);
+         FreeSolid(back);
+         return r;
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // In a child of its own, whose peak memory says what the reader took.
+    int results[2];
+    ASSERT_EQ(pipe(results), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      rusage before, after;
+      getrusage(RUSAGE_SELF, &before);
+      const bool ok = c.read().ok;
+      getrusage(RUSAGE_SELF, &after);
+      const long grown[2] = {after.ru_maxrss - before.ru_maxrss, ok ? 1 : 0};  // KiB
+      (void)!write(results[1], grown, sizeof grown);
+      _exit(0);
+    }
+    close(results[1]);
+    long grown[2] = {-1, -1};
+    ASSERT_EQ(read(results[0], grown, sizeof grown), static_cast<ssize_t>(sizeof grown));
+    close(results[0]);
+    waitpid(pid, nullptr, 0);
+    EXPECT_EQ(grown[1] == 1, c.ok);
+    EXPECT_LT(grown[0], 4 * 1024) << "KiB of peak memory for a file of 20 MiB";
+  }
+  SetHeapBudget(saved);
+}
+
+// Every record and every link names its vertex by coordinates: the reader finds each one
+// at once instead of searching the list. A body of 32767 vertices with four edges each
+// (some 15 MB) reads in a fraction of a second; a list search per link took minutes.
+TEST_F(SolidFiles, ALargeSolidReadsInTimeLinearInItsFile) {
+  constexpr int kVertices = 32767;
+  auto point = [](int i) {
+    return ArchiveCoordinatesText(
+        {static_cast<double>(i % 181), static_cast<double>(i / 181), 0.5});
+  };
+  std::string text = std::to_string(kVertices) + "\r\n";
+  for (int i = 0; i < kVertices; ++i) text += point(i) + "\r\n";
+  text += std::to_string(kVertices) + "\r\n";
+  for (int i = 0; i < kVertices; ++i) {
+    text += "vertice\r\n" + point(i) + "\r\nlegami_\r\n4\r\n";
+    for (int k = 1; k <= 4; ++k) text += point((i + k * 7919) % kVertices) + "\r\n";
+  }
+  WriteBytes("grande.dwg", text);
+  const long saved = MemAvail() + HeapInUse();
+  SetHeapBudget(HeapInUse() + (64L << 20));
+  int16_t id = 0;
+  const std::clock_t start = std::clock();
+  const ArchiveResult r = ReadSolid("grande.dwg", back, id);
+  const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  SetHeapBudget(saved);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(VertexCount(back), kVertices);
+  long links = 0;
+  for (VertexNode* v = back; v != nullptr; v = v->next) links += LinkCount(v);
+  EXPECT_EQ(links, 4L * kVertices);
+  // The head of the list is the last vertex of the file; its first link is its last line.
+  EXPECT_EQ(ArchiveCoordinatesText(back->position), point(kVertices - 1));
+  EXPECT_EQ(ArchiveCoordinatesText(back->links->neighbour->position),
+            point((kVertices - 1 + 4 * 7919) % kVertices));
+  // Tenths of a second in fact; the bound only tells linear work from quadratic.
+  EXPECT_LT(seconds, 5.0) << text.size() << " bytes";
 }
 
 TEST_F(SolidFiles, SuccessReplacesAndReleasesTheOldSolid) {

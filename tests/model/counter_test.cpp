@@ -2,8 +2,17 @@
 #include "model/counter.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <numeric>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -102,6 +111,118 @@ TEST_F(Counter, ProtectedCounterGivesTheMessageOnlyWhenTheNumberIsShown) {
   ClearKeys();
   EXPECT_EQ(ConsoleRow(1), "");
   EXPECT_TRUE(s.memoryWindowOn);
+}
+
+// Programs started together in one folder: each takes the counter in turn, so each run has
+// a number of its own and the counter ends one past the last of them.
+TEST_F(Counter, ProgramsStartedTogetherTakeConsecutiveNumbers) {
+  constexpr int kPrograms = 100;
+  WriteBytes("num.uty", "41");
+  int start[2], results[2];
+  ASSERT_EQ(pipe(start), 0);
+  ASSERT_EQ(pipe(results), 0);
+  std::vector<pid_t> children;
+  for (int i = 0; i < kPrograms; ++i) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(start[1]);
+      char go;
+      // Every child waits here until the parent lets them all go at once.
+      (void)!read(start[0], &go, 1);
+      Session s;
+      UpdateSessionCounter(s);
+      (void)!write(results[1], &s.sessionNumber, sizeof s.sessionNumber);
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  close(start[0]);
+  close(start[1]);  // all start now
+  close(results[1]);
+  std::vector<int32_t> numbers;
+  int32_t n;
+  while (read(results[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) numbers.push_back(n);
+  close(results[0]);
+  for (pid_t pid : children) waitpid(pid, nullptr, 0);
+  std::sort(numbers.begin(), numbers.end());
+  std::vector<int32_t> expected(kPrograms);
+  std::iota(expected.begin(), expected.end(), 41);
+  EXPECT_EQ(numbers, expected);
+  EXPECT_EQ(ReadBytes("num.uty"), "141");
+}
+
+// Special files and a size limit under the counter's and the settings' names: the run goes on
+// at once, the counter costs at most its message, and nothing is replaced.
+TEST_F(Counter, SpecialFilesAndSizeLimitsCostAtMostTheMessage) {
+  struct Case {
+    const char* name;
+    bool settingsFifo;
+    bool counterFifo;
+    bool sizeLimit;
+    bool numberShown;
+  };
+  const Case cases[] = {
+      {"fifo_counter_number_hidden", false, true, false, false},
+      {"fifo_counter_number_shown", false, true, false, true},
+      {"fifo_settings", true, false, false, false},
+      {"size_limit_number_shown", false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("num.uty");
+    std::filesystem::remove("cmem.uty");
+    if (c.counterFifo) {
+      ASSERT_EQ(mkfifo("num.uty", 0644), 0);
+    } else {
+      WriteBytes("num.uty", "41");
+    }
+    if (c.settingsFifo) {
+      ASSERT_EQ(mkfifo("cmem.uty", 0644), 0);
+    } else {
+      WriteBytes("cmem.uty", c.numberShown ? "Mem-Off\r\nNum-On\r\n" : "Mem-On\r\nNum-Off\r\n");
+    }
+    // In a child, so that a counter that waits on a FIFO fails the case instead of the run.
+    int results[2];
+    ASSERT_EQ(pipe(results), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      if (c.sizeLimit) {
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_FSIZE, &none);
+      }
+      ClrScr();
+      PushKey('k');
+      Session s;
+      UpdateSessionCounter(s);
+      const int32_t report[3] = {
+          s.sessionNumber, KeysWaiting(),
+          ConsoleRow(1) == "Disco protetto, o errore generale di scrittura:"};
+      (void)!write(results[1], report, sizeof report);
+      _exit(0);
+    }
+    close(results[1]);
+    int32_t report[3] = {-1, -1, -1};
+    pollfd wait{results[0], POLLIN, 0};
+    const bool answered =
+        poll(&wait, 1, 10000) == 1 && read(results[0], report, sizeof report) == sizeof report;
+    if (!answered) kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(results[0]);
+    ASSERT_TRUE(answered) << "the counter waited";
+    EXPECT_EQ(report[0], c.counterFifo ? 1 : 41);
+    EXPECT_EQ(report[1], c.numberShown ? 0 : 1) << "the message waits for a key";
+    EXPECT_EQ(report[2], c.numberShown ? 1 : 0);
+    if (c.counterFifo) {
+      struct stat info;
+      EXPECT_EQ(stat("num.uty", &info), 0);
+      EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO is left as it was";
+    } else {
+      EXPECT_EQ(ReadBytes("num.uty"), c.sizeLimit ? "41" : "42");
+    }
+  }
 }
 
 }  // namespace

@@ -238,9 +238,10 @@ class InjectedFaults : public StoreFileTest {
   int StoreUnder(const std::string& injection) {
     // Only the call that gets the fault is traced: strace injects into traced calls.
     const std::string call = injection.substr(0, injection.find(':'));
-    const std::string command = "exec strace -f -qq -o /dev/null -e trace=" + call +
-                                " -e inject=" + injection + " '" + kHelper + "' trott.fct '" +
-                                content_ + "'";
+    // The leak checker of a sanitized build cannot stop the program's threads under a tracer.
+    const std::string command =
+        "exec env ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=" + call +
+        " -e inject=" + injection + " '" + kHelper + "' trott.fct '" + content_ + "'";
     const int status = std::system(command.c_str());
     // strace ends itself with the signal that ended the program.
     if (WIFSIGNALED(status)) return -WTERMSIG(status);

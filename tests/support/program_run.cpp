@@ -29,9 +29,14 @@ std::string ProgramRun::ReadWorkFile(const std::string& name) const {
 }
 
 int ProgramRun::Run(const std::string& script, const std::string& options) {
+  return RunThrough("", script, options);
+}
+
+int ProgramRun::RunThrough(const std::string& launcher, const std::string& script,
+                           const std::string& options) {
   WriteFile(root / "script.txt", script);
-  const std::string command = "cd '" + root.string() + "' && '" + kRunner.string() +
-                              "' --dir work --log run.log " + options +
+  const std::string command = "cd '" + root.string() + "' && " + launcher + " '" +
+                              kRunner.string() + "' --dir work --log run.log " + options +
                               " script.txt > stdout.txt 2> stderr.txt";
   const int status = std::system(command.c_str());
   log = Lines(ReadFile(root / "run.log"));

@@ -31,6 +31,10 @@ class ProgramRun : public ::testing::Test {
   // Run kinelab (or the program the options name) on the script; the runner's exit code.
   // The log is read into `log`; the runner's own output goes to stdout.txt and stderr.txt.
   int Run(const std::string& script, const std::string& options = "");
+  // As Run, with the runner started by a command that comes before it (a tracer that injects
+  // faults into its system calls, for instance).
+  int RunThrough(const std::string& launcher, const std::string& script,
+                 const std::string& options = "");
 
   // A shot the script or the options wrote (beside the script).
   Picture ShotNamed(const std::string& name) const;
