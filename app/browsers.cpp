@@ -93,8 +93,12 @@ void PageThrough(NameList list, const Preview& preview) {
     const std::string name = NameAt(list, index);
     if (FileFound(name) && IsBrowseKey(key)) {
       const ArchiveResult shown = preview(name);
-      // A malformed file is reported where the name would stand; browsing goes on.
-      if (!shown.ok) StatusLine(0, shown.message, LIGHTRED, 1);
+      // A malformed file is reported where the name would stand, over an empty window, so
+      // that nothing of the previous file passes for it; browsing goes on.
+      if (!shown.ok) {
+        ClearViewPort();
+        StatusMessage(shown.message, LIGHTRED);
+      }
     }
     key = static_cast<char>(std::toupper(static_cast<unsigned char>(ReadNonZeroKey())));
   } while (key != 'Q' && key != kKeyEsc);

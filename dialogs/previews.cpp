@@ -105,17 +105,11 @@ ArchiveResult MotionPreview(const std::string& title, const std::string& fileNam
 }
 
 char ReportArchiveFailure(const ArchiveResult& result) {
-  // The box holds one line of about 50 characters: the place of the fault goes to the
-  // message strip, so that the box keeps the room for what was expected.
-  constexpr std::size_t kBoxColumns = 50;
-  std::string place;
-  std::string what = result.message;
+  // Where it failed ("file, riga n") stands in the message strip; the box has the whole
+  // message, the place first, on as many lines as it takes.
   const std::size_t colon = result.message.find(": ");
   if (colon != std::string::npos) {
-    place = result.message.substr(0, colon);
-    what = result.message.substr(colon + 2);
+    StatusLine(DEFAULT_FONT, result.message.substr(0, colon), LIGHTRED, 1);
   }
-  if (what.size() > kBoxColumns) what = what.substr(0, kBoxColumns);
-  if (!place.empty()) StatusLine(DEFAULT_FONT, place, LIGHTRED, 1);
-  return MessageBox(what);
+  return MessageBox(result.message);
 }

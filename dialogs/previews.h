@@ -16,6 +16,6 @@ ArchiveResult SolidPreview(const std::string& title, const std::string& fileName
 // Write the six laws of the motion file as formulas and title in the message strip; a
 // failed read writes nothing and returns the reader's message.
 ArchiveResult MotionPreview(const std::string& title, const std::string& fileName);
-// Report a failed read: where it failed ("file, riga n") in the message strip, what was
-// expected there in the message box; the key that closed the box.
+// Report a failed read: where it failed ("file, riga n") in the message strip, the whole
+// message, that place first, in the message box; the key that closed the box.
 char ReportArchiveFailure(const ArchiveResult& result);

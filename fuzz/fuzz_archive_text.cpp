@@ -9,6 +9,7 @@
 
 #include "fuzz_support.h"
 #include "model/archive.h"
+#include "platform/heap.h"
 
 namespace {
 
@@ -48,6 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_support::WriteFile(kName, bytes);
   ArchiveText disk;
   const ArchiveResult loaded = disk.Load(kName);
+  // A file larger than the free heap is refused unread; any other loads.
+  if (static_cast<long>(bytes.size()) > MemAvail()) {
+    FUZZ_CHECK(!loaded.ok, "a file larger than the free heap is read");
+    return 0;
+  }
   FUZZ_CHECK(loaded.ok, "a stored file does not load: " + loaded.message);
 
   const std::size_t lineCount = static_cast<std::size_t>(fuzz_support::CountTextLines(bytes));

@@ -7,6 +7,7 @@
 
 #include "fuzz_support.h"
 #include "model/archive.h"
+#include "platform/heap.h"
 
 namespace {
 
@@ -52,7 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!r.ok) {
     FUZZ_CHECK(SameBits(motion, before), "a failed read changed the motion: " + r.message);
     FUZZ_CHECK(r.message.rfind(kName, 0) == 0, "the failure does not name the file: " + r.message);
-    FUZZ_CHECK(r.line >= 1, "a malformed motion file is reported without a line: " + r.message);
+    // Only a file larger than the free heap is refused without a line: it is never read.
+    const bool tooLarge = static_cast<long>(size) > MemAvail();
+    FUZZ_CHECK(
+        tooLarge == (r.message.find("troppo grande per la memoria libera") != std::string::npos),
+        "a refusal for size that does not fit the file's size: " + r.message);
+    FUZZ_CHECK(tooLarge || r.line >= 1,
+               "a malformed motion file is reported without a line: " + r.message);
     return 0;
   }
   FUZZ_CHECK(r.message.empty(), "a successful read has a message: " + r.message);

@@ -7,6 +7,7 @@
 
 #include "fuzz_support.h"
 #include "model/archive.h"
+#include "platform/heap.h"
 
 namespace {
 
@@ -70,7 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                "a failed read changed the solid: " + r.message);
     FUZZ_CHECK(HeapInUse() == heapWithOld, "a failed read kept heap: " + r.message);
     FUZZ_CHECK(r.message.rfind(kName, 0) == 0, "the failure does not name the file: " + r.message);
-    FUZZ_CHECK(r.line >= 1, "a malformed solid file is reported without a line: " + r.message);
+    // Only a file larger than the free heap is refused without a line: it is never read.
+    const bool tooLarge = static_cast<long>(size) > MemAvail();
+    FUZZ_CHECK(
+        tooLarge == (r.message.find("troppo grande per la memoria libera") != std::string::npos),
+        "a refusal for size that does not fit the file's size: " + r.message);
+    FUZZ_CHECK(tooLarge || r.line >= 1,
+               "a malformed solid file is reported without a line: " + r.message);
     FreeSolid(solid);
     FUZZ_CHECK(HeapInUse() == heapAtStart, "freeing the solid did not give back its heap");
     return 0;

@@ -184,7 +184,12 @@ void WaitOrKey(int16_t n) {
   for (int16_t i = 0; i < n && !KeyPressed(); ++i) Delay(2);
 }
 
-void StatusLine(int font, const std::string& text, int color, int size) {
+namespace {
+
+// Clear the message strip and write into it in the colour, centred in the font, giving the
+// caller's settings back afterwards.
+template <typename WriteFn>
+void WriteInStrip(int font, int size, int color, WriteFn write) {
   const SavedTextSettings textSettings;
   const SavedViewPort viewport;
   const SavedColour colour;
@@ -193,12 +198,104 @@ void StatusLine(int font, const std::string& text, int color, int size) {
   SetColor(color);
   SetTextStyle(font, HORIZ_DIR, size);
   SetTextJustify(CENTER_TEXT, CENTER_TEXT);
-  OutTextXY(240, 20, text);
+  write();
+}
+
+}  // namespace
+
+void StatusLine(int font, const std::string& text, int color, int size) {
+  WriteInStrip(font, size, color, [&text] { OutTextXY(240, 20, text); });
+}
+
+std::vector<std::string> WrapText(const std::string& text, std::size_t columns,
+                                  std::size_t maxLines) {
+  std::vector<std::string> lines;
+  if (columns == 0) return lines;
+  std::string line;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::size_t end = text.find(' ', i);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(i, end - i);
+    i = end;
+    // A word too long for any line fills lines of its own.
+    while (word.size() > columns) {
+      if (!line.empty()) lines.push_back(line);
+      line.clear();
+      lines.push_back(word.substr(0, columns));
+      word.erase(0, columns);
+    }
+    if (word.empty()) continue;
+    if (line.empty()) {
+      line = word;
+    } else if (line.size() + 1 + word.size() <= columns) {
+      line += " " + word;
+    } else {
+      lines.push_back(line);
+      line = word;
+    }
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  if (lines.size() > maxLines && maxLines > 0) {
+    lines.resize(maxLines);
+    std::string& last = lines.back();
+    last = last.substr(0, columns > 3 ? columns - 3 : 0) + "...";
+  }
+  return lines;
+}
+
+namespace {
+
+// Columns of the 8x8 font that fit across the message strip and across the message box.
+constexpr std::size_t kStripColumns = 59;
+constexpr std::size_t kMessageBoxColumns = 54;
+constexpr std::size_t kStripLines = 5;
+// Baseline step between the lines of a message; one pixel less when the strip is full.
+constexpr int kMessageLineStep = 10;
+
+}  // namespace
+
+void StatusMessage(const std::string& text, int color) {
+  const std::vector<std::string> lines = WrapText(text, kStripColumns, kStripLines);
+  // Centred where the one-line strip text stands, five lines a pixel closer to fit.
+  const int count = static_cast<int>(lines.size());
+  const bool full = lines.size() == kStripLines;
+  const int step = full ? kMessageLineStep - 1 : kMessageLineStep;
+  const int middle = full ? 24 : 20;
+  WriteInStrip(DEFAULT_FONT, 1, color, [&] {
+    for (int i = 0; i < count; ++i) {
+      OutTextXY(240, middle + (2 * i - (count - 1)) * step / 2,
+                lines[static_cast<std::size_t>(i)]);
+    }
+  });
+}
+
+DialogGeometry TallerMessageBoxGeometry(int extra) {
+  DialogGeometry g = kMessageBoxGeometry;
+  g.box.y2 += extra;
+  g.rightShadow.y2 += extra;
+  g.bottomShadow.y1 += extra;
+  g.bottomShadow.y2 += extra;
+  return g;
 }
 
 char MessageBox(const std::string& text) {
   const SavedFill fill;
-  DialogFrame frame = OpenDialog(kMessageBoxGeometry, WHITE, LIGHTRED);
+  // A text that fits stays one line at its place; a longer one gets the lines it needs below
+  // the sign (eight lines reach the bottom of the screen).
+  constexpr std::size_t kMostLines = 8;
+  std::vector<std::string> lines{text};
+  if (text.size() > kMessageBoxColumns) lines = WrapText(text, kMessageBoxColumns, kMostLines);
+  // From three lines on, the first stands a few pixels clear of the sign and the box grows
+  // to hold the last.
+  constexpr int kFirstOfMany = 56;
+  const int count = static_cast<int>(lines.size());
+  const int extra = count >= 3 ? kFirstOfMany + kMessageLineStep * (count - 1) + 4 - 76 : 0;
+  DialogFrame frame = OpenDialog(TallerMessageBoxGeometry(extra), WHITE, LIGHTRED);
 
   SetTextJustify(CENTER_TEXT, CENTER_TEXT);
   // Each ellipse is outlined in its own colour, so the sign looks the same whatever
@@ -220,7 +317,14 @@ char MessageBox(const std::string& text) {
   CornerMark(539, 201, BLUE, WHITE);
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   SetColor(WHITE);
-  OutTextXY(220, 65, text);
+  if (lines.size() == 1) {
+    OutTextXY(220, 65, lines.front());
+  } else {
+    const int first = count == 2 ? 60 : kFirstOfMany;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      OutTextXY(220, first + kMessageLineStep * static_cast<int>(i), lines[i]);
+    }
+  }
 
   const char key = UpKey(ReadKey());
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/heap_image.h"
@@ -23,6 +24,8 @@ struct DialogGeometry {
 // The frame of the message box.
 constexpr DialogGeometry kMessageBoxGeometry{
     {100, 200, 540, 280}, {541, 210, 551, 290}, {110, 281, 540, 290}};
+// The frame of the message box made taller by extra pixels at the bottom.
+DialogGeometry TallerMessageBoxGeometry(int extra);
 // The frame shared by the number input boxes and the file-name dialogs.
 constexpr DialogGeometry kInputBoxGeometry{
     {80, 120, 580, 210}, {581, 130, 591, 220}, {90, 211, 580, 220}};
@@ -73,7 +76,15 @@ void ShowFreeMemory();
 void WaitOrKey(int16_t n);
 // Clear the message strip and write one text centred in it.
 void StatusLine(int font, const std::string& text, int color, int size);
-// The warning box with one line of text; the key pressed, upper-cased.
+// Clear the message strip and write a message in the 8x8 font, broken at blanks over as many
+// centred lines as it needs (up to the five the strip holds).
+void StatusMessage(const std::string& text, int color);
+// The text in lines of at most columns characters, broken at blanks; a word longer than a
+// line is split across lines, never cut off. Past maxLines lines the last one ends in "...".
+std::vector<std::string> WrapText(const std::string& text, std::size_t columns,
+                                  std::size_t maxLines = SIZE_MAX);
+// The warning box with its text, the key pressed, upper-cased. A text wider than the box is
+// broken at blanks over more lines, the box growing downwards when they need the room.
 char MessageBox(const std::string& text);
 
 // Open a dialog box with its shadows and the free-memory label, remembering the caller's

@@ -53,23 +53,50 @@ TEST_F(BrowseRun, MotionsWaitForAKeyThenPageAndAMalformedFileIsReportedInTheStri
   CopyAs("barra.fct", "b.fct");
   CopyAs("elica.fct", "a.fct");
   WriteWorkFile("c.fct", "Barx\r\nAt+B\r\nmezzo\r\n");
+  // Not one law block: malformed at its first line, not a motion that stands still.
+  WriteWorkFile("d.fct", "");
   const int code = Run(kPastTitle + MenuRow(2) +
                        "shot intro.png\nkey Enter\nshot a.png\nkey Right\nshot b.png\n"
-                       "key Right\nshot broken.png\nkey Right\nshot a_again.png\n"
-                       "key Esc\nkey Alt-X\n");
+                       "key Right\nshot broken.png\nkey Right\nshot empty.png\n"
+                       "key Right\nshot a_again.png\nkey Esc\nkey Alt-X\n");
   ASSERT_EQ(code, 0) << LogText();
   const Picture a = ShotNamed("a.png"), b = ShotNamed("b.png");
   EXPECT_GT(CountColour(a, {101, 51, 360, 229}, LIGHTGREEN), 200);
   EXPECT_GT(CountColour(a, {360, 51, 539, 229}, WHITE), 200);
   EXPECT_FALSE(a == b);
   EXPECT_TRUE(ShotNamed("a_again.png") == a);
-  // The broken file: its message in the strip, the previous formulas left in the window.
-  const Picture broken = ShotNamed("broken.png");
-  EXPECT_GT(CountColour(broken, {81, 281, 559, 329}, LIGHTRED), 50);
-  EXPECT_EQ(CountColour(broken, {101, 51, 539, 229}, LIGHTGREEN),
-            CountColour(b, {101, 51, 539, 229}, LIGHTGREEN));
+  // A broken file: its message in the strip, and nothing of the previous file's formulas
+  // left in the window to be taken for its own.
+  for (const char* name : {"broken.png", "empty.png"}) {
+    SCOPED_TRACE(name);
+    const Picture broken = ShotNamed(name);
+    EXPECT_GT(CountColour(broken, {81, 281, 559, 329}, LIGHTRED), 50);
+    EXPECT_EQ(CountColour(broken, {101, 51, 539, 229}, LIGHTGREEN), 0);
+    EXPECT_EQ(CountColour(broken, {101, 51, 539, 229}, WHITE), 0);
+  }
+  EXPECT_FALSE(ShotNamed("broken.png") == ShotNamed("empty.png"));
   // The introduction: the two lines in the window, before any formula.
   EXPECT_GT(CountColour(ShotNamed("intro.png"), {101, 51 + 40, 539, 51 + 72}, LIGHTGREEN), 300);
+}
+
+// A solid that reads into the heap but leaves no room for the preview's two clones: the
+// strip says so, the window is empty, and browsing goes on (no end for want of heap).
+TEST_F(BrowseRun, APreviewThatDoesNotFitTheHeapSaysSoInTheStrip) {
+  Seed({"centro.fct"});
+  CopyAs("cubo.dwg", "a.dwg");
+  std::string big = "2000\r\n";
+  for (int i = 0; i < 2000; ++i) big += std::to_string(i) + " 0 0\r\n";
+  WriteWorkFile("b.dwg", big + "0\r\n");
+  const int code = Run(kPastTitle + MenuRow(1) +
+                           "shot a.png\nkey Right\nshot b.png\nkey Right\nshot a_again.png\n"
+                           "type q\nkey Alt-X\n",
+                       "--heap 200000");
+  ASSERT_EQ(code, 0) << LogText();
+  const Picture a = ShotNamed("a.png"), b = ShotNamed("b.png");
+  EXPECT_GT(CountColour(a, {101, 51, 539, 229}, LIGHTGREEN), 20);
+  EXPECT_EQ(CountColour(b, {101, 51, 539, 229}, LIGHTGREEN), 0);
+  EXPECT_GT(CountColour(b, {81, 281, 559, 329}, LIGHTRED), 50);
+  EXPECT_TRUE(ShotNamed("a_again.png") == a) << "the heap of the refused preview came back";
 }
 
 }  // namespace

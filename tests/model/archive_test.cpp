@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -311,6 +312,15 @@ TEST_F(ArchiveFiles, MissingFilesAreReported) {
   r = ReadSolid("absent.dwg", s, id);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(s, nullptr);
+  // A FIFO of an archive's name is refused at once, not waited on for a writer.
+  ASSERT_EQ(mkfifo("tubo.fct", 0644), 0);
+  ASSERT_EQ(mkfifo("tubo.dwg", 0644), 0);
+  r = ReadMotion("tubo.fct", m);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("tubo.fct: file non trovato o illeggibile"), std::string::npos);
+  r = ReadSolid("tubo.dwg", s, id);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("tubo.dwg: file non trovato o illeggibile"), std::string::npos);
   // A name that cannot be created: a directory of that name.
   std::filesystem::create_directory("taken.fct");
   EXPECT_FALSE(WriteMotion("taken.fct", m).ok);

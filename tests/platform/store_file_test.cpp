@@ -268,6 +268,12 @@ TEST_F(InjectedFaults, EveryFailedStepLeavesTheOldFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.injection);
+#ifdef __SANITIZE_ADDRESS__
+    // The address sanitizer writes to a pipe of its own to probe memory and stops the program
+    // when such a write fails; a refused write of the store itself is tested through a size
+    // limit (FailuresLeaveTheOldFileAndNothingElse) in that build.
+    if (std::string(c.injection).rfind("write:", 0) == 0) continue;
+#endif
     EXPECT_EQ(StoreUnder(c.injection), c.code);
     EXPECT_TRUE(Slurp("trott.fct") == kOld) << "the old file changed";
     EXPECT_EQ(Entries(), (std::set<std::string>{"trott.fct"}));

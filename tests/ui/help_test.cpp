@@ -1,5 +1,10 @@
 #include "ui/help.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
 #include "platform/heap.h"
 #include "support/fresh_program.h"
 #include "ui/panels.h"
@@ -119,13 +124,30 @@ TEST_F(HelpTest, MissingDocumentShowsNonTrovoWithTheQuotedName) {
 }
 
 TEST_F(HelpTest, UnreadableDocumentShowsTheSamePageAndTheSessionGoesOn) {
-  // A file that exists and opens but refuses to be read: a write-only file of the kernel.
-  std::filesystem::create_symlink("/proc/self/clear_refs", folder.path() / "Casi.doc");
-  const std::vector<Page> pages = Pages("Casi.doc", {" "});
-  EXPECT_EQ(HeapInUse(), heapInUseAtStart);
-  EXPECT_EQ(RegionShowsText(pages[0], {101, 51, 539, 229}, 321, 141, "Non trovo \"Casi.doc\"",
-                            {TRIPLEX_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, LIGHTCYAN, BLACK}),
-            "");
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      // A file that exists and opens but refuses to be read: a write-only file of the kernel.
+      {"write_only",
+       [](const std::filesystem::path& p) {
+         std::filesystem::create_symlink("/proc/self/clear_refs", p);
+       }},
+      // A FIFO that nobody writes into would keep a plain open waiting for ever.
+      {"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(folder.path() / "Casi.doc");
+    c.make(folder.path() / "Casi.doc");
+    MainWindow();
+    const std::vector<Page> pages = Pages("Casi.doc", {" "});
+    EXPECT_EQ(HeapInUse(), heapInUseAtStart);
+    EXPECT_EQ(RegionShowsText(pages[0], {101, 51, 539, 229}, 321, 141, "Non trovo \"Casi.doc\"",
+                              {TRIPLEX_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, LIGHTCYAN, BLACK}),
+              "");
+  }
 }
 
 // The help menu is entered over the main screen; each case answers every key wait in turn.

@@ -293,6 +293,119 @@ TEST_F(PanelsTest, MessageBoxLooksTheSameWhateverColourWasCurrent) {
             "");
 }
 
+TEST(WrapText, BreaksAtBlanksAndSplitsOnlyWordsLongerThanALine) {
+  struct Case {
+    std::string text;
+    std::size_t columns;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", 10, {""}},
+      {"uno due", 7, {"uno due"}},
+      {"uno due tre", 7, {"uno due", "tre"}},
+      {"  uno   due  ", 20, {"uno due"}},
+      {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
+      {"ab abcdefghij c", 4, {"ab", "abcd", "efgh", "ij c"}},
+      {"riga 12: atteso", 8, {"riga 12:", "atteso"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WrapText(c.text, c.columns), c.lines) << c.text;
+  }
+  // A message of the archives: no line is too long, and every word is there in its order.
+  const std::string message =
+      "A:\\DATI\\ESERCIZIO-NUMERO-DODICI.FCT, riga 6: atteso il tipo della legge (At+B, "
+      "At^2+Bt+C, Asen(wt+f)+B, Acos(wt+f)+B, Aesp(wt+f)+B, Aln(wt+f)+B o A/(wt+f)+B)";
+  std::string joined;
+  for (const std::string& line : WrapText(message, 54)) {
+    EXPECT_LE(line.size(), 54u) << line;
+    joined += (joined.empty() ? "" : " ") + line;
+  }
+  EXPECT_EQ(joined, message);
+}
+
+// A text wider than the box gets the lines it needs below the sign, the box growing when
+// they need the room, and the screen and the heap come back as they were.
+TEST_F(PanelsTest, MessageBoxBreaksALongTextOverLinesAndGrowsForMany) {
+  auto words = [](int n) {
+    std::string t;
+    for (int i = 0; i < n; ++i) t += "parola ";
+    return t;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<int> centres;  // absolute y of each line's centre
+    int bottom;                // absolute y of the box's lower frame
+  };
+  const Case cases[] = {
+      {"two_lines", "bad.fct, riga 3: " + std::string(40, 'x'), {262, 272}, 280},
+      {"three_lines", words(20), {258, 268, 278}, 284},
+      {"five_lines", words(35), {258, 268, 278, 288, 298}, 304},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BusyScreen();
+    const Page before = Shot();
+    const DrawingSettings settings = CurrentDrawingSettings();
+    Page open{};
+    ShotThenType(open, "n");
+    EXPECT_EQ(MessageBox(c.text), 'N');
+    EXPECT_EQ(FirstDifference(before, Shot()), "");
+    EXPECT_EQ(HeapInUse(), heapBefore);
+    EXPECT_EQ(CurrentDrawingSettings(), settings);
+    const std::vector<std::string> lines = WrapText(c.text, 54);
+    ASSERT_EQ(lines.size(), c.centres.size());
+    EXPECT_EQ(PixelOf(open, 320, c.bottom), WHITE) << "the lower frame";
+    EXPECT_EQ(PixelOf(open, 320, c.bottom - 2), LIGHTRED) << "inside the box";
+    EXPECT_EQ(PixelOf(open, 560, c.bottom + 5), PixelOf(before, 560, c.bottom + 5))
+        << "beside the shadow";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const int y = c.centres[i];
+      EXPECT_EQ(RegionShowsText(open, {104, y - 4, 536, y + 3}, 322, y, lines[i],
+                                {DEFAULT_FONT, 1, CENTER_TEXT, CENTER_TEXT, WHITE, LIGHTRED}),
+                "")
+          << lines[i];
+    }
+  }
+}
+
+// A message in the strip: one that fits stands where the strip's own line would, a longer
+// one takes the lines it needs, and more than the strip holds ends in dots on its fifth.
+TEST_F(PanelsTest, StatusMessageBreaksItsTextOverTheLinesOfTheStrip) {
+  const ScreenRect strip{81, 281, 559, 329};
+  BusyScreen();
+  StatusLine(DEFAULT_FONT, "cubo.dwg, riga 3: atteso", LIGHTRED, 1);
+  const Page single = Shot();
+  BusyScreen();
+  StatusMessage("cubo.dwg, riga 3: atteso", LIGHTRED);
+  EXPECT_EQ(FirstDifference(single, Shot(), strip), "");
+
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += "vertice ";
+  StatusMessage(text, LIGHTRED);
+  const Page three = Shot();
+  const std::vector<std::string> lines = WrapText(text, 59);
+  ASSERT_EQ(lines.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const int y = 281 + 10 + 10 * static_cast<int>(i);
+    EXPECT_EQ(RegionShowsText(three, {81, y - 4, 559, y + 4}, 321, y, lines[i],
+                              {DEFAULT_FONT, 1, CENTER_TEXT, CENTER_TEXT, LIGHTRED, BLACK}),
+              "")
+        << i;
+  }
+
+  std::string many;
+  for (int i = 0; i < 60; ++i) many += "legami_ ";
+  StatusMessage(many, LIGHTRED);
+  const Page full = Shot();
+  EXPECT_EQ(CountColour(full, strip, LIGHTRED) + CountColour(full, strip, BLACK), 479 * 49)
+      << "the lines stay inside the strip";
+  const std::string fifth = WrapText(many, 59)[4].substr(0, 56) + "...";
+  EXPECT_EQ(RegionShowsText(full, {81, 281 + 42 - 4, 559, 281 + 42 + 4}, 321, 281 + 42, fifth,
+                            {DEFAULT_FONT, 1, CENTER_TEXT, CENTER_TEXT, LIGHTRED, BLACK}),
+            "");
+}
+
 TEST_F(PanelsTest, WaitOrKeyWaitsTwoMillisecondsAStepOrNotAtAll) {
   fake.pollMs = 0;  // the clock counts the waits alone
   const uint64_t start = ClockMs();
