@@ -35,7 +35,8 @@ class FilesTest : public FreshProgram {
   // What the test directory holds, hidden names included.
   std::set<std::string> Entries() const {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder.path())) names.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+      names.insert(entry.path().filename());
     return names;
   }
 
@@ -210,7 +211,7 @@ TEST_F(FilesTest, TextFilesLineByLine) {
   // The CR of the y line is the last byte of the fourth 64 KiB chunk, its LF the first of
   // the fifth.
   folder.Write("lunga.txt", std::string(200000, 'x') + "\r\nb\r" +
-                              std::string(4 * 65536 - 1 - 200004, 'y') + "\r\nc");
+                                std::string(4 * 65536 - 1 - 200004, 'y') + "\r\nc");
   TextFile in;
   ASSERT_TRUE(in.OpenRead("lunga.txt"));
   std::string line;

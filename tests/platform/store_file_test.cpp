@@ -9,43 +9,29 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
 #include <thread>
 
 #include "platform/files.h"
+#include "support/files.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace kltest;
 
 class StoreFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kinelab-store-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::permissions(dir_, fs::perms::owner_all);
-    fs::remove_all(dir_);
-  }
-  static std::string Slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
+  void SetUp() override { folder.Enter(); }
+  // A test may take the folder's write permission away.
+  void TearDown() override { fs::permissions(folder.path(), fs::perms::owner_all); }
   // Every name in the folder, hidden ones included: a store leaves nothing of its own.
   std::set<std::string> Entries() const {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+      names.insert(entry.path().filename());
+    }
     return names;
   }
   static mode_t Mode(const std::string& name) {
@@ -53,30 +39,29 @@ class StoreFileTest : public ::testing::Test {
     return ::lstat(name.c_str(), &info) == 0 ? info.st_mode : 0;
   }
 
-  fs::path dir_;
-  fs::path previous_;
+  kltest::ScratchFolder folder;
 };
 
 TEST_F(StoreFileTest, NewAndReplacedFilesGetTheWholeContent) {
   const mode_t mask = ::umask(022);
   EXPECT_EQ(StoreFile("Nuovo.FCT", "Barx\r\n"), 0);
-  EXPECT_EQ(Slurp("Nuovo.FCT"), "Barx\r\n");
+  EXPECT_EQ(ReadFile("Nuovo.FCT"), "Barx\r\n");
   EXPECT_EQ(Mode("Nuovo.FCT") & 07777, 0644u) << "the permissions any new file gets";
 
   // A name that exists in another case is the same file, as on DOS; it keeps its permissions.
-  Put("vecchio.dwg", "old");
+  WriteFile("vecchio.dwg", "old");
   fs::permissions("vecchio.dwg", fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(StoreFile("VECCHIO.DWG", std::string(300000, 'n')), 0);
-  EXPECT_EQ(Slurp("vecchio.dwg"), std::string(300000, 'n'));
+  EXPECT_EQ(ReadFile("vecchio.dwg"), std::string(300000, 'n'));
   EXPECT_EQ(Mode("vecchio.dwg") & 07777, 0600u);
 
   // Through a link the file it names is replaced and the link stays.
   fs::create_directory("archivio");
-  Put("archivio/vero.fct", "old");
+  WriteFile("archivio/vero.fct", "old");
   fs::create_symlink("archivio/vero.fct", "link.fct");
   EXPECT_EQ(StoreFile("link.fct", "new"), 0);
   EXPECT_TRUE(S_ISLNK(Mode("link.fct")));
-  EXPECT_EQ(Slurp("archivio/vero.fct"), "new");
+  EXPECT_EQ(ReadFile("archivio/vero.fct"), "new");
   EXPECT_EQ(StoreFile("archivio\\vuoto.fct", ""), 0);
   EXPECT_TRUE(fs::exists("archivio/vuoto.fct"));
   EXPECT_EQ(fs::file_size("archivio/vuoto.fct"), 0u);
@@ -91,10 +76,10 @@ TEST_F(StoreFileTest, NewAndReplacedFilesGetTheWholeContent) {
 }
 
 TEST_F(StoreFileTest, FailuresLeaveTheOldFileAndNothingElse) {
-  Put("trott.fct", "the old motion");
+  WriteFile("trott.fct", "the old motion");
   ASSERT_EQ(mkfifo("tubo.fct", 0644), 0);
   fs::create_directory("cartella.fct");
-  Put("protetto.fct", "protected");
+  WriteFile("protetto.fct", "protected");
   fs::permissions("protetto.fct", fs::perms::owner_read);
   const bool isRoot = ::geteuid() == 0;
   struct Case {
@@ -116,30 +101,25 @@ TEST_F(StoreFileTest, FailuresLeaveTheOldFileAndNothingElse) {
   EXPECT_TRUE(S_ISFIFO(Mode("tubo.fct")));
   EXPECT_TRUE(fs::is_directory("cartella.fct"));
   if (!isRoot) {
-    EXPECT_EQ(Slurp("protetto.fct"), "protected");
+    EXPECT_EQ(ReadFile("protetto.fct"), "protected");
   }
 
   // A size limit (as ulimit -f gives) refuses the bytes part of the way: the old file stays.
-  // The signal the limit sends is ignored, as the programs ignore it.
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit limit = saved;
-  limit.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const int code = StoreFile("trott.fct", std::string(10000, 'n'));
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
-  std::signal(SIGXFSZ, previous);
+  int code = 0;
+  {
+    const FileSizeLimit limit(4096);
+    code = StoreFile("trott.fct", std::string(10000, 'n'));
+  }
   EXPECT_EQ(code, 101);
-  EXPECT_EQ(Slurp("trott.fct"), "the old motion");
+  EXPECT_EQ(ReadFile("trott.fct"), "the old motion");
 
   // A folder that takes no new file (not even for root, through its permissions alone, so
   // this part counts only for other users).
   if (!isRoot) {
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(StoreFile("trott.fct", "new"), 5);
-    fs::permissions(dir_, fs::perms::owner_all);
-    EXPECT_EQ(Slurp("trott.fct"), "the old motion");
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    EXPECT_EQ(ReadFile("trott.fct"), "the old motion");
   }
   EXPECT_EQ(Entries(),
             (std::set<std::string>{"cartella.fct", "protetto.fct", "trott.fct", "tubo.fct"}));
@@ -150,7 +130,7 @@ TEST_F(StoreFileTest, FailuresLeaveTheOldFileAndNothingElse) {
 TEST_F(StoreFileTest, TwoProgramsStoringOneNameNeverMixTheirBytes) {
   const std::string a(200000, 'a');
   const std::string b(150000, 'b');
-  Put("comune.fct", a);
+  WriteFile("comune.fct", a);
   auto writer = [](const std::string& bytes) {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -169,7 +149,7 @@ TEST_F(StoreFileTest, TwoProgramsStoringOneNameNeverMixTheirBytes) {
   int status = 0;
   std::set<std::string> seen;
   while (finished < 2) {
-    const std::string now = Slurp("comune.fct");
+    const std::string now = ReadFile("comune.fct");
     ASSERT_TRUE(now == a || now == b) << "a file of " << now.size() << " bytes";
     seen.insert(now.substr(0, 1));
     ++looks;
@@ -224,10 +204,10 @@ class InjectedFaults : public StoreFileTest {
     StoreFileTest::SetUp();
     ASSERT_EQ(std::system("command -v strace > /dev/null"), 0)
         << "strace is missing: scripts/packages.sh lists it among the test packages";
-    Put("trott.fct", kOld);
+    WriteFile("trott.fct", kOld);
     // Beside the test's folder, which must hold nothing but what the store leaves.
-    content_ = dir_.string() + ".content";
-    Put(content_, kNew);
+    content_ = folder.path().string() + ".content";
+    WriteFile(content_, kNew);
   }
   void TearDown() override {
     fs::remove(content_);
@@ -275,11 +255,11 @@ TEST_F(InjectedFaults, EveryFailedStepLeavesTheOldFile) {
     if (std::string(c.injection).rfind("write:", 0) == 0) continue;
 #endif
     EXPECT_EQ(StoreUnder(c.injection), c.code);
-    EXPECT_TRUE(Slurp("trott.fct") == kOld) << "the old file changed";
+    EXPECT_TRUE(ReadFile("trott.fct") == kOld) << "the old file changed";
     EXPECT_EQ(Entries(), (std::set<std::string>{"trott.fct"}));
   }
   EXPECT_EQ(StoreUnder("getpid:error=ENOSYS"), 0) << "without a fault the store succeeds";
-  EXPECT_TRUE(Slurp("trott.fct") == kNew);
+  EXPECT_TRUE(ReadFile("trott.fct") == kNew);
 }
 
 // The program killed at each system call that opens, writes, syncs, closes or renames, one
@@ -290,9 +270,9 @@ TEST_F(InjectedFaults, AKillAtAnyStepLeavesTheOldOrTheNewFile) {
   for (const char* call : {"openat", "fchmod", "write", "fsync", "close", "rename"}) {
     for (int n = 1;; ++n) {
       SCOPED_TRACE(std::string(call) + " " + std::to_string(n));
-      Put("trott.fct", kOld);
+      WriteFile("trott.fct", kOld);
       const int code = StoreUnder(std::string(call) + ":signal=KILL:when=" + std::to_string(n));
-      const std::string now = Slurp("trott.fct");
+      const std::string now = ReadFile("trott.fct");
       ASSERT_TRUE(now == kOld || now == kNew) << "a file of " << now.size() << " bytes";
       for (const std::string& name : Entries()) {
         if (name == "trott.fct") continue;

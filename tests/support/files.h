@@ -15,6 +15,21 @@ std::string ReadFile(const fs::path& path);
 void WriteFile(const fs::path& path, const std::string& bytes);
 std::vector<std::string> Lines(const std::string& text);
 
+// A file size limit for this process while the object lives, as ulimit -f sets one: a
+// write beyond bytes fails (its signal ignored, as the programs ignore it). The limit and
+// the signal's handling come back when it goes.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long savedCurrent_ = 0;
+  void (*savedHandler_)(int) = nullptr;
+};
+
 // A new empty folder under the system's temporary folder, removed with everything in it
 // when the object goes (kept for a look when the test failed or KEEP_RUNS is set; its path
 // is then printed). Entered, it is the working directory until then.
