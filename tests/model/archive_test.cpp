@@ -598,8 +598,8 @@ TEST_F(SolidFiles, CountBeyondTheHeapIsReportedNotAttempted) {
 TEST_F(SolidFiles, FilesLargerThanTheFreeHeapAreRefusedUnread) {
   const long saved = MemAvail() + HeapInUse();
   SetHeapBudget(HeapInUse() + 64 * 1024);
-  WriteBytes("grande.dwg", Crlf({"1", "0 0 0", "0"}, true) + std::string(70 * 1024, '\n'));
-  WriteBytes("grande.fct", std::string(70 * 1024, ' '));
+  WriteFile("grande.dwg", Crlf({"1", "0 0 0", "0"}, true) + std::string(70 * 1024, '\n'));
+  WriteFile("grande.fct", std::string(70 * 1024, ' '));
   int16_t id = 0;
   const ArchiveResult solid = ReadSolid("grande.dwg", back, id);
   Motion m = StillMotion();
@@ -618,8 +618,8 @@ TEST_F(SolidFiles, FilesLargerThanTheFreeHeapAreRefusedUnread) {
 // takes grows with the file, not with its square.
 TEST_F(SolidFiles, ReadersHoldAFewLinesOfAnyFile) {
   const std::size_t kBytes = 20u << 20;
-  WriteBytes("righe.fct", std::string(kBytes, '\n'));
-  WriteBytes("righe.dwg", "1\r\n0 0 0\r\n" + std::string(kBytes, '\n') + "0");
+  WriteFile("righe.fct", std::string(kBytes, '\n'));
+  WriteFile("righe.dwg", "1\r\n0 0 0\r\n" + std::string(kBytes, '\n') + "0");
   const long saved = MemAvail() + HeapInUse();
   SetHeapBudget(HeapInUse() + (64L << 20));
   struct Case {
@@ -686,7 +686,7 @@ TEST_F(SolidFiles, ALargeSolidReadsInTimeLinearInItsFile) {
     text += "vertice\r\n" + point(i) + "\r\nlegami_\r\n4\r\n";
     for (int k = 1; k <= 4; ++k) text += point((i + k * 7919) % kVertices) + "\r\n";
   }
-  WriteBytes("grande.dwg", text);
+  WriteFile("grande.dwg", text);
   const long saved = MemAvail() + HeapInUse();
   SetHeapBudget(HeapInUse() + (64L << 20));
   int16_t id = 0;

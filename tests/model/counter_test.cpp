@@ -117,7 +117,7 @@ TEST_F(Counter, ProtectedCounterGivesTheMessageOnlyWhenTheNumberIsShown) {
 // a number of its own and the counter ends one past the last of them.
 TEST_F(Counter, ProgramsStartedTogetherTakeConsecutiveNumbers) {
   constexpr int kPrograms = 100;
-  WriteBytes("num.uty", "41");
+  WriteFile("num.uty", "41");
   int start[2], results[2];
   ASSERT_EQ(pipe(start), 0);
   ASSERT_EQ(pipe(results), 0);
@@ -149,7 +149,7 @@ TEST_F(Counter, ProgramsStartedTogetherTakeConsecutiveNumbers) {
   std::vector<int32_t> expected(kPrograms);
   std::iota(expected.begin(), expected.end(), 41);
   EXPECT_EQ(numbers, expected);
-  EXPECT_EQ(ReadBytes("num.uty"), "141");
+  EXPECT_EQ(ReadFile("num.uty"), "141");
 }
 
 // Special files and a size limit under the counter's and the settings' names: the run goes on
@@ -175,12 +175,12 @@ TEST_F(Counter, SpecialFilesAndSizeLimitsCostAtMostTheMessage) {
     if (c.counterFifo) {
       ASSERT_EQ(mkfifo("num.uty", 0644), 0);
     } else {
-      WriteBytes("num.uty", "41");
+      WriteFile("num.uty", "41");
     }
     if (c.settingsFifo) {
       ASSERT_EQ(mkfifo("cmem.uty", 0644), 0);
     } else {
-      WriteBytes("cmem.uty", c.numberShown ? "Mem-Off\r\nNum-On\r\n" : "Mem-On\r\nNum-Off\r\n");
+      WriteFile("cmem.uty", c.numberShown ? "Mem-Off\r\nNum-On\r\n" : "Mem-On\r\nNum-Off\r\n");
     }
     // In a child, so that a counter that waits on a FIFO fails the case instead of the run.
     int results[2];
@@ -220,7 +220,7 @@ TEST_F(Counter, SpecialFilesAndSizeLimitsCostAtMostTheMessage) {
       EXPECT_EQ(stat("num.uty", &info), 0);
       EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO is left as it was";
     } else {
-      EXPECT_EQ(ReadBytes("num.uty"), c.sizeLimit ? "41" : "42");
+      EXPECT_EQ(ReadFile("num.uty"), c.sizeLimit ? "41" : "42");
     }
   }
 }
