@@ -86,13 +86,26 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 // Permissions of a new file before the umask, as any editor gives them.
 constexpr mode_t kNewFileMode = 0666;
 
-mode_t CurrentUmask() {
-  static const mode_t mask = [] {
-    const mode_t old = ::umask(0);
-    ::umask(old);
-    return old;
-  }();
-  return mask;
+// Create a new file of a name no other file has, "." + base + "." and six letters, in the
+// folder: hidden, and with a suffix no archive mask matches, should a kill leave it behind.
+// Created with the permissions any new file gets (the umask applies). Its descriptor (-1 and
+// errno when none could be made) and its path.
+int CreateTemporary(const std::string& folder, const std::string& base, std::string& path) {
+  static unsigned counter = 0;
+  const char* const letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    uint64_t seed =
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (static_cast<uint64_t>(::getpid()) << 32) ^ (++counter * 0x9E3779B97F4A7C15ULL);
+    std::string suffix;
+    for (int i = 0; i < 6; ++i, seed /= 36) suffix += letters[seed % 36];
+    path = Join(folder, "." + base + "." + suffix);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kNewFileMode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 // The DOS-style code of a store that failed with the error.
@@ -360,13 +373,13 @@ std::optional<std::string> ReadWholeFile(const std::string& dosName, std::size_t
 int StoreFile(const std::string& dosName, const std::string& bytes) {
   std::string path = ResolvePath(dosName);
   if (path.empty()) return kIoFileNotFound;
-  mode_t mode = kNewFileMode & ~CurrentUmask();
+  bool replacing = false;
   struct stat info;
   if (::stat(path.c_str(), &info) == 0) {
     // Only a file that could be written in place is replaced, keeping its permissions; a
     // link keeps pointing at the file it names.
     if (!S_ISREG(info.st_mode) || ::access(path.c_str(), W_OK) != 0) return kIoAccessDenied;
-    mode = info.st_mode & 07777;
+    replacing = true;
     if (char* real = ::realpath(path.c_str(), nullptr)) {
       path = real;
       std::free(real);
@@ -375,12 +388,11 @@ int StoreFile(const std::string& dosName, const std::string& bytes) {
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  // Hidden and with a suffix no archive mask matches, should a kill leave it behind.
-  std::string temporary = Join(folder, "." + base + ".XXXXXX");
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  std::string temporary;
+  const int fd = CreateTemporary(folder, base, temporary);
   if (fd < 0) return WriteErrorCode(errno);
   int error = 0;
-  if (::fchmod(fd, mode) != 0) error = errno;
+  if (replacing && ::fchmod(fd, info.st_mode & 07777) != 0) error = errno;
   std::size_t done = 0;
   while (error == 0 && done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -541,9 +553,9 @@ bool CannotCreate(const std::string& fileName) {
   // Whether the folder takes a new file, tried with one that is gone at once: the name
   // itself is not touched, so a save that fails or is given up leaves nothing.
   const std::size_t slash = path.rfind('/');
-  std::string probe =
-      Join(slash == std::string::npos ? "." : path.substr(0, slash + 1), ".kinelab-XXXXXX");
-  const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+  std::string probe;
+  const int fd = CreateTemporary(slash == std::string::npos ? "." : path.substr(0, slash + 1),
+                                 "kinelab", probe);
   if (fd < 0) return true;
   ::close(fd);
   ::unlink(probe.c_str());
