@@ -344,20 +344,20 @@ TEST_F(PanelsTest, MessageBoxBreaksALongTextOverLinesAndGrowsForMany) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BusyScreen();
-    const Page before = Shot();
+    Scribble();
+    const Page before = Snapshot(0);
     const DrawingSettings settings = CurrentDrawingSettings();
     Page open{};
     ShotThenType(open, "n");
     EXPECT_EQ(MessageBox(c.text), 'N');
-    EXPECT_EQ(FirstDifference(before, Shot()), "");
-    EXPECT_EQ(HeapInUse(), heapBefore);
+    EXPECT_EQ(FirstDifference(before, Snapshot(0)), "");
+    EXPECT_EQ(HeapInUse(), heapInUseAtStart);
     EXPECT_EQ(CurrentDrawingSettings(), settings);
     const std::vector<std::string> lines = WrapText(c.text, 54);
     ASSERT_EQ(lines.size(), c.centres.size());
-    EXPECT_EQ(PixelOf(open, 320, c.bottom), WHITE) << "the lower frame";
-    EXPECT_EQ(PixelOf(open, 320, c.bottom - 2), LIGHTRED) << "inside the box";
-    EXPECT_EQ(PixelOf(open, 560, c.bottom + 5), PixelOf(before, 560, c.bottom + 5))
+    EXPECT_EQ(PixelAt(open, 320, c.bottom), WHITE) << "the lower frame";
+    EXPECT_EQ(PixelAt(open, 320, c.bottom - 2), LIGHTRED) << "inside the box";
+    EXPECT_EQ(PixelAt(open, 560, c.bottom + 5), PixelAt(before, 560, c.bottom + 5))
         << "beside the shadow";
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const int y = c.centres[i];
@@ -373,17 +373,17 @@ TEST_F(PanelsTest, MessageBoxBreaksALongTextOverLinesAndGrowsForMany) {
 // one takes the lines it needs, and more than the strip holds ends in dots on its fifth.
 TEST_F(PanelsTest, StatusMessageBreaksItsTextOverTheLinesOfTheStrip) {
   const ScreenRect strip{81, 281, 559, 329};
-  BusyScreen();
+  Scribble();
   StatusLine(DEFAULT_FONT, "cubo.dwg, riga 3: atteso", LIGHTRED, 1);
-  const Page single = Shot();
-  BusyScreen();
+  const Page single = Snapshot(0);
+  Scribble();
   StatusMessage("cubo.dwg, riga 3: atteso", LIGHTRED);
-  EXPECT_EQ(FirstDifference(single, Shot(), strip), "");
+  EXPECT_EQ(FirstDifference(single, Snapshot(0), strip), "");
 
   std::string text;
   for (int i = 0; i < 20; ++i) text += "vertice ";
   StatusMessage(text, LIGHTRED);
-  const Page three = Shot();
+  const Page three = Snapshot(0);
   const std::vector<std::string> lines = WrapText(text, 59);
   ASSERT_EQ(lines.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
@@ -397,7 +397,7 @@ TEST_F(PanelsTest, StatusMessageBreaksItsTextOverTheLinesOfTheStrip) {
   std::string many;
   for (int i = 0; i < 60; ++i) many += "legami_ ";
   StatusMessage(many, LIGHTRED);
-  const Page full = Shot();
+  const Page full = Snapshot(0);
   EXPECT_EQ(CountColour(full, strip, LIGHTRED) + CountColour(full, strip, BLACK), 479 * 49)
       << "the lines stay inside the strip";
   const std::string fifth = WrapText(many, 59)[4].substr(0, 56) + "...";
