@@ -268,8 +268,7 @@ void StatusMessage(const std::string& text, int color) {
   const int middle = full ? 24 : 20;
   WriteInStrip(DEFAULT_FONT, 1, color, [&] {
     for (int i = 0; i < count; ++i) {
-      OutTextXY(240, middle + (2 * i - (count - 1)) * step / 2,
-                lines[static_cast<std::size_t>(i)]);
+      OutTextXY(240, middle + (2 * i - (count - 1)) * step / 2, lines[static_cast<std::size_t>(i)]);
     }
   });
 }
