@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "render/polhodes.h"
 #include "render/projection.h"
+#include "render/rolling.h"
 #include "render/scene.h"
 
 namespace {
@@ -130,5 +131,51 @@ void BM_FixedPolhodeStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FixedPolhodeStep)->Unit(benchmark::kNanosecond);
+
+// The rolling picture of one animation frame in a view at the instant of the argument
+// (seconds): its cost grows with the rulings and points swept so far (50 rulings and 100
+// points of each surface per second of motion) until the picture thins them.
+void RollingFrames(benchmark::State& state, const Motion& motion, ViewMode mode) {
+  StartSceneScreen();
+  const RateMotion rates = DeriveMotion(motion);
+  ViewSettings view = ViewSettingsOf(Session{});
+  view.mode = mode;
+  view.scale = 3;
+  const double t = static_cast<double>(state.range(0));
+  for (auto _ : state) {
+    ClearDevice();
+    DrawRollingPicture(view, motion, rates, t);
+    benchmark::DoNotOptimize(PageData(0).data());
+  }
+}
+
+// The Poinsot cones of the tour: the two surfaces stay on the screen however long it runs.
+void BM_RollingPicture(benchmark::State& state) {
+  Motion motion;
+  motion.laws[kLawY] = MotionLaw{'L', 0.0, 50.0, 0, 0};
+  motion.laws[kLawZ] = MotionLaw{'L', 0.0, 15.0, 0, 0};
+  motion.laws[kLawPrecession] = MotionLaw{'L', 1.0, 0.0, 0, 0};
+  motion.laws[kLawNutation] = MotionLaw{'L', 0.0, 0.7, 0, 0};
+  motion.laws[kLawRotation] = MotionLaw{'L', 2.0, 0.0, 0, 0};
+  RollingFrames(state, motion, 'A');
+}
+BENCHMARK(BM_RollingPicture)
+    ->Arg(5)
+    ->Arg(20)
+    ->Arg(50)
+    ->Arg(300)
+    ->Arg(3600)
+    ->Unit(benchmark::kMillisecond);
+
+// The rod of the tour in plan: the two centrodes.
+void BM_RollingCentrodes(benchmark::State& state) {
+  Motion motion;
+  motion.laws[kLawX] = MotionLaw{'C', 0.5, 0.0, 10.0, 0.0};
+  motion.laws[kLawY] = MotionLaw{'S', 0.5, 0.0, -10.0, 25.0};
+  motion.laws[kLawZ] = MotionLaw{'L', 0.0, 0.5, 0, 0};
+  motion.laws[kLawPrecession] = MotionLaw{'L', 0.5, 0.0, 0, 0};
+  RollingFrames(state, motion, 'L');
+}
+BENCHMARK(BM_RollingCentrodes)->Arg(5)->Arg(50)->Arg(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -73,14 +73,15 @@ void ForEachPolhodeStep(const Motion& motion, const RateMotion& rates,
 // The rolling picture of the axodes at instant `at`: the rulings of the screens' instants
 // before `at`, then those of `at` itself, on its screw axis, which close the picture; the
 // moving rulings carried by the placement at `at`. An instant within a billionth of a step of
-// `at` gives way to `at`.
+// `at` gives way to `at`. With a stride of n only the first of the screens' instants and every
+// n-th after it are given (the instant `at` always).
 void ForEachRollingRuling(const Motion& motion, const RateMotion& rates,
                           const SweepSettings& settings, double at,
-                          const std::function<void(const RollingRulings&)>& sink);
+                          const std::function<void(const RollingRulings&)>& sink, long stride = 1);
 // The same for the polhodes: the points of the instants before `at` from 0, then of `at`.
 void ForEachRollingPoint(const Motion& motion, const RateMotion& rates,
                          const SweepSettings& settings, double at,
-                         const std::function<void(const RollingPoints&)>& sink);
+                         const std::function<void(const RollingPoints&)>& sink, long stride = 1);
 
 // A piece given in body coordinates carried into the fixed frame by a placement.
 AxisPiece Carry(const Placement& placement, const AxisPiece& bodyPiece);

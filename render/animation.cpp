@@ -10,6 +10,7 @@
 #include "platform/saved_settings.h"
 #include "render/playback.h"
 #include "render/readout.h"
+#include "render/rolling.h"
 #include "render/scene.h"
 
 namespace {
@@ -93,6 +94,10 @@ class Animation {
       }
       playback.EndSlot();
       for (char key : control.TakeOtherKeys()) {
+        if (key == kRollingKey) {
+          rolling_ = !rolling_;
+          redraw = true;
+        }
         if (key != kReadoutKey) continue;
         readout_ = !readout_;
         // Shown over the picture where it hides the least of the frame on the screen.
@@ -118,6 +123,11 @@ class Animation {
     const Vec3 origin = PlaceBody(motion_, t_, solid_, copy_);
     ViewSettings bodyFrameView = view_;
     if (view_.mode == 'P') bodyFrameView.scale = kPerspectivePlanScale;
+    // The surfaces lie under the frames, the body and the axis along which they touch.
+    if (rolling_) {
+      DrawRollingPicture(view_, motion_, rates_, t_);
+      DrawRollingLegend(view_, motion_, rates_);
+    }
     DrawFixedFrame(view_);
     DrawBodyFrame(bodyFrameView, origin, motion_, t_);
     DrawSolid(view_, origin, copy_);
@@ -148,6 +158,7 @@ class Animation {
   const bool keysHint_;
   bool hint_ = keysHint_;
   bool readout_ = false;
+  bool rolling_ = false;
   ReadoutCorner corner_ = ReadoutCorner::kTopRight;
 };
 

@@ -94,6 +94,17 @@ ProjectedPoint ExactInView(const ViewSettings& view, const Vec3& p) {
   }
 }
 
+double DepthInView(const ViewSettings& view, const Vec3& p) {
+  if (view.mode == 'L') return -p.z;
+  const Vec3 q = Turned(view.turn, p);
+  if (view.mode == 'P') {
+    const double dx = q.x, dy = q.y + kEyeOffset, dz = q.z - (kHeightDatum + view.observerHeight);
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+  }
+  // The points of one pixel of the oblique view differ by multiples of (-c, 1, -c).
+  return q.y - kObliqueFactor * (q.x + q.z);
+}
+
 Vec3 Turned(const ViewTurn& turn, const Vec3& p) {
   if (turn.yawDegrees == 0.0 && turn.tiltDegrees == 0.0) return p;
   constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;

@@ -61,6 +61,10 @@ ProjectedPoint ExactPerspective(double distance, double height, const Vec3& p);
 // zoomed as view.turn says (the plan only zoomed).
 ProjectedPoint ExactInView(const ViewSettings& view, const Vec3& p);
 
+// How far behind the screen a point lies in the view, as turned: along the lines of sight of
+// the axonometric view, from the eye of the perspective, downwards in the plan. Larger is
+// farther; drawing the far pieces of a surface first lets the near ones cover them.
+double DepthInView(const ViewSettings& view, const Vec3& p);
 // A point of the fixed frame turned about the fixed vertical axis and then tilted about the
 // screen's horizontal axis (the fixed x axis), both through the fixed origin; the point
 // itself for a view that is not turned.

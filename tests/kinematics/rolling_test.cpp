@@ -147,6 +147,42 @@ TEST(RollingPicture, InstantsAreTheScreensStepsBeforeTheInstantThenTheInstant) {
   }
 }
 
+// A long run's picture keeps the first of the screens' instants and every n-th after it, each
+// ruling and point as in the whole picture, and always closes on the instant itself.
+TEST(RollingPicture, AStrideKeepsEveryNthInstantAsTheWholePictureHasIt) {
+  Motion m = SpatialMotions().back().motion;
+  const RateMotion rates = DeriveMotion(m);
+  const SweepSettings settings = Settings(m);
+  const double at = 1.013;
+  std::vector<RollingRulings> all, some;
+  ForEachRollingRuling(m, rates, settings, at, [&](const RollingRulings& r) { all.push_back(r); });
+  ForEachRollingRuling(
+      m, rates, settings, at, [&](const RollingRulings& r) { some.push_back(r); }, 4);
+  ASSERT_EQ(all.size(), 51u);   // 0.02 ... 1.0, then 1.013
+  ASSERT_EQ(some.size(), 14u);  // 0.02, 0.1, ..., 0.98, then 1.013
+  for (size_t i = 0; i + 1 < some.size(); ++i) {
+    const RollingRulings& whole = all[4 * i];
+    EXPECT_EQ(some[i].t, whole.t);
+    ExpectVecNear(some[i].fixed.first, whole.fixed.first, 0);
+    ExpectVecNear(some[i].carried.second, whole.carried.second, 0);
+  }
+  ExpectVecNear(some.back().fixed.first, all.back().fixed.first, 0);
+  ExpectVecNear(some.back().carried.second, all.back().carried.second, 0);
+
+  std::vector<RollingPoints> points, fewer;
+  ForEachRollingPoint(m, rates, settings, at, [&](const RollingPoints& p) { points.push_back(p); });
+  ForEachRollingPoint(
+      m, rates, settings, at, [&](const RollingPoints& p) { fewer.push_back(p); }, 8);
+  ASSERT_EQ(points.size(), 103u);  // 0 ... 1.01, then 1.013
+  ASSERT_EQ(fewer.size(), 14u);    // 0, 0.08, ..., 0.96, then 1.013
+  for (size_t i = 0; i + 1 < fewer.size(); ++i) {
+    EXPECT_EQ(fewer[i].t, points[8 * i].t);
+    ExpectVecNear(fewer[i].fixed, points[8 * i].fixed, 0);
+    ExpectVecNear(fewer[i].carried, points[8 * i].carried, 0);
+  }
+  ExpectVecNear(fewer.back().fixed, points.back().fixed, 0);
+}
+
 // The fixed half of the picture is what the axode and polhode screens draw, ruling for ruling.
 TEST(RollingPicture, TheFixedCurvesAreTheScreensOwn) {
   for (const NamedMotion& named : SpatialMotions()) {

@@ -60,7 +60,7 @@ int StatusInk(const Page& page) {
   return ink;
 }
 
-class PlaybackDrawingTest : public kltest::FreshProgram {
+class PlaybackDrawingTest : public kltest::FreshProgram, protected render_test::Timeline {
  protected:
   void SetUp() override {
     FreshProgram::SetUp();
@@ -72,13 +72,7 @@ class PlaybackDrawingTest : public kltest::FreshProgram {
     // The session loop's style for the pictures' titles.
     SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
     SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
-    // Every poll of the drawing looks at the screen first: the actions due by then run.
-    fake.onPresent = [this](ScreenMode) {
-      ++polls;
-      while (next_ < actions_.size() && fake.now >= actions_[next_].first) {
-        actions_[next_++].second();
-      }
-    };
+    Attach(fake);
   }
   void TearDown() override {
     FreeSolid(solid);
@@ -98,59 +92,16 @@ class PlaybackDrawingTest : public kltest::FreshProgram {
   void EscAt(uint64_t ms) { fake.KeyAt(ms, kKeyEsc); }
   static Solid Cube() { return MakeCube(10); }
 
-  // At the first poll from ms on: queue the bytes (read one a slot, as the drawings do).
-  void KeysAt(uint64_t ms, const std::string& bytes) {
-    At(ms, [bytes] {
-      for (char c : bytes) PushKey(static_cast<uint8_t>(c));
-    });
-  }
-  // At the first poll from ms on: a left-button drag by (dx, dy) pixels.
-  void DragAt(uint64_t ms, int dx, int dy) {
-    At(ms, [dx, dy] {
-      PointerEvent e;
-      e.x = 300;
-      e.y = 200;
-      e.kind = PointerEvent::kButtonDown;
-      e.button = kLeftButton;
-      PushPointerEvent(e);
-      e.kind = PointerEvent::kMotion;
-      e.leftHeld = true;
-      e.x += dx;
-      e.y += dy;
-      PushPointerEvent(e);
-      e.kind = PointerEvent::kButtonUp;
-      e.leftHeld = false;
-      PushPointerEvent(e);
-    });
-  }
-  // At the first poll from ms on: a copy of the page on the screen into shot.
-  void ShotAt(uint64_t ms, Page& shot) {
-    At(ms, [&shot] { shot = Snapshot(GetVisualPage()); });
-  }
-  // Actions run in the order of their times, those of one time in the order given.
-  void At(uint64_t ms, std::function<void()> action) {
-    auto later =
-        std::upper_bound(actions_.begin() + static_cast<std::ptrdiff_t>(next_), actions_.end(), ms,
-                         [](uint64_t t, const auto& action) { return t < action.first; });
-    actions_.emplace(later, ms, std::move(action));
-  }
   // A fresh screen and backend, with no actions, for a second run in the same test.
   void Restart() {
     FreshProgram::TearDown();
-    actions_.clear();
-    next_ = 0;
-    polls = 0;
+    ClearTimeline();
     fake = kltest::FakeIo{};
     SetUp();
   }
 
   ViewSettings settings = ViewSettingsOf(Session{});
   Solid solid = nullptr;
-  long polls = 0;
-
- private:
-  std::vector<std::pair<uint64_t, std::function<void()>>> actions_;
-  std::size_t next_ = 0;
 };
 
 // ---- the animation ---------------------------------------------------------------------

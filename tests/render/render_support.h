@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "model/model.h"
 #include "platform/console.h"
@@ -54,5 +58,31 @@ class RenderTest : public kltest::FreshProgram {
 
 // A cube of the given edge centred on the body origin: 8 vertices, 12 edges each listed once.
 Solid MakeCube(double edge);
+
+// What to do at chosen times of the program clock while a drawing runs. Every poll of a
+// drawing shows the screen; at each, the actions due by then run, in the order of their
+// times, those of one time in the order given.
+class Timeline {
+ public:
+  // Run the actions from the presents of the fake backend.
+  void Attach(kltest::FakeIo& fake);
+  // Forget every action and the polls counted.
+  void ClearTimeline();
+
+  void At(uint64_t ms, std::function<void()> action);
+  // Queue the bytes as keys (the drawings read one a slot).
+  void KeysAt(uint64_t ms, const std::string& bytes);
+  // A left-button drag by (dx, dy) pixels.
+  void DragAt(uint64_t ms, int dx, int dy);
+  // A copy of the page on the screen into shot.
+  void ShotAt(uint64_t ms, Page& shot);
+
+  // The polls seen since the timeline was attached or cleared.
+  long polls = 0;
+
+ private:
+  std::vector<std::pair<uint64_t, std::function<void()>>> actions_;
+  std::size_t next_ = 0;
+};
 
 }  // namespace render_test
