@@ -90,6 +90,7 @@ compare_script disk_build_title_and_menu kinelabd "$root/tests/web/disk.keys"
 compare_script archive_browsers kinelab "$root/docs/shots/browse.keys"
 compare_script perspective_view kinelab "$root/docs/shots/perspective.keys"
 compare_script rolling_motion kinelab "$root/docs/shots/rolling.keys"
+compare_script rolling_picture kinelab "$root/docs/shots/overlay.keys"
 
 # A motion typed and saved in one run, found by the motion browser in the next: natively in
 # one folder, in the browser through its storage, the page loaded anew by a new browser on the
