@@ -1,6 +1,5 @@
 #include "app/browsers.h"
 
-#include <cctype>
 #include <functional>
 
 #include "dialogs/previews.h"
@@ -100,7 +99,8 @@ void PageThrough(NameList list, const Preview& preview) {
         StatusMessage(shown.message, LIGHTRED);
       }
     }
-    key = static_cast<char>(std::toupper(static_cast<unsigned char>(ReadNonZeroKey())));
+    // Of the extended keys only the arrows page; PgDn, whose scan code is a "Q", ends nothing.
+    key = ReadOneKey({kScanLeft, kScanRight});
   } while (key != 'Q' && key != kKeyEsc);
 }
 
@@ -148,7 +148,7 @@ void BrowseMotions() {
   StatusLine(1, "Premere Invio per continuare", 14, 3);
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   // The user confirms the start of the sequence with one key.
-  ReadKey();
+  ReadOneKey();
   bool found = false;
   NameList list = CollectNames("*.fct", found);
   if (!found) {

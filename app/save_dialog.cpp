@@ -1,6 +1,5 @@
 #include "app/save_dialog.h"
 
-#include <cctype>
 #include <string>
 
 #include "kinematics/kinematics.h"
@@ -10,6 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/saved_settings.h"
 #include "ui/filedialogs.h"
+#include "ui/help.h"
 #include "ui/panels.h"
 
 namespace {
@@ -36,10 +36,6 @@ bool WriteWithRetry(const std::string& fileName, WriteFn write) {
 
 bool SaysYes(char key) {
   return key == 'S' || key == kKeyEnter;
-}
-
-char AnswerKey() {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(ReadKey())));
 }
 
 }  // namespace
@@ -69,7 +65,7 @@ void SaveDialog(Session& s, bool warn) {
 
   if (s.motionChoice == 'N' && !s.motionStored) {
     Say(60, "Vuoi salvare la funzione in memoria? (S/N)", WHITE);
-    if (SaysYes(AnswerKey())) {
+    if (SaysYes(ReadOneKey())) {
       InputNewFile("Immetti nome funzione :", "Input File", ".fct", s.motionName, 15, 5);
       const bool written =
           WriteWithRetry(s.motionName, [&] { return WriteMotion(s.motionName, s.motion); });
@@ -87,7 +83,7 @@ void SaveDialog(Session& s, bool warn) {
 
   if (s.solidChoice == 'N' && !s.solidStored) {
     Say(80, "Vuoi salvare il solido in memoria? (S/N)", WHITE);
-    if (SaysYes(AnswerKey())) {
+    if (SaysYes(ReadOneKey())) {
       InputNewFile("Immetti nome solido :", "Input File", ".dwg", s.solidName, 5, 15);
       const bool written = WriteWithRetry(s.solidName, [&] {
         // The file receives file coordinates, whatever the cycle has done to the solid.

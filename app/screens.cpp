@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/saved_settings.h"
+#include "ui/help.h"
 #include "ui/panels.h"
 
 namespace {
@@ -44,7 +45,7 @@ void TitleScreen(bool& graphicsFailed, const std::string& directory) {
   OutTextXY(220, 70, "Gire");
   OutTextXY(220, 130, "vola");
   StatusLine(TRIPLEX_FONT, "By Ilvano Serbelli", LIGHTMAGENTA, 3);
-  const char key = ReadKey();
+  const char key = ReadOneKey();
 
   if (key != kKeyEsc) {
     ClearViewPort();
@@ -54,7 +55,7 @@ void TitleScreen(bool& graphicsFailed, const std::string& directory) {
     OutTextXY(220, 110, "in proiezione prospettica");
     OutTextXY(220, 140, "od assonometrica.");
     StatusLine(TRIPLEX_FONT, "Universit\x85 di Bressola", WHITE, 3);
-    ReadKey();
+    ReadOneKey();
   }
 }
 
@@ -104,7 +105,7 @@ void ClosingScreen() {
   SetTextStyle(GOTHIC_FONT, HORIZ_DIR, 7);
   OutTextXY(220, 100, "Fine Sessione");
   StatusLine(TRIPLEX_FONT, "Girevola by Ilvano Serbelli", LIGHTMAGENTA, 2);
-  ReadKey();
+  ReadOneKey();
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
   ClearDevice();
 }

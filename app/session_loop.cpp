@@ -1,6 +1,5 @@
 #include "app/session_loop.h"
 
-#include <cctype>
 #include <cstdint>
 #include <string>
 
@@ -213,7 +212,7 @@ void EndOfCycle(Session& s) {
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
   OutTextXY(50, 300, "Fine lavoro ?(S/N)");
-  s.endAnswer = static_cast<char>(std::toupper(static_cast<unsigned char>(ReadKey())));
+  s.endAnswer = ReadOneKey();
   ClearDevice();
   SessionFrame();
   SaveDialog(s, false);

@@ -6,6 +6,7 @@
 #include "kinematics/kinematics.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "ui/help.h"
 
 namespace {
 
@@ -82,8 +83,9 @@ void EnterLaw(LawKind& kind, double& p1, double& p2, double& p3, double& p4) {
   const int row = WhereY();
   char choice = 0;
   for (;;) {
-    choice = dialogs_detail::AnswerKey();
-    Write(std::string(1, choice));
+    choice = ReadOneKey();
+    // An extended key is no letter: a blank stands for it until the bell blanks it out.
+    Write(std::string(1, choice == 0 ? ' ' : choice));
     WriteLn();
     if (IsLawKind(choice)) break;
     Write("\a");

@@ -29,7 +29,7 @@ void ReferenceSystemDialog(Vec3& bodyOrigin, char& fixedHeightChosen, double& se
               RealText(bodyOrigin.z) + ")");
   Say(80, "L'attuale origine è il baricentro,");
   Say(100, "si desidera cambiare ? (S/N)");
-  if (AnswerKey() == 'S') InputPoint3D("Nuova origine :", bodyOrigin, 5, 15);
+  if (ReadOneKey() == 'S') InputPoint3D("Nuova origine :", bodyOrigin, 5, 15);
   sectionHeight = bodyOrigin.z;
 
   TitleLabel(320, 25, 2, 4, "Quota del piano ", 14, 1);
@@ -37,7 +37,7 @@ void ReferenceSystemDialog(Vec3& bodyOrigin, char& fixedHeightChosen, double& se
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
   Say(120, "Si desidera cambiare la quota di intercettazione del-");
   Say(140, "l'asse nel sist. di rif. fisso <" + RealText(sectionHeight) + "> (S/N)");
-  fixedHeightChosen = AnswerKey();
+  fixedHeightChosen = ReadOneKey();
   if (fixedHeightChosen == 'S') InputReal("Nuova quota fissa :", sectionHeight, 15, 3);
 }
 
@@ -65,7 +65,7 @@ void OptionsDialog(char fixedHeightChosen, const Motion& motionIn, char& polhode
     Say(60, "Il moto è piano, sono definite sia la");
     Say(80, "base che la rulletta.                ");
     Say(120, "Polari Sovrapposte o Distinte ? (S/D)", LIGHTCYAN);
-    polhodeMode = AnswerKey();
+    polhodeMode = ReadOneKey();
     if (polhodeMode == 'S') {
       for (;;) {
         InputReal("Coord. temporale origine <3>", polhodeTimeOrigin, 15, 3);
@@ -89,7 +89,7 @@ void OptionsDialog(char fixedHeightChosen, const Motion& motionIn, char& polhode
     Say(60, "passante per l'origine solidale associando ad ");
     Say(80, "intervalli di quota diversi un colore differente.");
     Say(120, "Colori diversi per quote distinte ? (S/N)", LIGHTGREEN);
-    heightColours = AnswerKey();
+    heightColours = ReadOneKey();
     if (heightColours == 'S') {
       for (;;) {
         InputInteger("Passo per la quota <10>:", heightStep, 5, 15);

@@ -55,7 +55,7 @@ void SelectParameters(double& screenDistance, double& observerHeight, std::strin
     do {
       Say(20, "Solido corrente : " + UpperCase(solidName) + " .", LIGHTGREEN);
       Say(40, "Vuole Modificare, Confermare o Visualizzare ? (M/C/V) ");
-      key = AnswerKey();
+      key = ReadOneKey();
       if (key == 'V') {
         if (FileFound("Centro.fct")) {
           const ArchiveResult shown = SolidPreview(solidName, solidName, nextVertexId);
@@ -80,9 +80,9 @@ void SelectParameters(double& screenDistance, double& observerHeight, std::strin
   if (solidName == "#" || key == 'M') {
     Say(20, "Desidera immettere un nuovo solido od usarne");
     Say(40, "uno già esistente ? (N/E) ");
-    solidChoice = AnswerKey();
+    solidChoice = ReadOneKey();
     // The answer is confirmed with Enter; what is typed up to it is dropped unseen.
-    while (ReadKey() != kKeyEnter) {
+    while (ReadKeyPress().code != kKeyEnter) {
     }
     if (solidChoice == 'N') {
       solidStored = false;
@@ -97,7 +97,7 @@ void SelectParameters(double& screenDistance, double& observerHeight, std::strin
     do {
       Say(60, "Moto corrente : " + UpperCase(motionName) + " .", LIGHTGREEN);
       Say(80, "Vuole Modificare, Confermare o Visualizzare? (M/C/V)");
-      key = AnswerKey();
+      key = ReadOneKey();
       if (key == 'V') {
         const ArchiveResult shown = MotionPreview(motionName, motionName);
         if (shown.ok) {
@@ -118,7 +118,7 @@ void SelectParameters(double& screenDistance, double& observerHeight, std::strin
   if (motionName == "#" || key == 'M') {
     Say(60, "Desidera immettere una nuova funzione od usarne");
     Say(80, "una già esistente ? (N/E) ");
-    motionChoice = AnswerKey();
+    motionChoice = ReadOneKey();
     if (motionChoice == 'N') {
       motionStored = false;
     } else {
@@ -128,7 +128,7 @@ void SelectParameters(double& screenDistance, double& observerHeight, std::strin
   }
 
   Say(100, "Prospettiva, Assonometria o Pianta ? (P/A/L) ");
-  viewMode = AnswerKey();
+  viewMode = ReadOneKey();
   if (viewMode != 'P' && viewMode != 'A' && viewMode != 'L') viewMode = 'A';
 
   if (viewMode == 'P') {

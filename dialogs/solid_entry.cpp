@@ -6,6 +6,7 @@
 #include "platform/compiler.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "ui/help.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ void EnterEdges(Solid& solid) {
     EnterLinks(*vertex, solid, count);
     WriteLn();
     WriteLn("Fine lavoro ?(S/N)");
-    const char answer = dialogs_detail::AnswerKey();
+    const char answer = ReadOneKey();
     ++k;
     ClrScr();
     if (answer == 'S') return;

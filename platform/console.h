@@ -43,6 +43,16 @@ bool KeyPressed();
 // Wait for a key and return it; an extended key gives 0 and then its scan code.
 char ReadKey();
 
+// One key press taken whole: a character key, or an extended key with its scan code.
+struct KeyPress {
+  char code = 0;     // the character; 0 for an extended key
+  uint8_t scan = 0;  // the scan code of an extended key; 0 for a character key
+  bool Extended() const { return code == 0; }
+};
+// Wait for a key press and take all of it: the 0 of an extended key and its scan code together,
+// so that the scan code is never left over for the next read as a key of its own.
+KeyPress ReadKeyPress();
+
 // ---- speaker and clock -----------------------------------------------------
 
 // Start a tone of the given frequency.

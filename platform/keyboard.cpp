@@ -24,6 +24,13 @@ char ReadKey() {
   return static_cast<char>(code);
 }
 
+KeyPress ReadKeyPress() {
+  KeyPress press;
+  press.code = ReadKey();
+  if (press.code == 0) press.scan = static_cast<uint8_t>(ReadKey());
+  return press;
+}
+
 uint8_t AltScanCode(char letterOrDigit) {
   // Scan codes of the PC keyboard rows, top to bottom.
   static constexpr char kRowQ[] = "qwertyuiop";  // 16..25

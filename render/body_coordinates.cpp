@@ -68,7 +68,9 @@ void ShowBodyCoordinates(const ViewSettings& view, Solid solid) {
                       Coordinate(v->position.z) + ")");
         KL_GCC_FALSE_RESTRICT_END
       }
-      ReadKey();
+      // Any key goes on; an arrow is taken whole, so that the animation does not get its
+      // scan code.
+      ReadKeyPress();
     }
   }
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);

@@ -34,7 +34,7 @@ void ShowMissingDocument(const std::string& fileName) {
   SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 4);
   ClearViewPort();
   OutTextXY(220, 90, "Non trovo \"" + fileName + "\"");
-  ReadKey();
+  ReadOneKey();
 }
 
 // One line of a built-in page: its baseline and colour.
@@ -55,7 +55,7 @@ bool ShowBuiltInPage(const std::vector<PageLine>& lines) {
     SetColor(line.color);
     OutTextXY(220, line.y, line.text);
   }
-  return ReadKey() == kKeyEsc;
+  return ReadOneKey() == kKeyEsc;
 }
 
 }  // namespace
@@ -65,6 +65,15 @@ char ReadNonZeroKey() {
   do key = ReadKey();
   while (key == 0);
   return key;
+}
+
+char ReadOneKey(std::initializer_list<uint8_t> scans) {
+  const KeyPress press = ReadKeyPress();
+  if (!press.Extended()) return UpKey(press.code);
+  for (uint8_t scan : scans) {
+    if (press.scan == scan) return static_cast<char>(scan);
+  }
+  return 0;
 }
 
 void FlushKeyboard() {
@@ -106,7 +115,7 @@ void ShowDocument(const std::string& fileName, const std::string& title) {
       // A read error later on ends the document where it failed.
       pending = file.ReadLine(next, kMaxDocumentLine);
     }
-    key = UpKey(ReadNonZeroKey());
+    key = ReadOneKey();
   }
   file.Close();
   RemoveOverlayLabel(label);
@@ -130,7 +139,7 @@ void ShowFixedFrameOrientation(char& key) {
   OutTextXY(170, 90, "fisso.");
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
   StatusLine(TRIPLEX_FONT, "Terna cartesiana", LIGHTMAGENTA, 3);
-  key = ReadKey();
+  key = ReadKeyPress().code;
 }
 
 void ShowLegend(char& key) {
@@ -165,7 +174,7 @@ void ShowLegend(char& key) {
     for (const auto& [y, line] : sample.texts) OutTextXY(10, y, line);
   }
 
-  key = ReadKey();
+  key = ReadKeyPress().code;
   ClearViewPort();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/heap.h"
 #include "platform/saved_settings.h"
 #include "ui/detail/settings.h"
+#include "ui/help.h"
 
 using namespace ui_detail;
 
@@ -325,7 +326,7 @@ char MessageBox(const std::string& text) {
     }
   }
 
-  const char key = UpKey(ReadKey());
+  const char key = ReadOneKey();
 
   CloseDialog(frame);
   return key;

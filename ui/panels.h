@@ -83,8 +83,9 @@ void StatusMessage(const std::string& text, int color);
 // line is split across lines, never cut off. Past maxLines lines the last one ends in "...".
 std::vector<std::string> WrapText(const std::string& text, std::size_t columns,
                                   std::size_t maxLines = SIZE_MAX);
-// The warning box with its text, the key pressed, upper-cased. A text wider than the box is
-// broken at blanks over more lines, the box growing downwards when they need the room.
+// The warning box with its text, the key pressed, upper-cased (0 for an extended key, taken
+// whole). A text wider than the box is broken at blanks over more lines, the box growing
+// downwards when they need the room.
 char MessageBox(const std::string& text);
 
 // Open a dialog box with its shadows and the free-memory label, remembering the caller's

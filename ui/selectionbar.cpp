@@ -5,6 +5,7 @@
 #include "platform/heap_image.h"
 #include "platform/saved_settings.h"
 #include "ui/detail/settings.h"
+#include "ui/help.h"
 
 using namespace ui_detail;
 
@@ -68,7 +69,9 @@ void SelectionBar(char& key, int x, int y, int width, int firstRow, int lastRow,
   int row = 1;
   bar.Toggle(row);
   do {
-    key = UpKey(ReadKey());
+    // Of the extended keys the arrows move the bar and F1 and Alt-X end the choice; the
+    // others mean nothing here.
+    key = ReadOneKey({kScanUp, kScanDown, kScanF1, kScanAltX});
     bar.Move(key, row, firstRow, lastRow);
   } while (key != kKeyEnter && key != kKeyEsc && key != kScanAltX && key != kScanF1);
   if (key == kKeyEnter) key = static_cast<char>('0' + row);
@@ -80,7 +83,7 @@ void TourSelectionBar(char& key, int x, int y, int width, int firstRow, int last
   int row = 1;
   bar.Toggle(row);
   while (true) {
-    key = UpKey(ReadKey());
+    key = ReadOneKey({kScanUp, kScanDown});
     bar.Move(key, row, firstRow, lastRow);
     if (key == kKeyEsc) break;
     const bool available = row >= 1 && row <= 10 && enabled[row - 1] != 0;

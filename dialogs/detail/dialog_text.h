@@ -1,8 +1,7 @@
-// What the dialogs share: questions centred on one x of the main window, answers read as
-// upper-case keys, and the beep of a refused answer.
+// What the dialogs share: questions centred on one x of the main window and the beep of a
+// refused answer.
 #pragma once
 
-#include <cctype>
 #include <string>
 
 #include "platform/console.h"
@@ -13,11 +12,6 @@ namespace dialogs_detail {
 
 // Dialog texts are centred on this x of the main window.
 inline constexpr int kCentreX = 220;
-
-// The next key, a-z in upper case.
-inline char AnswerKey() {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(ReadKey())));
-}
 
 // A line of text centred at y in the given colour; the colour goes back to white.
 inline void Say(int y, const std::string& utf8, int color = WHITE) {

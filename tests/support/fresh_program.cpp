@@ -9,12 +9,18 @@
 namespace kltest {
 
 void FreshProgram::SetUp() {
+  folder.Enter();
+  ASSERT_NO_FATAL_FAILURE(Restart());
+}
+
+void FreshProgram::Restart() {
+  ClearKeys();
+  fake = FakeIo{};
   InstallFakeBackend(fake);
   ResetConsoleForTests();
   ResetGraphicsForTests();
   SetHeapBudget(kDefaultHeapBudget);
   TheSession() = Session{};
-  folder.Enter();
   if (graphics_ == Graphics::kStarted) {
     ASSERT_NO_FATAL_FAILURE(StartBuiltInGraphics());
   }

@@ -25,6 +25,10 @@ class FreshProgram : public ::testing::Test {
 
   // Start the graphics screen in the program's mode from the built-in driver and fonts.
   static void StartBuiltInGraphics();
+  // The program fresh again within the same test, as SetUp left it: a new fake backend record
+  // and script, keyboard, console, screen, heap budget and session; the folder and its files
+  // stay.
+  void Restart();
   // At the next wait for a key: remember page 0 as it is shown, then queue the keys.
   void ShotThenType(Page& shot, const std::string& keys);
 

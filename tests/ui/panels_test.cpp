@@ -245,7 +245,9 @@ TEST_F(PanelsTest, MessageBoxReturnsTheKeyUpperCasedAndRestoresTheScreen) {
       {"s", {'s'}, 'S', 0},
       {"N", {'N'}, 'N', 0},
       {"accented letters stay", {0x85}, static_cast<char>(0x85), 0},
-      {"extended key", {0, kScanUp}, 0, 1},
+      // Taken whole: its scan code must not answer the next question.
+      {"extended key", {0, kScanUp}, 0, 0},
+      {"extended key whose scan code is a letter", {0, kScanDel}, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -260,9 +262,6 @@ TEST_F(PanelsTest, MessageBoxReturnsTheKeyUpperCasedAndRestoresTheScreen) {
     for (uint8_t k : c.keys) PushKey(k);
     EXPECT_EQ(MessageBox("Scala assurda"), c.expected);
     EXPECT_EQ(KeysWaiting(), c.keysLeft);
-    if (c.keysLeft == 1) {
-      EXPECT_EQ(ReadKey(), kScanUp);
-    }
     EXPECT_EQ(FirstDifference(before, Snapshot(0)), "");
     EXPECT_EQ(HeapInUse(), heapInUseAtStart);
     EXPECT_EQ(CurrentDrawingSettings(), settings);
