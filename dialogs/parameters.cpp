@@ -15,6 +15,12 @@ using namespace dialogs_detail;
 
 namespace {
 
+// A file name in capitals as Say takes its texts: the name is code page 437 already, and
+// converting it as UTF-8 would turn an accented letter into "?".
+std::string ShownName(const std::string& name) {
+  return Cp437ToUtf8(UpperCase(name));
+}
+
 void DataEntryStrip() {
   StatusLine(1, "Immissione dati", LIGHTCYAN, 3);
 }
@@ -53,7 +59,7 @@ void SelectParameters(double& screenDistance, double& observerHeight, std::strin
   char key = 0;
   if (solidName != "#") {
     do {
-      Say(20, "Solido corrente : " + UpperCase(solidName) + " .", LIGHTGREEN);
+      Say(20, "Solido corrente : " + ShownName(solidName) + " .", LIGHTGREEN);
       Say(40, "Vuole Modificare, Confermare o Visualizzare ? (M/C/V) ");
       key = ReadOneKey();
       if (key == 'V') {
@@ -67,7 +73,7 @@ void SelectParameters(double& screenDistance, double& observerHeight, std::strin
         } else {
           ClearViewPort();
           Say(80, "Centro.fct non è presente, non posso visualizzare");
-          Say(100, "il solido " + UpperCase(solidName));
+          Say(100, "il solido " + ShownName(solidName));
         }
         EndOfPreview();
       } else if (key == 'M') {
@@ -95,7 +101,7 @@ void SelectParameters(double& screenDistance, double& observerHeight, std::strin
   key = 0;
   if (motionName != "#") {
     do {
-      Say(60, "Moto corrente : " + UpperCase(motionName) + " .", LIGHTGREEN);
+      Say(60, "Moto corrente : " + ShownName(motionName) + " .", LIGHTGREEN);
       Say(80, "Vuole Modificare, Confermare o Visualizzare? (M/C/V)");
       key = ReadOneKey();
       if (key == 'V') {

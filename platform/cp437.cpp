@@ -166,3 +166,35 @@ std::string Utf8ToCp437(const std::string& utf8) {
 std::string Utf8ToCp437Keys(const std::string& utf8) {
   return ConvertUtf8(utf8, true);
 }
+
+std::string FileNameToDisk(const std::string& cp437) {
+  std::string out;
+  for (char c : cp437) {
+    const auto code = static_cast<uint8_t>(c);
+    if (code < 0x80) {
+      out += c;
+    } else {
+      AppendUtf8(out, kCp437[code]);
+    }
+  }
+  return out;
+}
+
+std::string FileNameFromDisk(const std::string& diskName) {
+  static const std::string kReplacement = "\xEF\xBF\xBD";
+  std::string out;
+  size_t i = 0;
+  while (i < diskName.size()) {
+    const size_t start = i;
+    const char32_t cp = DecodeUtf8(diskName, i);
+    // A byte that starts no UTF-8 sequence: the name was written in code page 437.
+    if (cp == 0xFFFD && diskName.compare(start, i - start, kReplacement) != 0) return diskName;
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    const int code = UnicodeToCp437(cp);
+    out += code >= 0x80 ? static_cast<char>(code) : '?';
+  }
+  return out;
+}

@@ -11,5 +11,12 @@ std::string Cp437ToUtf8(const std::string& cp437);
 std::string Utf8ToCp437(const std::string& utf8);
 // Typed UTF-8 as code page 437 key codes; characters it lacks are dropped.
 std::string Utf8ToCp437Keys(const std::string& utf8);
+// A file name of the program (code page 437) as the name it has on disk, in UTF-8; ASCII
+// stays as it is.
+std::string FileNameToDisk(const std::string& cp437);
+// A name found on disk as the program shows and types it, in code page 437: a UTF-8 name
+// converted ("?" for a character the code page lacks), any other name taken as code page 437
+// bytes already.
+std::string FileNameFromDisk(const std::string& diskName);
 // The Unicode code point of a code page 437 byte.
 char32_t Cp437ToUnicode(uint8_t code);

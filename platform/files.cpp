@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -196,19 +197,27 @@ std::string ResolvePath(const std::string& dosName) {
     start = end + 1;
     if (part.empty()) continue;
     std::string exact = Join(resolved, part);
-    if (!lost && part != "." && part != ".." && !PathExists(exact)) {
-      std::string wanted = Lower(part);
-      std::string found;
-      for (const std::string& entry : DirectoryNames(resolved)) {
-        if (Lower(entry) == wanted) {
-          found = entry;
-          break;
-        }
-      }
-      if (found.empty()) {
-        lost = true;
+    if (part != "." && part != ".." && (lost || !PathExists(exact))) {
+      // The program's names are code page 437 and the disk's UTF-8: a typed "citt\x85" is
+      // the file "città", and a new file gets its name in UTF-8 too.
+      const std::string onDisk = Join(resolved, FileNameToDisk(part));
+      if (lost || PathExists(onDisk)) {
+        exact = onDisk;
       } else {
-        exact = Join(resolved, found);
+        const std::string wanted = Lower(part);
+        std::string found;
+        for (const std::string& entry : DirectoryNames(resolved)) {
+          if (Lower(FileNameFromDisk(entry)) == wanted) {
+            found = entry;
+            break;
+          }
+        }
+        if (found.empty()) {
+          lost = true;
+          exact = onDisk;
+        } else {
+          exact = Join(resolved, found);
+        }
       }
     }
     resolved = exact;
@@ -480,7 +489,7 @@ int TakeNext(SearchRec& rec) {
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) continue;  // gone since the search started
     size_t slash = path.rfind('/');
-    rec.name = slash == std::string::npos ? path : path.substr(slash + 1);
+    rec.name = FileNameFromDisk(slash == std::string::npos ? path : path.substr(slash + 1));
     rec.attr = S_ISDIR(info.st_mode) ? kDirectoryAttr : kArchiveAttr;
     rec.size = S_ISDIR(info.st_mode) ? 0 : static_cast<long>(info.st_size);
     return 0;
@@ -501,10 +510,11 @@ int FindFirst(const std::string& pattern, uint8_t attributes, SearchRec& rec) {
   if (!dirPart.empty()) dir = ResolvePath(dirPart);
   std::vector<std::string> names = DirectoryNames(dir);
   // Alphabetical without regard to case, as the names would list on DOS.
-  std::stable_sort(names.begin(), names.end(),
-                   [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return Lower(FileNameFromDisk(a)) < Lower(FileNameFromDisk(b));
+  });
   for (const std::string& entry : names) {
-    if (!WildcardMatch(namePart, entry)) continue;
+    if (!WildcardMatch(namePart, FileNameFromDisk(entry))) continue;
     std::string path = Join(dir, entry);
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) continue;

@@ -11,8 +11,9 @@
 
 // The path on this machine that a DOS-style name refers to: "\" becomes "/", and
 // each component is matched without regard to case against what exists (an exact
-// match first, then the first in alphabetical order). A component that matches nothing is kept as
-// typed, so a name for a file to be created resolves too. Relative names are taken from the current
+// match first, then its UTF-8 form, then the first in alphabetical order whose name in code
+// page 437 is the same). A component that matches nothing is kept as typed, in UTF-8, so a
+// name for a file to be created resolves too. Relative names are taken from the current
 // working directory.
 std::string ResolvePath(const std::string& dosName);
 
@@ -102,7 +103,7 @@ class FileLock {
 
 // One entry found by FindFirst/FindNext.
 struct SearchRec {
-  std::string name;  // the name as stored on disk
+  std::string name;  // the name in code page 437 (converted from the disk's UTF-8)
   uint8_t attr = 32;
   long size = 0;
   // Internal state of the search.
@@ -114,8 +115,9 @@ constexpr uint8_t kArchiveAttr = 32;
 constexpr uint8_t kDirectoryAttr = 16;
 
 // Start a search of the directory part of pattern for names matching its DOS wildcard
-// (* and ?, case-insensitive; "*.*" matches every name). Returns the DOS error: 0 found,
-// 18 no more files. Entries come in a stable (alphabetical) order.
+// (* and ?, case-insensitive; "*.*" matches every name), the names taken in code page 437.
+// Returns the DOS error: 0 found, 18 no more files. Entries come in a stable (alphabetical)
+// order.
 int FindFirst(const std::string& pattern, uint8_t attributes, SearchRec& rec);
 // The next match; 0 found, 18 no more files.
 int FindNext(SearchRec& rec);

@@ -248,4 +248,43 @@ TEST_F(FilesTest, FailuresGiveIoResults) {
   EXPECT_FALSE(ReadWholeFile("asta.dwg", 0).has_value()) << "larger than allowed";
 }
 
+// The program's names are code page 437 ("citt\x85" is "città") and the disk's are UTF-8: a
+// typed name finds the file whatever the case of its ASCII letters, a new file gets its UTF-8
+// name, and a listing gives the names back in code page 437, also those of files written
+// before with the code page's bytes as their name.
+TEST_F(FilesTest, AccentedNamesAreUtf8OnDiskAndCodePage437InTheProgram) {
+  folder.Write("citt\xC3\xA0.fct", "x");          // città.fct
+  folder.Write("perch\x82.dwg", "x");             // a code page 437 name of an older program
+  folder.Write("\xE6\x97\xA5.dwg", "x");          // 日.dwg: no such letter in the code page
+  folder.Write("Archivi/caff\xC3\xA8.dwg", "x");  // caffè.dwg
+  const struct {
+    const char* dosName;
+    const char* resolved;
+    bool exists;
+  } cases[] = {
+      {"citt\x85.fct", "citt\xC3\xA0.fct", true},
+      {"CITT\x85.FCT", "citt\xC3\xA0.fct", true},
+      {"perch\x82.dwg", "perch\x82.dwg", true},
+      {"PERCH\x82.DWG", "perch\x82.dwg", true},
+      {"?.dwg", "\xE6\x97\xA5.dwg", true},
+      {"archivi\\caff\x8A.dwg", "Archivi/caff\xC3\xA8.dwg", true},
+      {"nuov\x95.dwg", "nuov\xC3\xB2.dwg", false},               // to be created: its UTF-8 name
+      {"citt\x85\\nuovo.dwg", "citt\xC3\xA0/nuovo.dwg", false},  // a folder that is not there
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ResolvePath(c.dosName), c.resolved) << c.dosName;
+    EXPECT_EQ(FileFound(c.dosName), c.exists) << c.dosName;
+  }
+  EXPECT_EQ(Find("*.fct"), (std::vector<std::string>{"barra.fct", "Centro.FCT", "citt\x85.fct"}));
+  EXPECT_EQ(Find("*.dwg"),
+            (std::vector<std::string>{"?.dwg", "asta.dwg", "CASA.DWG", "perch\x82.dwg"}));
+  EXPECT_EQ(Find("ARCHIVI\\caff?.dwg"), (std::vector<std::string>{"caff\x8A.dwg"}));
+  EXPECT_EQ(Find("citt\x85.*"), (std::vector<std::string>{"citt\x85.fct"}));
+  TextFile file;
+  ASSERT_TRUE(file.OpenRead("citt\x85.fct"));
+  std::string line;
+  EXPECT_TRUE(file.ReadLine(line));
+  EXPECT_EQ(line, "x");
+}
+
 }  // namespace
