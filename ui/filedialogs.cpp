@@ -1,5 +1,7 @@
 #include "ui/filedialogs.h"
 
+#include <algorithm>
+
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -20,9 +22,41 @@ constexpr unsigned kFileBeepMs = 40;
 // The listing offered after a miss covers most of the screen.
 constexpr int kListX1 = 55, kListY1 = 50, kListX2 = 575, kListY2 = 220;
 
-// Names on a listing page: 10 rows of 4 names.
+// Names on a listing page: 10 rows of 4 names, 130 pixels apart from x = 10 of the box.
 constexpr int kListRows = 10;
 constexpr int kListColumns = 4;
+constexpr int kListLeft = 10;
+constexpr int kListPitch = 130;
+// Width of a character of the 8x8 font.
+constexpr int kCharWidth = 8;
+
+// The most characters of a name that keep a blank before the next column and, in the last
+// column, stay inside a box whose inside is innerWidth pixels wide.
+int ListedNameLength(int innerWidth) {
+  const int lastColumn = kListLeft + kListPitch * (kListColumns - 1);
+  return std::min(kListPitch / kCharWidth - 1, (innerWidth - lastColumn) / kCharWidth);
+}
+
+// A name as long as a column allows. A longer one loses the middle of its stem, marked by a
+// "~", and keeps the start and the end of it with the extension, where names of a series
+// differ ("esercizio_lungo_07.dwg" becomes "eserc~o_07.dwg").
+std::string ListedName(const std::string& name, int length) {
+  const auto room = static_cast<std::size_t>(length);
+  if (name.size() <= room) return name;
+  std::size_t point = name.rfind('.');
+  // Without an extension that leaves room for a stem, the whole name is the stem.
+  if (point == std::string::npos || point == 0 || name.size() - point + 3 > room) {
+    point = name.size();
+  }
+  const std::size_t kept = room - 1 - (name.size() - point);
+  const std::size_t head = (kept + 1) / 2;
+  return name.substr(0, head) + "~" + name.substr(point - (kept - head));
+}
+
+// Whether a typed name names nothing: a file called only by its extension would be hidden.
+bool NoName(const std::string& typed) {
+  return typed.find_first_not_of(' ') == std::string::npos;
+}
 
 }  // namespace
 
@@ -52,6 +86,7 @@ void FileList(const std::string& mask, int x1, int y1, int x2, int y2) {
 
   // The path is taken as typed: without a final "\" its last part is a name prefix.
   const std::string pattern = path + mask;
+  const int length = ListedNameLength(x2 - x1 - 3);
   SearchRec rec;
   bool ended = FindFirst(pattern, kArchiveAttr, rec) != 0;
   do {
@@ -70,7 +105,7 @@ void FileList(const std::string& mask, int x1, int y1, int x2, int y2) {
         ReadNonZeroKey();
         ClearViewPort();
       } else {
-        OutTextXY(10 + 130 * column, 15 + 14 * row, rec.name);
+        OutTextXY(kListLeft + kListPitch * column, 15 + 14 * row, ListedName(rec.name, length));
         ++column;
         ended = FindNext(rec) != 0;
       }
@@ -111,7 +146,13 @@ void InputNewFile(const std::string& prompt, const std::string& title, const std
   while (true) {
     CornerMark(579, 121, fillColor, frameColor);
     ClearArea(320, 182, 532, 195);
-    name = EditBoxField() + ext;
+    const std::string typed = EditBoxField();
+    if (NoName(typed)) {
+      // Nothing is saved under no name: the field is asked again.
+      Beep(kFileBeepHz, kFileBeepMs);
+      continue;
+    }
+    name = typed + ext;
     if (!FileFound(name)) break;
     Beep(kFileBeepHz, kFileBeepMs);
     if (MessageBox(UpperCase(name) + " gi\x85 presente,sovrascrivo ?(S/N) ") == 'S') break;

@@ -68,6 +68,18 @@ TEST_F(SaveDialogTest, OnlyTheTypedMotionIsOfferedAndSavedUnderItsCapitalName) {
   EXPECT_TRUE(fake.beeps.empty());
 }
 
+TEST_F(SaveDialogTest, AnEmptyNameSavesNothingAndTheNameIsAskedAgain) {
+  s.motionChoice = 'N';
+  s.solidChoice = 'E';
+  fake.OnWait([] { Type("s"); });
+  fake.OnWait([] { Type("\r"); });
+  fake.OnWait([] { Type("prova\r"); });
+  SaveDialog(s, false);
+  EXPECT_FALSE(fs::exists(folder / ".fct")) << "no hidden file of no name";
+  EXPECT_EQ(s.motionName, "prova.fct");
+  EXPECT_TRUE(fs::exists(folder / "prova.fct"));
+}
+
 TEST_F(SaveDialogTest, DecliningTheMotionStillOffersTheShiftedSolidInFileCoordinates) {
   s.motionChoice = 'N';
   s.solidChoice = 'N';

@@ -1,6 +1,8 @@
 #include "ui/filedialogs.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/heap.h"
 #include "support/fresh_program.h"
@@ -208,6 +210,38 @@ TEST_F(FileListTest, PathWithoutFinalSeparatorIsANamePrefix) {
   EXPECT_EQ(CountColour(pages[0], ListCell(1, 1), LIGHTCYAN), 0);
 }
 
+// Names longer than the sixteen characters between two columns are shortened in the middle
+// with a mark, so that every cell shows its own name alone and the last column stays in the
+// box; a name that fits is shown whole.
+TEST_F(FileListTest, LongNamesAreShortenedWithAMarkAndNeverOverprint) {
+  const struct {
+    const char* name;
+    const char* shown;
+  } names[] = {
+      {"esercizio_lungo_01.dwg", "eserc~o_01.dwg"},  // 22 characters
+      {"esercizio_lungo_02.dwg", "eserc~o_02.dwg"},
+      {"nomedavverolungo.dwg", "nomed~ungo.dwg"},  // 20
+      {"nomedavverolungoo.dwg", "nomed~ngoo.dwg"},
+      {"okay.dwg", "okay.dwg"},
+      {"quattordici.dwg", "quatt~dici.dwg"},  // 15: one more than a column holds
+      {"tredicicar.dwg", "tredicicar.dwg"},   // 14: fits
+      {"x.estensionelunghissima.dwg", "x.est~sima.dwg"},
+      {"zz.lunghissimaestensione", "zz.lung~nsione"},
+  };
+  for (const auto& n : names) folder.Write(n.name, "x");
+  const std::vector<Page> pages = List("", "*.*");
+  ASSERT_EQ(pages.size(), 1u);
+  const TextLook cyan{DEFAULT_FONT, 1, LEFT_TEXT, BOTTOM_TEXT, LIGHTCYAN, BLACK};
+  for (int i = 0; i < static_cast<int>(std::size(names)); ++i) {
+    SCOPED_TRACE(names[i].name);
+    const int row = 1 + i / 4, column = i % 4;
+    const int x = 57 + 10 + 130 * column, y = 52 + 15 + 14 * row;
+    // The whole cell up to the next column, or to the box's inside edge after the last one.
+    const ScreenRect cell{x, y - 9, std::min(x + 129, 572), y + 1};
+    EXPECT_EQ(RegionShowsText(pages[0], cell, x, y, names[i].shown, cyan), "");
+  }
+}
+
 TEST_F(FileDialogTest, NewFileAsksBeforeOverwriting) {
   folder.Write("moto.fct", "x");
   const struct {
@@ -236,6 +270,19 @@ TEST_F(FileDialogTest, NewFileAsksBeforeOverwriting) {
     EXPECT_EQ(FirstDifference(before, Snapshot(0)), "");
     EXPECT_EQ(HeapInUse(), heapInUseAtStart);
   }
+}
+
+// A file called only by its extension would be hidden, and offered again as ".FCT": no
+// name is refused with the file beep and the field is asked again.
+TEST_F(FileDialogTest, NewFileWithoutANameIsAskedAgain) {
+  fake.OnWait([] { Type("\r"); });
+  fake.OnWait([] { Type("   \r"); });
+  fake.OnWait([] { Type("nuovo\r"); });
+  std::string name = "old.fct";
+  InputNewFile("Immetti nome funzione :", "Input File", ".fct", name, WHITE, MAGENTA);
+  EXPECT_EQ(name, "nuovo.fct");
+  EXPECT_EQ(fake.beeps, (std::vector<ToneHeard>{kFileBeep, kFileBeep}));
+  EXPECT_TRUE(fake.script.empty());
 }
 
 TEST_F(FileDialogTest, OverwriteQuestionNamesTheFileInCapitals) {
