@@ -109,7 +109,7 @@ void PageThrough(NameList list, const Preview& preview) {
 void BrowseSolids(int16_t& nextVertexId) {
   ClearViewPort();
   ShowFreeMemory();
-  TitleLabel(320, 25, 2, 4, " Visione Solidi ", 14, 1);
+  WindowTitle(" Visione Solidi ");
   const SavedColour colour;
   SetColor(LIGHTGREEN);
   SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 4);
@@ -139,7 +139,7 @@ void BrowseSolids(int16_t& nextVertexId) {
 void BrowseMotions() {
   ClearViewPort();
   ShowFreeMemory();
-  TitleLabel(320, 25, 2, 4, "Visione Funzioni", 14, 1);
+  WindowTitle("Visione Funzioni");
   const SavedColour colour;
   SetColor(LIGHTGREEN);
   SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 4);

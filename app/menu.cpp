@@ -20,7 +20,7 @@ namespace {
 
 void DrawMenu() {
   ClearViewPort();
-  TitleLabel(320, 25, 2, 4, Utf8ToCp437("Menù  Principale"), 14, 1);
+  WindowTitle(Utf8ToCp437("Menù  Principale"));
   ShowFreeMemory();
 }
 

@@ -7,13 +7,6 @@
 #include "ui/help.h"
 #include "ui/panels.h"
 
-namespace {
-
-// The background of the frame: top row first, leftmost pixel in the high bit.
-constexpr FillPatternType kFramePattern = {0x00, 0x7F, 0x3C, 0x18, 0x25, 0x33, 0x04, 0x01};
-
-}  // namespace
-
 void StartGraphics(bool& failed, const std::string& directory) {
   int driver = DETECT;
   int mode = 0;
@@ -73,7 +66,7 @@ void SessionFrame() {
   SetColor(LIGHTRED);
   Rectangle(1, 1, maxX - 1, maxY - 1);
   Rectangle(3, 3, maxX - 3, maxY - 3);
-  SetFillPattern(kFramePattern, LIGHTMAGENTA);
+  SetFillPattern(kFramePattern, kFramePatternColor);
   Bar(4, 4, maxX - 4, maxY - 4);
   Rectangle(100, 50, 540, 230);
   Rectangle(80, 280, 560, 330);

@@ -56,7 +56,7 @@ void TourMenu(char& tourCase) {
 
   ClearViewPort();
   ShowFreeMemory();
-  TitleLabel(320, 25, 2, 4, "Casi Particolari", 14, 1);
+  WindowTitle("Casi Particolari");
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
 

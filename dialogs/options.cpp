@@ -19,7 +19,7 @@ void ReferenceSystemDialog(Vec3& bodyOrigin, char& fixedHeightChosen, double& se
   ShowFreeMemory();
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   SetColor(WHITE);
-  TitleLabel(320, 25, 2, 4, " Sist.  di  rif. ", 14, 1);
+  WindowTitle(" Sist.  di  rif. ");
   StatusLine(1, "Modifica delle condizioni di default", 14, 3);
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
@@ -32,7 +32,7 @@ void ReferenceSystemDialog(Vec3& bodyOrigin, char& fixedHeightChosen, double& se
   if (ReadOneKey() == 'S') InputPoint3D("Nuova origine :", bodyOrigin, 5, 15);
   sectionHeight = bodyOrigin.z;
 
-  TitleLabel(320, 25, 2, 4, "Quota del piano ", 14, 1);
+  WindowTitle("Quota del piano ");
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
   Say(120, "Si desidera cambiare la quota di intercettazione del-");
@@ -59,7 +59,7 @@ void OptionsDialog(char fixedHeightChosen, const Motion& motionIn, char& polhode
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
 
   if (plane) {
-    TitleLabel(320, 25, 2, 4, "    Polari      ", 14, 1);
+    WindowTitle("    Polari      ");
     SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
     SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
     Say(60, "Il moto è piano, sono definite sia la");
@@ -81,7 +81,7 @@ void OptionsDialog(char fixedHeightChosen, const Motion& motionIn, char& polhode
   if (fixedHeightChosen == 'S' || plane || IsNullLaw(rates.laws[kLawZ])) {
     heightColours = 'N';
   } else {
-    TitleLabel(320, 25, 2, 4, " Quote e colori ", 14, 1);
+    WindowTitle(" Quote e colori ");
     SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
     SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
     Say(20, "E' possibile rappresentare la curva intersezione");

@@ -48,7 +48,7 @@ void SelectParameters(double& screenDistance, double& observerHeight, std::strin
   FlushKeyboard();
   ClearViewPort();
   ShowFreeMemory();
-  TitleLabel(320, 25, 2, 4, " Sel. Parametri ", 14, 1);
+  WindowTitle(" Sel. Parametri ");
   StatusLine(1, "", 0, 3);
   DataEntryStrip();
   ClearViewPort();

@@ -252,7 +252,7 @@ void HelpMenu() {
     SelectionBar(key, 8, 23, 358, 1, 6, 7, RED);
   }
 
-  if (key != kKeyEsc) TitleLabel(320, 25, SMALL_FONT, 4, "      Help      ", YELLOW, BLUE);
+  if (key != kKeyEsc) WindowTitle("      Help      ");
 
   switch (key) {
     case '1':

@@ -142,6 +142,23 @@ void TitleLabel(int x, int y, int font, int size, const std::string& text, int t
   OutTextXY(x, y, text);
 }
 
+void WindowTitle(const std::string& text) {
+  {
+    const SavedFill fill;
+    const SavedViewPort viewport;
+    const SavedTextSettings textSettings;
+    FullScreenViewport();
+    SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
+    // The label's rectangle, red frame included, as TitleLabel draws it.
+    const int halfHeight = (TextHeight(text) + 2) / 2;
+    assert((TextWidth(text) + 4) / 2 + 1 <= kWindowTitleHalfWidth && "a title wider than the band");
+    SetFillPattern(kFramePattern, kFramePatternColor);
+    Bar(kWindowTitleX - kWindowTitleHalfWidth, kWindowTitleY - halfHeight - 1,
+        kWindowTitleX + kWindowTitleHalfWidth, kWindowTitleY + halfHeight + 2);
+  }
+  TitleLabel(kWindowTitleX, kWindowTitleY, SMALL_FONT, 4, text, YELLOW, BLUE);
+}
+
 HeapImage OverlayLabel(int x, int y, const std::string& text) {
   const SavedTextSettings textSettings;
   const SavedViewPort viewport;

@@ -62,6 +62,18 @@ void CornerMark(int x, int y, int lineColor, int fillColor);
 // A text centred at (x, y) on a bar sized to it, framed in red.
 void TitleLabel(int x, int y, int font, int size, const std::string& text, int textColor,
                 int fillColor);
+// The background of the screen frame, in light magenta on black: top row first, leftmost
+// pixel in the high bit.
+constexpr FillPatternType kFramePattern = {0x00, 0x7F, 0x3C, 0x18, 0x25, 0x33, 0x04, 0x01};
+constexpr int kFramePatternColor = LIGHTMAGENTA;
+// Where window titles stand on the frame: centred at (320, 25).
+constexpr int kWindowTitleX = 320;
+constexpr int kWindowTitleY = 25;
+// Half the width of the band of the frame that every window title fits in.
+constexpr int kWindowTitleHalfWidth = 60;
+// A window title in the standard label style. The band of the frame where titles stand is
+// given its background first, so that nothing of a wider title before it is left.
+void WindowTitle(const std::string& text);
 // A label in the standard style (Small 4, yellow on blue); the screen it covers is returned.
 [[nodiscard]] HeapImage OverlayLabel(int x, int y, const std::string& text);
 // Put the screen under an overlay label back and free it (nothing when empty).

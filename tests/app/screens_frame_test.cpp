@@ -185,4 +185,33 @@ TEST_F(ScreensTest, ClosingPageWaitsForAKeyThenClearsTheScreen) {
   EXPECT_EQ(viewport.x2, 639);
 }
 
+// The window titles of the program: each screen draws its own over the frame, where the one
+// of the screen before may still stand.
+const char* const kWindowTitles[] = {
+    "Men\x97  Principale", "Casi Particolari",  " Visione Solidi ", "Visione Funzioni",
+    " Sel. Parametri ",    " Sist.  di  rif. ", "Quota del piano ", "    Polari      ",
+    " Quote e colori ",    "      Help      ",
+};
+
+// On the frame a title looks as the label alone would; drawn over any other title it leaves
+// only its own pixels, whichever is the wider.
+TEST_F(ScreensTest, ATitleOverAnyOtherLeavesOnlyItsOwnPixels) {
+  for (const char* title : kWindowTitles) {
+    SCOPED_TRACE(title);
+    SessionFrame();
+    TitleLabel(320, 25, SMALL_FONT, 4, title, YELLOW, BLUE);
+    const Page alone = Snapshot(0);
+    SessionFrame();
+    WindowTitle(title);
+    ASSERT_EQ(FirstDifference(alone, Snapshot(0)), "") << "the first title on the frame";
+    for (const char* before : kWindowTitles) {
+      SCOPED_TRACE(std::string("drawn over ") + before);
+      SessionFrame();
+      WindowTitle(before);
+      WindowTitle(title);
+      ASSERT_EQ(FirstDifference(alone, Snapshot(0)), "");
+    }
+  }
+}
+
 }  // namespace
