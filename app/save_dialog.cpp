@@ -34,6 +34,10 @@ bool WriteWithRetry(const std::string& fileName, WriteFn write) {
   }
 }
 
+// How long the dialog's last messages stay readable before the caller's next screen clears
+// them. Keys typed meanwhile wait for that screen.
+constexpr unsigned kMessagesHeldMs = 1500;
+
 bool SaysYes(char key) {
   return key == 'S' || key == kKeyEnter;
 }
@@ -57,6 +61,13 @@ void SaveDialog(Session& s, bool warn) {
                          "Attenzione :se non vengono salvati ora, i dati in mem. si perderanno");
   }
 
+  // The outcome of each offer, which the user must have a moment to read.
+  bool told = false;
+  auto tell = [&told](int y, const std::string& message, int color) {
+    Say(y, message, color);
+    told = true;
+  };
+
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   StatusLine(1, "Registrazione nuovi dati", 14, 3);
@@ -71,13 +82,13 @@ void SaveDialog(Session& s, bool warn) {
           WriteWithRetry(s.motionName, [&] { return WriteMotion(s.motionName, s.motion); });
       if (written) {
         s.motionStored = true;
-        Say(18, "Moto " + UpperCase(s.motionName) + " salvato con successo.", LIGHTGREEN);
+        tell(18, "Moto " + UpperCase(s.motionName) + " salvato con successo.", LIGHTGREEN);
       } else {
         s.motionName = oldMotionName;
-        if (warn) Say(18, "Moto cancellato dalla memoria", LIGHTGREEN);
+        if (warn) tell(18, "Moto cancellato dalla memoria", LIGHTGREEN);
       }
     } else if (warn) {
-      Say(18, "Moto cancellato dalla memoria", LIGHTGREEN);
+      tell(18, "Moto cancellato dalla memoria", LIGHTGREEN);
     }
   }
 
@@ -92,16 +103,17 @@ void SaveDialog(Session& s, bool warn) {
       });
       if (written) {
         s.solidStored = true;
-        Say(38, "Solido " + UpperCase(s.solidName) + " salvato con successo", LIGHTCYAN);
+        tell(38, "Solido " + UpperCase(s.solidName) + " salvato con successo", LIGHTCYAN);
       } else {
         s.solidName = oldSolidName;
-        if (warn) Say(38, "Solido cancellato dalla memoria", LIGHTCYAN);
+        if (warn) tell(38, "Solido cancellato dalla memoria", LIGHTCYAN);
       }
     } else if (warn) {
-      Say(38, "Solido cancellato dalla memoria", LIGHTCYAN);
+      tell(38, "Solido cancellato dalla memoria", LIGHTCYAN);
     }
   }
 
+  if (told) HoldScreen(kMessagesHeldMs);
   RemoveOverlayLabel(label);
 }
 

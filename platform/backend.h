@@ -28,6 +28,9 @@ class Backend {
   virtual uint64_t NowMs() = 0;
   // Let ms milliseconds pass.
   virtual void Delay(unsigned ms) = 0;
+  // Let ms milliseconds pass while the program holds a message on the screen and reads no
+  // input: a backend that plays scripted keys does not take that time for a wait for them.
+  virtual void Hold(unsigned ms) { Delay(ms); }
   // Start a square-wave tone (hz > 0) or stop it (hz == 0).
   virtual void Tone(unsigned hz) = 0;
   // A line written to the console, as UTF-8 without its line end.

@@ -61,6 +61,9 @@ void Sound(unsigned hz);
 void NoSound();
 // Wait ms milliseconds (real time in a window, program time headless).
 void Delay(unsigned ms);
+// Keep the screen as it is for ms milliseconds so that a message can be read; nothing is read
+// from the keyboard, and keys typed meanwhile wait for the program's next read.
+void HoldScreen(unsigned ms);
 // A beep: a tone of hz for ms milliseconds, then silence.
 void Beep(unsigned hz, unsigned ms);
 // Milliseconds since the program started, monotonic (program time headless).

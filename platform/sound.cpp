@@ -16,6 +16,12 @@ void Delay(unsigned ms) {
   backend.Delay(ms);
 }
 
+void HoldScreen(unsigned ms) {
+  Backend& backend = CurrentBackend();
+  backend.Present(CurrentScreenMode());
+  backend.Hold(ms);
+}
+
 void Beep(unsigned hz, unsigned ms) {
   Sound(hz);
   Delay(ms);

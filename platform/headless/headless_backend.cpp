@@ -52,7 +52,8 @@ class HeadlessBackend final : public Backend {
       // never reads the pointer must still get the steps after it.
       now_ += 1;
       if (KeysWaiting() > 0) return;
-      const uint64_t reacted = std::max(LastInputTakenMs(), pointerGivenMs_);
+      // A message held on the screen is part of that reaction: the gap counts from its end.
+      const uint64_t reacted = std::max({LastInputTakenMs(), pointerGivenMs_, heldUntil_});
       if (keysGiven_ > 0 && now_ - reacted < kScriptKeyPollGapMs) return;
     }
     RunScript(blocking);
@@ -60,6 +61,10 @@ class HeadlessBackend final : public Backend {
 
   uint64_t NowMs() override { return now_; }
   void Delay(unsigned ms) override { now_ += ms; }
+  void Hold(unsigned ms) override {
+    now_ += ms;
+    heldUntil_ = now_;
+  }
 
   void Tone(unsigned hz) override {
     if (toneHz_ != 0 && hz != toneHz_)
@@ -192,6 +197,7 @@ class HeadlessBackend final : public Backend {
   uint64_t pointerGivenMs_ = 0;
   bool waiting_ = false;
   uint64_t waitUntil_ = 0;
+  uint64_t heldUntil_ = 0;  // program time at which the last held message ended
   unsigned toneHz_ = 0;
   uint64_t toneStart_ = 0;
 };

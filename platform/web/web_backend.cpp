@@ -193,6 +193,17 @@ class WebBackend final : public Backend {
     }
   }
 
+  void Hold(unsigned ms) override {
+    if (!scripted_) {
+      Delay(ms);
+      return;
+    }
+    // The script's keys wait for the held message as they do in the headless run.
+    workSincePoll_ = true;
+    YieldWhenDue();
+    scripted_->Hold(ms);
+  }
+
   void Tone(unsigned hz) override {
     if (scripted_) {
       scripted_->Tone(hz);

@@ -68,6 +68,85 @@ TEST_F(SaveDialogTest, OnlyTheTypedMotionIsOfferedAndSavedUnderItsCapitalName) {
   EXPECT_TRUE(fake.beeps.empty());
 }
 
+// The dialog's last messages stay readable for a second and a half before the caller's next
+// screen clears them; a key typed meanwhile is not read, and waits for that screen.
+TEST_F(SaveDialogTest, ItsMessagesAreHeldForASecondAndAHalf) {
+  const struct {
+    const char* name;
+    char solidChoice, motionChoice;
+    bool warn;
+    std::vector<std::string> keys;  // typed at the dialog's waits
+    const char* message;            // the last message, at y = 38 for the solid, 18 else
+    bool solid;
+  } cases[] = {
+      {"the solid saved",
+       'N',
+       'E',
+       false,
+       {"s", "corpo\r"},
+       "Solido CORPO.DWG salvato con successo",
+       true},
+      {"only the motion saved",
+       'E',
+       'N',
+       false,
+       {"s", "moto\r"},
+       "Moto MOTO.FCT salvato con successo.",
+       false},
+      {"the motion saved, the solid not",
+       'N',
+       'N',
+       false,
+       {"s", "moto2\r", "n"},
+       "Moto MOTO2.FCT salvato con successo.",
+       false},
+      {"the motion declined before its loss",
+       'E',
+       'N',
+       true,
+       {"n"},
+       "Moto cancellato dalla memoria",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    fake.pollsPerStep = FakeIo::kPollLoop;
+    SetViewPort(101, 51, 539, 229, true);
+    s.solidChoice = c.solidChoice;
+    s.motionChoice = c.motionChoice;
+    s.solidStored = s.motionStored = false;
+    AddVertex(s.solid, {1, 2, 3}, s.nextVertexId);
+    for (const std::string& keys : c.keys) fake.OnWait([keys] { Type(keys); });
+    uint64_t lastRead = 0;
+    fake.onBlockingRead = [&] { lastRead = fake.now; };
+    // A key typed once every answer was given, while the last message shows.
+    bool typed = false;
+    fake.onDelay = [&] {
+      if (typed || !fake.script.empty() || KeysWaiting() > 0) return;
+      PushKey('x');
+      typed = true;
+    };
+    SaveDialog(s, c.warn);
+    EXPECT_GE(fake.now - lastRead, 1500u) << "held after the last answer";
+    EXPECT_EQ(KeysWaiting(), 1) << "the key typed meanwhile waits";
+    EXPECT_EQ(RegionShowsText(Snapshot(0), {102, c.solid ? 78 : 58, 538, c.solid ? 89 : 69}, 321,
+                              c.solid ? 89 : 69, c.message,
+                              CentredBottom(c.solid ? LIGHTCYAN : LIGHTGREEN)),
+              "");
+    FreeSolid(s.solid);
+  }
+}
+
+TEST_F(SaveDialogTest, DeclinedWithoutAWarningNothingIsSaidAndNothingHeld) {
+  s.motionChoice = 'N';
+  fake.OnWait([] { Type("n"); });
+  uint64_t lastRead = 0;
+  fake.onBlockingRead = [&] { lastRead = fake.now; };
+  SaveDialog(s, false);
+  EXPECT_LT(fake.now - lastRead, 100u);
+}
+
 TEST_F(SaveDialogTest, AnEmptyNameSavesNothingAndTheNameIsAskedAgain) {
   s.motionChoice = 'N';
   s.solidChoice = 'E';

@@ -100,6 +100,27 @@ TEST_F(HeadlessTest, PollsGetAKeyOnlyAfterTheProgramHadTimeToReact) {
   EXPECT_EQ(ReadKey(), 'c');
 }
 
+// A message held on the screen after a key is still the program reacting to it: the flush
+// of the next screen right after it must not eat the script's next key, while a plain delay
+// of the same length lets the next poll have it.
+TEST_F(HeadlessTest, AHeldMessageDoesNotHandTheNextKeyToTheFlushAfterIt) {
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held ? "held" : "delayed");
+    Install(Script("key a\nkey b\n"));
+    EXPECT_EQ(ReadKey(), 'a');
+    if (held) {
+      HoldScreen(1500);
+    } else {
+      Delay(1500);
+    }
+    // The one poll of a flush.
+    EXPECT_EQ(KeyPressed(), !held);
+    if (held) {
+      EXPECT_EQ(ReadKey(), 'b') << "the read that waits has it";
+    }
+  }
+}
+
 TEST_F(HeadlessTest, DelayAdvancesProgramTime) {
   Install(Script("key a\n"));
   uint64_t start = ClockMs();
