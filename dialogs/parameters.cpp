@@ -87,9 +87,12 @@ void SelectParameters(double& screenDistance, double& observerHeight, std::strin
     Say(20, "Desidera immettere un nuovo solido od usarne");
     Say(40, "uno già esistente ? (N/E) ");
     solidChoice = ReadOneKey();
-    // The answer is confirmed with Enter; what is typed up to it is dropped unseen.
+    // The answer is confirmed with Enter, which the strip asks for; what is typed up to it is
+    // dropped unseen.
+    StatusLine(1, "Premere Invio per continuare", YELLOW, 3);
     while (ReadKeyPress().code != kKeyEnter) {
     }
+    DataEntryStrip();
     if (solidChoice == 'N') {
       solidStored = false;
     } else {

@@ -102,6 +102,24 @@ TEST_F(ParametersTest, NewDataAndPerspectiveRefusesANonPositiveDistance) {
   EXPECT_EQ(KeysWaiting(), 0);
 }
 
+// The solid's N/E answer waits for Enter: the strip says so while it waits, and shows the
+// dialog's own line again once Enter came.
+TEST_F(ParametersTest, AfterTheSolidAnswerTheStripAsksForEnter) {
+  fake.OnWait([] { Type("n"); });
+  Page waiting{}, confirmed{};
+  ShotThenType(waiting, "\r");
+  ShotThenType(confirmed, "nl3\r");
+  Run();
+  EXPECT_EQ(s.solidChoice, 'N');
+  const Rect strip{82, 282, 558, 328};
+  EXPECT_EQ(RegionShowsText(waiting, strip, 321, 301, "Premere Invio per continuare",
+                            {TRIPLEX_FONT, 3, CENTER_TEXT, CENTER_TEXT, YELLOW, BLACK}),
+            "");
+  EXPECT_EQ(RegionShowsText(confirmed, strip, 321, 301, "Immissione dati",
+                            {TRIPLEX_FONT, 3, CENTER_TEXT, CENTER_TEXT, LIGHTCYAN, BLACK}),
+            "");
+}
+
 TEST_F(ParametersTest, AnyOtherSolidAnswerOpensTheFileDialogAndIsKept) {
   folder.Write("asta.dwg", "x");
   fake.OnWait([] { Type("x\rasta\rnl3\r"); });
