@@ -1,5 +1,6 @@
 #include "dialogs/solid_entry.h"
 
+#include <algorithm>
 #include <string>
 
 #include "dialogs/detail/dialog_text.h"
@@ -96,16 +97,27 @@ void ReadIntegerAt(int16_t& n) {
 void ListOtherVertices(Solid solid, const Vec3& point) {
   WriteLn("Lista vertici possibili:");
   TextColor(kWhite);
-  static const int kColumns[] = {1, 19, 37, 55};
+  // Each coordinate takes three characters and each entry a slot of 18 columns, four to a
+  // line; coordinates of more digits widen every entry alike, and the slots with them, so
+  // that no entry runs into the next.
+  int width = 3;
+  for (VertexNode* v = solid; v != nullptr; v = v->next) {
+    for (double c : {v->position.x, v->position.y, v->position.z}) {
+      width = std::max(width, static_cast<int>(FixedField(c, 0, 0).size()));
+    }
+  }
+  const int entry = 3 * width + 4;
+  const int slotWidth = std::max(18, entry + 2);
+  const int slots = std::max(1, std::min(4, kConsoleColumns / slotWidth));
   int slot = 0;
   for (VertexNode* v = solid; v != nullptr; v = v->next) {
     if (SamePoint(v->position, point)) continue;
-    if (slot == 4) {
+    if (slot == slots) {
       WriteLn();
       slot = 0;
     }
-    GotoXY(kColumns[slot], WhereY());
-    Write(RoundedPoint(v->position, 3));
+    GotoXY(1 + slotWidth * slot, WhereY());
+    Write(RoundedPoint(v->position, width));
     ++slot;
   }
   WriteLn();
@@ -152,17 +164,29 @@ void EnterSolid(Solid& solid, int16_t& nextVertexId) {
   ClrScr();
   solid = nullptr;
   Write(Utf8ToCp437("Di quanti vertici è formato il solido ? "));
-  // A body needs at least one vertex: the edge part starts from an existing vertex.
+  // A body needs at least one vertex: the edge part starts from an existing vertex. A count
+  // below that is refused with a line that says so, under the question, until a valid one.
+  static const std::string kTooFew = "Il solido deve avere almeno un vertice.";
   int16_t n = 0;
   const int column = WhereX();
   const int row = WhereY();
+  bool refused = false;
   for (;;) {
     ReadIntegerAt(n);
     if (n >= 1) break;
     Write("\a");
     GotoXY(column, row);
     Write(std::string(50, ' '));
+    GotoXY(1, row + 1);
+    Write(kTooFew);
     GotoXY(column, row);
+    refused = true;
+  }
+  if (refused) {
+    // The first vertex is asked on the line of the message.
+    GotoXY(1, row + 1);
+    Write(std::string(kTooFew.size(), ' '));
+    GotoXY(1, row + 1);
   }
   for (int i = 1; i <= n; ++i) {
     Write(Utf8ToCp437("Immettere vertice n°") + std::to_string(i) + " --->");

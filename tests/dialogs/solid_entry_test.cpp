@@ -161,6 +161,72 @@ TEST_F(SolidEntryTest, ListShowsOtherVerticesLastEnteredFirstFourToALine) {
   EXPECT_EQ(ConsoleCursorY(), 4);
 }
 
+// A count of no vertex is refused with a line that says why, which goes once a count is
+// accepted; the first vertex is then asked on that line.
+TEST_F(SolidEntryTest, AVertexCountBelowOneIsRefusedWithAMessage) {
+  const std::string question = "Di quanti vertici \x8A formato il solido ? ";
+  const std::string message = "Il solido deve avere almeno un vertice.";
+  for (const char* count : {"0", "-3"}) {
+    SCOPED_TRACE(count);
+    Restart();
+    TypeLine(count);
+    std::string refused, asked;
+    fake.OnWait([&] {
+      refused = ConsoleRow(2);
+      TypeLine("1");
+    });
+    fake.OnWait([&] {
+      asked = ConsoleRow(2);
+      TypeLine("0 0 0");
+      TypeLine("0 0 0");
+      TypeLine("0");
+      PushKey('s');
+    });
+    EnterSolid(solid, nextId);
+    EXPECT_EQ(refused, message);
+    EXPECT_EQ(asked,
+              "Immettere vertice n\xF8"
+              "1 --->");
+    EXPECT_EQ(fake.beeps.size(), 1u);
+    EXPECT_EQ(VertexCount(solid), 1);
+    FreeSolid(solid);
+  }
+}
+
+// Coordinates of more than three digits widen the entries and their slots alike: every
+// entry is whole and apart from the next, fewer to a line when they need it.
+TEST_F(SolidEntryTest, WideCoordinatesGetWiderSlotsAndNeverOverlap) {
+  const struct {
+    const char* name;
+    std::vector<Vec3> points;  // the first is the vertex whose edges are asked
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"four digits, still four to a line",
+       {{0, 0, 0}, {1000, 2, 3}, {-999, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}},
+       {"(   3,   3,   3)  (   2,   2,   2)  (   1,   1,   1)  (-999,   0,   0)",
+        "(1000,   2,   3)"}},
+      {"six digits, three to a line",
+       {{0, 0, 0}, {123456, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}},
+       {"(     3,     3,     3)  (     2,     2,     2)  (     1,     1,     1)",
+        "(123456,     0,     0)"}},
+      {"two entries wider than a line, one to a line",
+       {{0, 0, 0}, {1e20, 1, 2}, {5, 6, 7}},
+       {"(                    5,                    6,                    7)",
+        "(100000000000000000000,                    1,                    2)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    FreeSolid(solid);
+    for (const Vec3& p : c.points) AddVertex(solid, p, nextId);
+    ListOtherVertices(solid, c.points.front());
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      EXPECT_EQ(ConsoleRow(2 + static_cast<int>(i)).substr(0, c.rows[i].size()), c.rows[i])
+          << ConsoleText();
+    }
+  }
+}
+
 TEST_F(SolidEntryTest, PointReadAcrossLinesAndRetypedInPlace) {
   Write("P:");
   TypeLine("1");
