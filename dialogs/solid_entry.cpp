@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dialogs/detail/dialog_text.h"
+#include "model/numtext.h"
 #include "platform/compiler.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -20,11 +21,19 @@ std::string Padded(const std::string& text, std::size_t width) {
   return padded;
 }
 
+// A coordinate rounded to a whole number by the screen's one formatter (never "-0"),
+// right-aligned in width characters.
+std::string RoundedCoordinate(double value, int width) {
+  std::string text = WholeText(value);
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
 // "(x,y,z)" with each coordinate rounded to a whole number in width characters.
 std::string RoundedPoint(const Vec3& p, int width) {
   KL_GCC_FALSE_RESTRICT_BEGIN
-  return "(" + FixedField(p.x, width, 0) + "," + FixedField(p.y, width, 0) + "," +
-         FixedField(p.z, width, 0) + ")";
+  return "(" + RoundedCoordinate(p.x, width) + "," + RoundedCoordinate(p.y, width) + "," +
+         RoundedCoordinate(p.z, width) + ")";
   KL_GCC_FALSE_RESTRICT_END
 }
 
@@ -103,7 +112,7 @@ void ListOtherVertices(Solid solid, const Vec3& point) {
   int width = 3;
   for (VertexNode* v = solid; v != nullptr; v = v->next) {
     for (double c : {v->position.x, v->position.y, v->position.z}) {
-      width = std::max(width, static_cast<int>(FixedField(c, 0, 0).size()));
+      width = std::max(width, static_cast<int>(WholeText(c).size()));
     }
   }
   const int entry = 3 * width + 4;

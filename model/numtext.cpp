@@ -5,14 +5,12 @@
 #include <cstdio>
 
 std::string RealText(double x) {
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%3.1f", x);
-  return buffer;
+  return DecimalText(x, 1);
 }
 
-std::string DecimalText(double x, int decimals) {
+std::string DecimalText(double x, int decimals, double exponentFrom) {
   char buffer[64];
-  const char* format = std::fabs(x) >= 1e9 ? "%.*e" : "%.*f";
+  const char* format = std::fabs(x) >= exponentFrom ? "%.*e" : "%.*f";
   std::snprintf(buffer, sizeof buffer, format, decimals, x);
   std::string text = buffer;
   // "-0.000": the sign of a value too small to show says nothing.
@@ -20,14 +18,14 @@ std::string DecimalText(double x, int decimals) {
   return text;
 }
 
+std::string WholeText(double x) {
+  // An exponent without a decimal would say no more than its first digit.
+  return DecimalText(x, std::fabs(x) < kPlainDigitsLimit ? 0 : 1);
+}
+
 std::string CoefficientText(double x) {
-  if (std::isfinite(x) && x == std::trunc(x)) {
-    if (x == 0.0) return "0";  // no "-0" for a negative zero
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.0f", x);
-    return buffer;
-  }
-  return RealText(x);
+  const bool whole = std::fabs(x) < kCoefficientPlainLimit && x == std::trunc(x);
+  return DecimalText(x, whole ? 0 : 1, kCoefficientPlainLimit);
 }
 
 namespace {
@@ -36,28 +34,17 @@ namespace {
 const char* const kSquared = "t\xFD";
 
 // One group of a formula: the whole text, or the text after an opening parenthesis.
-// join() needs to know whether anything stands before it in the group.
+// A piece needs a "+" only when something stands before it in the group.
 class Group {
  public:
   Group& Term(double v, const std::string& body) {
     if (v == 0.0) return *this;
-    if (v == 1.0) {
-      text_ += body;
-    } else if (v == -1.0) {
-      text_ += "-" + body;
-    } else {
-      text_ += CoefficientText(v) + body;
-    }
-    return *this;
+    if (v == 1.0) return Joined(body);
+    if (v == -1.0) return Joined("-" + body);
+    return Joined(CoefficientText(v) + body);
   }
   Group& Constant(double v) {
-    if (v != 0.0) text_ += CoefficientText(v);
-    return *this;
-  }
-  // A positive value needs its "+" once something stands before it; a negative one
-  // brings its own "-".
-  Group& Join(double v) {
-    if (v > 0.0 && !text_.empty()) text_ += "+";
+    if (v != 0.0) Joined(CoefficientText(v));
     return *this;
   }
   Group& Raw(const std::string& s) {
@@ -74,12 +61,20 @@ class Group {
   const std::string& Text() const { return text_; }
 
  private:
+  // A piece after something in the group needs its "+", unless its number brings a "-" (a
+  // negative value too small to show brings none: "t+0.0", never "t-0.0" or "t0.0").
+  Group& Joined(const std::string& piece) {
+    if (!text_.empty() && piece.front() != '-') text_ += "+";
+    text_ += piece;
+    return *this;
+  }
+
   std::string text_;
 };
 
 // The argument w*t + f of the four-parameter kinds.
 std::string Inner(double w, double f) {
-  return Group().Term(w, "t").Join(f).Constant(f).ZeroIfAll({w, f}).Text();
+  return Group().Term(w, "t").Constant(f).ZeroIfAll({w, f}).Text();
 }
 
 }  // namespace
@@ -89,14 +84,14 @@ void LawFormulaText(const MotionLaw& law, std::string& text) {
   const char* function = nullptr;
   switch (law.kind) {
     case 'L':
-      text = Group().Term(p1, "t").Join(p2).Constant(p2).ZeroIfAll({p1, p2, p3, p4}).Text();
+      text = Group().Term(p1, "t").Constant(p2).ZeroIfAll({p1, p2, p3, p4}).Text();
       return;
     case 'Q':
       text = Group()
                  .Term(p1, kSquared)
-                 .Join(p2)
+
                  .Term(p2, "t")
-                 .Join(p3)
+
                  .Constant(p3)
                  .ZeroIfAll({p1, p2, p3, p4})
                  .Text();
@@ -119,7 +114,7 @@ void LawFormulaText(const MotionLaw& law, std::string& text) {
         const std::string numerator = p3 == 1.0 ? "1" : p3 == -1.0 ? "-1" : CoefficientText(p3);
         g.Raw(numerator + "/(" + Inner(p1, p2) + ")");
       }
-      text = g.Join(p4).Constant(p4).ZeroIfAll({p3, p4}).Text();
+      text = g.Constant(p4).ZeroIfAll({p3, p4}).Text();
       return;
     }
     default:
@@ -127,7 +122,7 @@ void LawFormulaText(const MotionLaw& law, std::string& text) {
   }
   text = Group()
              .Term(p3, std::string(function) + Inner(p1, p2) + ")")
-             .Join(p4)
+
              .Constant(p4)
              .ZeroIfAll({p3, p4})
              .Text();

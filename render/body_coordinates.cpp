@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/numtext.h"
 #include "platform/compiler.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -14,14 +15,6 @@ namespace {
 constexpr int kTitleBandBottom = 33;
 constexpr int kFrameColour = YELLOW;
 constexpr int kBackground = BLUE;
-
-std::string Coordinate(double value) {
-  double rounded = RoundHalfEven(value);
-  // A coordinate beyond any integer the label can hold is written at the limit.
-  if (!(rounded > -1e15)) rounded = -1e15;
-  if (rounded > 1e15) rounded = 1e15;
-  return std::to_string(static_cast<long long>(rounded));
-}
 
 }  // namespace
 
@@ -64,8 +57,8 @@ void ShowBodyCoordinates(const ViewSettings& view, Solid solid) {
         ScreenPoint s = at.Rounded();
         KL_GCC_FALSE_RESTRICT_BEGIN
         OutTextXY(s.x + 5, s.y - 15,
-                  "(" + Coordinate(v->position.x) + "," + Coordinate(v->position.y) + "," +
-                      Coordinate(v->position.z) + ")");
+                  "(" + WholeText(v->position.x) + "," + WholeText(v->position.y) + "," +
+                      WholeText(v->position.z) + ")");
         KL_GCC_FALSE_RESTRICT_END
       }
       // Any key goes on; an arrow is taken whole, so that the animation does not get its

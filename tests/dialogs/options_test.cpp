@@ -57,6 +57,49 @@ TEST_F(OptionsTest, ANewOriginAndAFixedHeight) {
             "");
 }
 
+// Values that round to zero are shown without a sign: a barycentre of small negative
+// coordinates, and a typed origin of "-0".
+TEST_F(OptionsTest, WhatRoundsToZeroIsShownWithoutASign) {
+  const struct {
+    const char* name;
+    Vec3 barycentre;
+    std::string typed;  // a new origin, or "" to keep the barycentre
+    const char* barycentreText;
+    const char* heightText;
+  } cases[] = {
+      {"the barycentre of (0, 0, -0.1) and (-0.02, 0, 0.02)",
+       {-0.01, 0, -0.04},
+       "",
+       "Il baricentro \x8A (0.0,0.0,0.0)",
+       "l'asse nel sist. di rif. fisso <0.0> (S/N)"},
+      {"a typed origin 0 0 -0",
+       {1, 2, 3},
+       "0 0 -0\r",
+       "Il baricentro \x8A (1.0,2.0,3.0)",
+       "l'asse nel sist. di rif. fisso <0.0> (S/N)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    fake.pollsPerStep = FakeIo::kPollLoop;
+    SetViewPort(101, 51, 539, 229, true);
+    Vec3 origin = c.barycentre;
+    char fixed = 0;
+    double height = 0;
+    Page question, plane;
+    const std::string typed = c.typed;
+    ShotThenType(question, typed.empty() ? "n" : "s");
+    if (!typed.empty()) fake.OnWait([typed] { Type(typed); });
+    ShotThenType(plane, "n");
+    ReferenceSystemDialog(origin, fixed, height);
+    EXPECT_EQ(RegionShowsText(question, {102, 101, 538, 111}, 321, 111, c.barycentreText,
+                              CentredBottom()),
+              "");
+    EXPECT_EQ(RegionShowsText(plane, {102, 181, 538, 191}, 321, 191, c.heightText, CentredBottom()),
+              "");
+  }
+}
+
 MotionLaw Linear(double a, double b) {
   return {'L', a, b, 0, 0};
 }

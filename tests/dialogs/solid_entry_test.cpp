@@ -194,7 +194,8 @@ TEST_F(SolidEntryTest, AVertexCountBelowOneIsRefusedWithAMessage) {
 }
 
 // Coordinates of more than three digits widen the entries and their slots alike: every
-// entry is whole and apart from the next, fewer to a line when they need it.
+// entry is whole and apart from the next, fewer to a line when they need it; the numbers
+// are those of the screen's one formatter.
 TEST_F(SolidEntryTest, WideCoordinatesGetWiderSlotsAndNeverOverlap) {
   const struct {
     const char* name;
@@ -209,10 +210,10 @@ TEST_F(SolidEntryTest, WideCoordinatesGetWiderSlotsAndNeverOverlap) {
        {{0, 0, 0}, {123456, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}},
        {"(     3,     3,     3)  (     2,     2,     2)  (     1,     1,     1)",
         "(123456,     0,     0)"}},
-      {"two entries wider than a line, one to a line",
+      {"an exponent from a billion on, two to a line",
        {{0, 0, 0}, {1e20, 1, 2}, {5, 6, 7}},
-       {"(                    5,                    6,                    7)",
-        "(100000000000000000000,                    1,                    2)"}},
+       {"(      5,      6,      7)  (1.0e+20,      1,      2)"}},
+      {"no sign on what rounds to zero", {{0, 0, 0}, {-0.4, 1.6, -2}}, {"(  0,  2, -2)"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -21,13 +21,36 @@ TEST(NumberText, OneDecimalAndWholeNumbers) {
       {-15, "-15.0", "-15"},
       {2.0000001, "2.0", "2.0"},  // a fractional part, however small
       {100000, "100000.0", "100000"},
-      {1e20, "100000000000000000000.0", "100000000000000000000"},
+      {999999, "999999.0", "999999"},
+      {-999999.94, "-999999.9", "-999999.9"},
+      // An exponent for a coefficient from a million on, for any number from a billion on: a
+      // coefficient of 309 digits fits no formula.
+      {1e6, "1000000.0", "1.0e+06"},
+      {999999999, "999999999.0", "1.0e+09"},
+      {1e9, "1.0e+09", "1.0e+09"},
+      {1e20, "1.0e+20", "1.0e+20"},
+      {-1.7e308, "-1.7e+308", "-1.7e+308"},
       {0.96, "1.0", "1.0"},
+      // What rounds to zero has no sign.
+      {-0.04, "0.0", "0.0"},
+      {-0.0, "0.0", "0"},
+      {-1e-300, "0.0", "0.0"},
   };
   for (const NumberCase& c : cases) {
     EXPECT_EQ(RealText(c.x), c.real) << c.x;
     EXPECT_EQ(CoefficientText(c.x), c.coefficient) << c.x;
   }
+}
+
+TEST(NumberText, WholeNumbersForTheCoordinateLabels) {
+  const struct {
+    double x;
+    const char* text;
+  } cases[] = {
+      {1.6, "2"}, {-2, "-2"},           {-0.4, "0"},      {-0.0, "0"},
+      {2.5, "2"}, {-123456, "-123456"}, {1e9, "1.0e+09"}, {-2.5e15, "-2.5e+15"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WholeText(c.x), c.text) << c.x;
 }
 
 TEST(NumberText, ThreeDecimalsForTheReadout) {
@@ -85,6 +108,13 @@ TEST(FormulaText, WorkedExamples) {
       {{'F', 0, 0, 0, 4}, "4"},
       {{'F', -1, 0, 2.0000001, 0}, "2.0/(-t)"},
       {{'N', 1, 2, 100000, 0.5}, "100000ln(t+2)+0.5"},
+      // A negative coefficient too small to show is joined as a number without a sign.
+      {{'L', -0.04, 0, 0, 0}, "0.0t"},
+      {{'L', 1, -0.04, 0, 0}, "t+0.0"},
+      {{'Q', 1, -0.04, 1, 0}, "t\xFD+0.0t+1"},
+      {{'S', 1, -0.04, -0.04, -0.04}, "0.0sen(t+0.0)+0.0"},
+      {{'F', -0.04, 1, 1, -0.04}, "1/(0.0t+1)+0.0"},
+      {{'L', 1.7e308, -2e12, 0, 0}, "1.7e+308t-2.0e+12"},
   };
   for (const FormulaCase& c : cases) {
     EXPECT_EQ(LawFormulaText(c.law), c.text)
