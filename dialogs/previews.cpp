@@ -13,30 +13,75 @@ namespace {
 // The previews show every solid at the same small scale, whatever the session's view.
 constexpr int kPreviewScale = 2;
 
-// The six laws as formulas: the origin's on the left, the angles' on the right.
+const char* const kOriginLabels[] = {"X(t) : ", "Y(t) : ", "Z(t) : "};
+const char* const kAngleLabels[] = {"Precessione :", "Nutazione :", "Rotazione propria :"};
+
+struct TextPlace {
+  int x, y;
+};
+
+// Where the texts of the six laws stand in the main window.
+struct LawsLayout {
+  TextPlace translation, bodyOrigin, angles;  // the three headings
+  TextPlace originLabels[3], originFormulas[3];
+  TextPlace angleLabels[3], angleFormulas[3];
+};
+
+// The origin's laws on the left, the angles' on the right.
+constexpr LawsLayout kTwoColumns = {{50, 30},
+                                    {50, 50},
+                                    {270, 30},
+                                    {{20, 90}, {20, 110}, {20, 130}},
+                                    {{70, 90}, {70, 110}, {70, 130}},
+                                    {{270, 50}, {270, 90}, {270, 130}},
+                                    {{270, 70}, {270, 110}, {270, 150}}};
+// Characters of the 8x8 font that a formula of the two columns has before the next column,
+// or the main window's edge (439 pixels wide).
+constexpr int kOriginFormulaColumns = (kTwoColumns.angles.x - kTwoColumns.originFormulas[0].x) / 8;
+constexpr int kAngleFormulaColumns = (439 - kTwoColumns.angleFormulas[0].x) / 8;
+// The same one below the other, each formula with the window's whole width from x = 70:
+// room for the longest a law can be (four coefficients in exponent form), where the columns
+// would run one formula into the next.
+constexpr LawsLayout kOneColumn = {{20, 14},
+                                   {120, 14},
+                                   {20, 80},
+                                   {{20, 30}, {20, 44}, {20, 58}},
+                                   {{70, 30}, {70, 44}, {70, 58}},
+                                   {{20, 96}, {20, 124}, {20, 152}},
+                                   {{70, 108}, {70, 136}, {70, 164}}};
+
+void Write(const TextPlace& at, const std::string& text) {
+  OutTextXY(at.x, at.y, text);
+}
+
+void DrawMotionLaws(const LawsLayout& layout, const std::string (&formulas)[6]) {
+  SetColor(LIGHTGREEN);
+  Write(layout.translation, "Traslazione");
+  Write(layout.bodyOrigin, "Origine Solidale");
+  for (int i = 0; i < 3; ++i) {
+    Write(layout.originLabels[i], kOriginLabels[i]);
+    Write(layout.originFormulas[i], formulas[i]);
+  }
+  SetColor(WHITE);
+  Write(layout.angles, "Angoli di Eulero");
+  for (int i = 0; i < 3; ++i) {
+    Write(layout.angleLabels[i], kAngleLabels[i]);
+    Write(layout.angleFormulas[i], formulas[3 + i]);
+  }
+}
+
 void DrawMotionLaws(const Motion& motion) {
   SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   ClearViewPort();
-
-  SetColor(LIGHTGREEN);
-  OutTextXY(50, 30, "Traslazione");
-  OutTextXY(50, 50, "Origine Solidale");
-  static const char* const kOriginLabels[] = {"X(t) : ", "Y(t) : ", "Z(t) : "};
-  for (int i = 0; i < 3; ++i) {
-    const int y = 90 + 20 * i;
-    OutTextXY(20, y, kOriginLabels[i]);
-    OutTextXY(70, y, LawFormulaText(motion.laws[i]));
+  std::string formulas[6];
+  bool fit = true;
+  for (int i = 0; i < 6; ++i) {
+    formulas[i] = LawFormulaText(motion.laws[i]);
+    const int columns = i < 3 ? kOriginFormulaColumns : kAngleFormulaColumns;
+    fit = fit && static_cast<int>(formulas[i].size()) <= columns;
   }
-
-  SetColor(WHITE);
-  OutTextXY(270, 30, "Angoli di Eulero");
-  OutTextXY(270, 50, "Precessione :");
-  OutTextXY(270, 70, LawFormulaText(motion.laws[kLawPrecession]));
-  OutTextXY(270, 90, "Nutazione :");
-  OutTextXY(270, 110, LawFormulaText(motion.laws[kLawNutation]));
-  OutTextXY(270, 130, "Rotazione propria :");
-  OutTextXY(270, 150, LawFormulaText(motion.laws[kLawRotation]));
+  DrawMotionLaws(fit ? kTwoColumns : kOneColumn, formulas);
 }
 
 }  // namespace
