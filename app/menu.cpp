@@ -52,10 +52,15 @@ void ChooseParameters(Session& s) {
   }
 }
 
-void RefuseWithoutParameters() {
+// Nothing can be shown yet, for the reason the message gives.
+void Refuse(const std::string& message) {
   Beep(800, 100);
   StatusLine(1, "Premere un tasto per continuare", 13, 3);
-  MessageBox("Non sono stati introdotti i parametri fondamentali");
+  MessageBox(message);
+}
+
+void RefuseWithoutParameters() {
+  Refuse("Non sono stati introdotti i parametri fondamentali");
 }
 
 }  // namespace
@@ -78,6 +83,7 @@ void MainMenu(Session& s) {
     SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
 
     char key = 0;
+    char missingCase = 0;
     SelectionBar(key, 3, 17, 432, 1, 5, 15, 9);
     bool leave = false;
     bool animate = false;
@@ -89,14 +95,14 @@ void MainMenu(Session& s) {
         BrowseMotions();
         break;
       case '3':
-        TourMenu(s.tourCase);
+        missingCase = TourMenu(s.tourCase);
         if (s.tourCase == 'N') {
           // A case whose files are missing: run the main animation when there is one,
-          // otherwise say that nothing has been chosen yet.
+          // otherwise say which files the case lacks.
           if (s.parametersChosen) {
             leave = animate = true;
           } else {
-            RefuseWithoutParameters();
+            Refuse(MissingTourFilesText(missingCase));
           }
         } else if (s.tourCase != kKeyEsc) {
           leave = true;

@@ -1,12 +1,14 @@
 #include "app/tour.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/saved_settings.h"
+#include "ui/filedialogs.h"
 #include "ui/panels.h"
 
 const TourCaseInfo kTourCases[10] = {
@@ -50,7 +52,7 @@ bool TourCaseAvailable(char key, const TourRowFlags& table) {
   return n >= 1 && n <= 10 && table[n - 1] != 0;
 }
 
-void TourMenu(char& tourCase) {
+char TourMenu(char& tourCase) {
   const SavedColour colour;
   const SavedTextSettings text;
 
@@ -78,7 +80,23 @@ void TourMenu(char& tourCase) {
 
   StatusLine(1, "Scegliere caso particolare", 14, 3);
   TourSelectionBar(tourCase, 5, 21, 428, 1, 10, 15, 4, table);
-  if (tourCase != kKeyEsc && !TourCaseAvailable(tourCase, table)) tourCase = 'N';
+  if (tourCase == kKeyEsc || TourCaseAvailable(tourCase, table)) return 0;
+  const char typed = FindTourCase(tourCase) != nullptr ? tourCase : 0;
+  tourCase = 'N';
+  return typed;
+}
+
+std::string MissingTourFilesText(char key) {
+  const TourCaseInfo* tourCase = FindTourCase(key);
+  if (tourCase == nullptr) return "";
+  std::vector<std::string> missing;
+  for (const char* name : {tourCase->solidFile, tourCase->motionFile}) {
+    if (!FileFound(name)) missing.push_back(UpperCase(name));
+  }
+  const std::string label = "Caso " + std::string(1, key) + ": ";
+  if (missing.size() == 1) return label + "manca il file " + missing[0];
+  if (missing.size() == 2) return label + "mancano i file " + missing[0] + " e " + missing[1];
+  return "";
 }
 
 void ApplyTourPresets(char key, Session& s) {

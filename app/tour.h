@@ -2,6 +2,8 @@
 // the program, with view settings of their own.
 #pragma once
 
+#include <string>
+
 #include "model/model.h"
 #include "ui/selectionbar.h"
 
@@ -22,8 +24,13 @@ const TourCaseInfo* FindTourCase(char key);
 void TourAvailability(TourRowFlags& table);
 // True when key is a digit whose case is available.
 bool TourCaseAvailable(char key, const TourRowFlags& table);
-// Show the tour menu and return the choice: a digit, Esc (27), or 'N' for none.
-void TourMenu(char& tourCase);
+// Show the tour menu and return the choice in tourCase: a digit, Esc (27), or 'N' for none;
+// the result is the digit typed when it was that of a case whose files are missing, 0
+// otherwise.
+char TourMenu(char& tourCase);
+// What the user is told of the case of key when its files are missing: which of them ("" when
+// both are there).
+std::string MissingTourFilesText(char key);
 // The settings of a case, applied after the ones common to every case; bodyOrigin holds the
 // centroid of the case's solid on entry.
 void ApplyTourPresets(char key, Session& session);

@@ -72,7 +72,13 @@ TEST_F(TourRun, WithoutCuboTheTwoCasesThatUseItAreGreyAndCannotBeChosen) {
     EXPECT_EQ(CountColour(menu, {171, y - 7, 530, y}, LIGHTGRAY) > 0, grey) << "row " << row;
   }
   EXPECT_EQ(LogCount("beep 800 100"), 1);
-  EXPECT_GT(CountColour(ShotNamed("refused.png"), {104, 204, 536, 276}, LIGHTRED), 20000);
+  const Picture refused = ShotNamed("refused.png");
+  EXPECT_GT(CountColour(refused, {104, 204, 536, 276}, LIGHTRED), 20000);
+  // The box says why: not that no parameters were chosen, but which file the case lacks.
+  EXPECT_EQ(
+      RegionShowsText(refused, {102, 262, 538, 271}, 322, 267, "Caso 7: manca il file CUBO.DWG",
+                      {DEFAULT_FONT, 1, CENTER_TEXT, CENTER_TEXT, WHITE, LIGHTRED}),
+      "");
   EXPECT_GT(CountColour(ShotNamed("main.png"), {101, 51, 539, 229}, GREEN), 1000);
 }
 

@@ -91,4 +91,23 @@ TEST_F(TourFolder, AvailabilityNeedsBothFilesOfACaseInAnyCase) {
   }
 }
 
+// A case chosen while its files are missing names the files it lacks.
+TEST_F(TourFolder, AMissingCaseNamesTheFilesItLacks) {
+  Touch("TROTT2.DWG");
+  Touch("trott.fct");
+  Touch("cubo.dwg");
+  Touch("barra.fct");
+  const struct {
+    char key;
+    const char* text;
+  } cases[] = {
+      {'0', ""},
+      {'7', "Caso 7: manca il file OSC1.FCT"},
+      {'2', "Caso 2: manca il file ASTA.DWG"},
+      {'1', "Caso 1: mancano i file PRISMA.DWG e STRISCIA.FCT"},
+      {'N', ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MissingTourFilesText(c.key), c.text) << c.key;
+}
+
 }  // namespace
