@@ -77,7 +77,6 @@ int OpenErrorCode(int error) {
   }
 }
 
-constexpr int kIoFileNotFound = 2;
 constexpr int kIoAccessDenied = 5;
 constexpr int kIoFileNotOpen = 103;
 constexpr int kIoDiskRead = 100;

@@ -20,6 +20,9 @@ std::string ResolvePath(const std::string& dosName);
 // True when a regular file of that name exists (case-insensitive, "\" separators).
 bool FileExists(const std::string& dosName);
 
+// The I/O result of a name that names nothing.
+constexpr int kIoFileNotFound = 2;
+
 // Lines longer than this are cut there when read: no text the program reads comes near it,
 // and a file of one endless line costs no more memory than this.
 constexpr std::size_t kMaxTextLine = 4096;

@@ -29,12 +29,27 @@ const std::array<const char*, 6> kMenuLines = {
     "- Esempi Notevoli",    "- Descrizione casi particolari", "- Generalit" A_GRAVE,
     "- Registrazione dati", "- Codifiche d'archivio",         "- Manuale semplificato"};
 
-void ShowMissingDocument(const std::string& fileName) {
+// The page that stands for a document the pager cannot show, until a key: its lines centred
+// about y = 90 of the main window, in the caller's colour.
+void ShowDocumentProblem(const std::vector<std::string>& lines) {
   const SavedTextSettings text;
   SetTextStyle(TRIPLEX_FONT, HORIZ_DIR, 4);
   ClearViewPort();
-  OutTextXY(220, 90, "Non trovo \"" + fileName + "\"");
+  const int first = 90 - 20 * (static_cast<int>(lines.size()) - 1);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    OutTextXY(220, first + 40 * static_cast<int>(i), lines[i]);
+  }
   ReadOneKey();
+}
+
+void ShowMissingDocument(const std::string& fileName) {
+  ShowDocumentProblem({"Non trovo \"" + fileName + "\""});
+}
+
+// A document that is there but cannot be read is not reported as missing: the user would
+// look for a file that exists.
+void ShowUnreadableDocument(const std::string& fileName) {
+  ShowDocumentProblem({"Non posso leggere", "\"" + fileName + "\""});
 }
 
 // One line of a built-in page: its baseline and colour.
@@ -81,19 +96,21 @@ void FlushKeyboard() {
 }
 
 void ShowDocument(const std::string& fileName, const std::string& title) {
-  if (!FileFound(fileName)) {
-    ShowMissingDocument(fileName);
-    return;
-  }
   TextFile file;
   // The pager reads one line ahead: a pending line is what "not at the end" means, and a
   // file that fails on its first read is told apart from an empty one.
   std::string next;
   bool pending = file.OpenRead(fileName) && file.ReadLine(next, kMaxDocumentLine);
   if (!pending && file.IoResult() != 0) {
-    // Found but unreadable: the same page as a missing one, and the session goes on.
+    // Nothing of that name, or something that cannot be read (no permission, a folder, a
+    // FIFO, a read error): a page that says which, and the session goes on.
+    const bool missing = file.IoResult() == kIoFileNotFound;
     file.Close();
-    ShowMissingDocument(fileName);
+    if (missing) {
+      ShowMissingDocument(fileName);
+    } else {
+      ShowUnreadableDocument(fileName);
+    }
     return;
   }
 

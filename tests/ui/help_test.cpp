@@ -123,7 +123,9 @@ TEST_F(HelpTest, MissingDocumentShowsNonTrovoWithTheQuotedName) {
   EXPECT_EQ(HeapInUse(), heapInUseAtStart);
 }
 
-TEST_F(HelpTest, UnreadableDocumentShowsTheSamePageAndTheSessionGoesOn) {
+// A document that is there but cannot be read is not said to be missing: the page says that
+// it cannot be read, and the session goes on.
+TEST_F(HelpTest, UnreadableDocumentIsSaidToBeUnreadableAndTheSessionGoesOn) {
   struct Case {
     const char* what;
     std::function<void(const std::filesystem::path&)> make;
@@ -136,17 +138,19 @@ TEST_F(HelpTest, UnreadableDocumentShowsTheSamePageAndTheSessionGoesOn) {
        }},
       // A FIFO that nobody writes into would keep a plain open waiting for ever.
       {"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+      {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove(folder.path() / "Casi.doc");
+    std::filesystem::remove_all(folder.path() / "Casi.doc");
     c.make(folder.path() / "Casi.doc");
     MainWindow();
     const std::vector<Page> pages = Pages("Casi.doc", {" "});
     EXPECT_EQ(HeapInUse(), heapInUseAtStart);
-    EXPECT_EQ(RegionShowsText(pages[0], {101, 51, 539, 229}, 321, 141, "Non trovo \"Casi.doc\"",
-                              {TRIPLEX_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, LIGHTCYAN, BLACK}),
+    const TextLook look{TRIPLEX_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, LIGHTCYAN, BLACK};
+    EXPECT_EQ(RegionShowsText(pages[0], {101, 51, 539, 131}, 321, 121, "Non posso leggere", look),
               "");
+    EXPECT_EQ(RegionShowsText(pages[0], {101, 132, 539, 229}, 321, 161, "\"Casi.doc\"", look), "");
   }
 }
 
