@@ -1,8 +1,10 @@
 #include "render/polhodes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "kinematics/drawing_steps.h"
 #include "kinematics/kinematics.h"
@@ -24,6 +26,10 @@ constexpr int kPlanLift = 50;
 constexpr int kPointColour = YELLOW;
 constexpr int kMovingPolhodeColour = LIGHTCYAN;
 constexpr int kPlaneAxesColour = LIGHTMAGENTA;
+// Where the notice of a polhode that shows nothing stands: near the top of its screen, and
+// for the moving polhode laid over the fixed one, below the fixed one's.
+constexpr int kFixedNoticeRow = 40;
+constexpr int kOverlayNoticeRow = 80;
 
 std::string HeightLabel(double z) {
   return "[z=" + RealText(z) + "]";
@@ -51,6 +57,95 @@ void PlaneAxes(int cy, const char* yLabel, const char* xLabel, const ViewTurn& t
   OutTextXY(GetMaxX() - 20, c.y + 20, xLabel);
 }
 
+// After this many steps of a polhode that shows nothing, the screen says so.
+constexpr long kEmptyNoticeSteps = 150;
+
+// A curve whose pixels all lie within this many pixels of each other, across and down, is a
+// dot: it shows no line one could follow.
+constexpr int kDotPixels = 2;
+
+// The notice on a polhode's screen when its curve shows nothing one could see: no part of it
+// falls on the screen, or all of it within a dot (a section that stays at one point, as for
+// a rotation about a fixed point in a plane through it). It is put up over what it covers
+// and taken down, giving that back, as soon as the curve shows more.
+class EmptyPolhodeNotice {
+ public:
+  // which: "fissa" or "mobile"; row: the baseline of its first line in the viewport.
+  EmptyPolhodeNotice(const char* which, bool planeMotion, int row) : row_(row) {
+    lines_.push_back(std::string("La polare ") + which +
+                     " si riduce a un punto o \x8A fuori dallo schermo.");
+    // Another height of the cutting plane cuts the axes elsewhere; a plane motion has the
+    // same section at every height.
+    if (!planeMotion)
+      lines_.push_back("Si provi a cambiare la quota del piano di intercettazione.");
+  }
+
+  // The drawing starts, or starts again on a cleared viewport (again): the steps are counted
+  // anew, and a notice still up went with the clearing.
+  void Start(bool again) {
+    if (again) under_.Release();
+    steps_ = 0;
+    seen_ = false;
+    shows_ = false;
+  }
+
+  // The piece of one step: the line from a to b.
+  void Step(const ProjectedPoint& a, const ProjectedPoint& b) {
+    if (shows_) return;
+    ScreenPoint from, to;
+    if (LineInViewport(a, b, from, to)) {
+      if (!seen_) {
+        seen_ = true;
+        low_ = high_ = from;
+      }
+      for (const ScreenPoint& p : {from, to}) {
+        low_ = {std::min(low_.x, p.x), std::min(low_.y, p.y)};
+        high_ = {std::max(high_.x, p.x), std::max(high_.y, p.y)};
+      }
+      if (high_.x - low_.x > kDotPixels || high_.y - low_.y > kDotPixels) {
+        shows_ = true;
+        if (under_.Held()) TakeDown();
+        return;
+      }
+    }
+    if (++steps_ == kEmptyNoticeSteps) PutUp();
+  }
+
+ private:
+  void PutUp() {
+    SavedColour colour;
+    SavedFill fill;
+    SavedTextSettings text;
+    SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+    const int cx = GetMaxX() / 2;
+    int width = 0;
+    for (const std::string& line : lines_) width = std::max(width, TextWidth(line));
+    const int x1 = cx - width / 2 - 4, x2 = cx + width / 2 + 4;
+    const int y1 = row_ - 11, y2 = row_ + 12 * (static_cast<int>(lines_.size()) - 1) + 3;
+    under_ = HeapImage(x1, y1, x2, y2);
+    SetFillStyle(SOLID_FILL, BLACK);
+    Bar(x1, y1, x2, y2);
+    SetColor(WHITE);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      OutTextXY(cx, row_ + 12 * static_cast<int>(i), lines_[i]);
+    }
+  }
+
+  void TakeDown() {
+    under_.PutBack(COPY_PUT);
+    under_.Release();
+  }
+
+  const int row_;
+  std::vector<std::string> lines_;
+  long steps_ = 0;
+  bool seen_ = false;       // a part of the curve fell on the screen
+  ScreenPoint low_, high_;  // the corners of what fell there
+  bool shows_ = false;      // the curve has shown more than a dot
+  HeapImage under_;
+};
+
 // The fixed polhode: the track of the point where the axis meets the cutting plane, which
 // follows the body origin unless its height was fixed.
 class FixedPolhode final : public render_detail::StepDrawing {
@@ -61,11 +156,13 @@ class FixedPolhode final : public render_detail::StepDrawing {
         // The bands only mean something when the cutting plane follows a rising or
         // sinking origin.
         colourMode_(view.fixedHeightChosen != 'S' && view.polhodeMode != 'S' &&
-                    view.heightColours == 'S' && !IsNullLaw(rates_.laws[kLawZ])) {}
+                    view.heightColours == 'S' && !IsNullLaw(rates_.laws[kLawZ])),
+        notice_("fissa", IsPlaneMotion(motion, rates_), kFixedNoticeRow) {}
 
   const RateMotion& Rates() const { return rates_; }
 
-  void Start(const ViewSettings& view, bool) override {
+  void Start(const ViewSettings& view, bool again) override {
+    notice_.Start(again);
     t_ = 0.0;
     SetColor(kAxisColour);
     origin_ = EvalOrigin(motion_, 0.0);
@@ -96,6 +193,7 @@ class FixedPolhode final : public render_detail::StepDrawing {
     previousColour_ = currentColour;
     previousOrigin_ = origin_;
     LineBetween(a, b);
+    notice_.Step(a, b);
     origin_ = EvalOrigin(motion_, t_);
   }
 
@@ -113,6 +211,7 @@ class FixedPolhode final : public render_detail::StepDrawing {
   Vec3 p_;
   int previousColour_ = 0;
   Vec3 previousOrigin_;
+  EmptyPolhodeNotice notice_;
 };
 
 // The moving polhode, on its own screen or laid over the fixed one: each point of the
@@ -127,7 +226,10 @@ class MovingPolhode final : public render_detail::StepDrawing {
         own_(own),
         centre_(EvalOrigin(motion, view.polhodeTimeOrigin)),
         fixedSteps_(fixedSteps),
-        fixed_(view, motion) {}
+        fixed_(view, motion),
+        // Laid over the fixed polhode, below where the fixed one's notice would stand.
+        notice_("mobile", IsPlaneMotion(motion, rates_),
+                own ? kFixedNoticeRow : kOverlayNoticeRow) {}
 
   const RateMotion& Rates() const { return rates_; }
 
@@ -136,6 +238,7 @@ class MovingPolhode final : public render_detail::StepDrawing {
       fixed_.Start(view, true);
       for (long i = 0; i < fixedSteps_; ++i) fixed_.Step(view);
     }
+    notice_.Start(again);
     t_ = 0.0;
     SetColor(kMovingPolhodeColour);
     p_ = BodyAxisPointAtHeight(0.0, view.sectionHeight, motion_, rates_);
@@ -154,6 +257,7 @@ class MovingPolhode final : public render_detail::StepDrawing {
     const ProjectedPoint b = Place(view, previous);
     PixelAt(a, kPointColour);
     LineBetween(a, b);
+    notice_.Step(a, b);
   }
 
  private:
@@ -170,6 +274,7 @@ class MovingPolhode final : public render_detail::StepDrawing {
   const Vec3 centre_;
   const long fixedSteps_;
   FixedPolhode fixed_;
+  EmptyPolhodeNotice notice_;
   double t_ = 0.0;
   Vec3 p_;
 };

@@ -110,6 +110,20 @@ void LineBetween(const ProjectedPoint& a, const ProjectedPoint& b) {
        static_cast<int>(RoundHalfEven(x2)), static_cast<int>(RoundHalfEven(y2)));
 }
 
+bool LineInViewport(const ProjectedPoint& a, const ProjectedPoint& b, ScreenPoint& from,
+                    ScreenPoint& to) {
+  if (!a.defined || !b.defined) return false;
+  double x1 = PullIn(a.RealX()), y1 = PullIn(a.RealY());
+  double x2 = PullIn(b.RealX()), y2 = PullIn(b.RealY());
+  if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) return false;
+  ViewPortType vp;
+  GetViewSettings(vp);
+  if (!ClipSegment(x1, y1, x2, y2, 0, 0, vp.x2 - vp.x1, vp.y2 - vp.y1)) return false;
+  from = {static_cast<int16_t>(RoundHalfEven(x1)), static_cast<int16_t>(RoundHalfEven(y1))};
+  to = {static_cast<int16_t>(RoundHalfEven(x2)), static_cast<int16_t>(RoundHalfEven(y2))};
+  return true;
+}
+
 void CircleAround(const ProjectedPoint& centre, int radius) {
   if (!Drawable(centre)) return;
   ScreenPoint c = centre.Rounded();

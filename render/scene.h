@@ -32,6 +32,10 @@ void DrawBodyFrame(const ViewSettings& view, const Vec3& origin, const Motion& m
 // not drawn, nor any line that uses it; a line that leaves the 16-bit pixel range is cut
 // to the viewport in real numbers before it is rounded.
 void LineBetween(const ProjectedPoint& a, const ProjectedPoint& b);
+// The part of the line between two projected points that lies in the viewport, as rounded
+// end points (viewport-relative); false when no part of it does, or a point has no image.
+bool LineInViewport(const ProjectedPoint& a, const ProjectedPoint& b, ScreenPoint& from,
+                    ScreenPoint& to);
 // A circle of the given radius about a projected point, if that point is on the page.
 void CircleAround(const ProjectedPoint& centre, int radius);
 // One pixel at a projected point, if that point is on the page.

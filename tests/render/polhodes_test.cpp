@@ -19,11 +19,27 @@ class PolhodeTest : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
+    SessionTextStyle();
+  }
+  // The text style the session loop leaves for the drawings' titles.
+  static void SessionTextStyle() {
     SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
     SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
   }
   // Let the drawing run for the given number of 0.01 s steps before Esc is read.
   void RunSteps(int steps) { EscAt(10u * steps); }
+  // The program fresh again within the test, set up as for the first drawing.
+  void FreshDrawing() {
+    RestartDrawing();
+    SessionTextStyle();
+  }
+  // Page 0 as it is once the program clock reaches ms.
+  void ShotAt(uint64_t ms, Page& shot) {
+    fake.onDelay = [this, ms, &shot, taken = false]() mutable {
+      if (!taken && fake.now >= ms) shot = Snapshot(0);
+      taken = taken || fake.now >= ms;
+    };
+  }
   void ExpectTitle(const char* title, int colour = WHITE) {
     const Page alone = TextAlone({SMALL_FONT, 4, CENTER_TEXT, BOTTOM_TEXT, colour}, 320, 6, title);
     EXPECT_EQ(FirstDifference(PageData(0), alone, {0, 0, 639, 9}), "") << title;
@@ -243,6 +259,113 @@ TEST_F(PolhodeTest, SpatialMotionTitlesNameTheCuttingHeight) {
   PushKey(27);
   DrawMovingPolhode(View('L', 3), wobble);
   ExpectTitle("Intersezione della rigata solidale con il piano z=2.5");
+}
+
+// The top of the manual's example: the origin stands at (0, 0, 20) and the angles turn, a
+// rotation about that point. With the default answers for the manual's triangle, the fixed
+// polhode's plane follows the origin and the moving one cuts at the barycentre's height 0:
+// the fixed one stays at the origin, a pixel under the crossing of the axes, and neither
+// shows a curve.
+Motion ManualTop() {
+  Motion m = LinearMotion(0, 0, 0, 1, 0, 3);
+  m.laws[kLawZ] = Linear(0, 20);
+  m.laws[kLawNutation] = {'C', 2, 0, 0.1, 0.5};
+  return m;
+}
+
+const char* const kCutHint = "Si provi a cambiare la quota del piano di intercettazione.";
+
+// What the notice of an empty polhode shows at its row (viewport baseline), line by line.
+std::string NoticeShows(const Page& page, int row, const std::vector<std::string>& lines) {
+  const TextLook look{DEFAULT_FONT, 1, CENTER_TEXT, BOTTOM_TEXT, WHITE, BLACK};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int y = 10 + row + 12 * static_cast<int>(i);
+    const std::string shown =
+        RegionShowsText(page, {80, y - 9, 560, y + 2}, 319, y, lines[i], look);
+    if (!shown.empty()) return lines[i] + ": " + shown;
+  }
+  return "";
+}
+
+// A polhode that shows nothing, no point on the screen or all of them on one pixel, says so
+// on its screen after a second and a half, with the hint to change the height of the cutting
+// plane; a plane motion, whose section is the same at every height, gets no such hint.
+TEST_F(PolhodeTest, APolhodeThatShowsNothingSaysSo) {
+  const std::string fixed = "La polare fissa si riduce a un punto o \x8A fuori dallo schermo.";
+  const std::string moving = "La polare mobile si riduce a un punto o \x8A fuori dallo schermo.";
+  settings.sectionHeight = 0;
+  const struct {
+    const char* name;
+    Motion motion;
+    bool fixedPolhode;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"the manual's top, fixed polhode", ManualTop(), true, {fixed, kCutHint}},
+      {"the manual's top, moving polhode", ManualTop(), false, {moving, kCutHint}},
+      // A rotation about the fixed vertical axis: both centrodes are its trace.
+      {"a plane rotation", LinearMotion(0, 0, 0, 1, 0, 0), true, {fixed}},
+      // The screw axis of a rotation about a horizontal axis never meets the plane.
+      {"an axis parallel to the plane", LinearMotion(0, 0, 0, 0, 1, 0), false, {moving, kCutHint}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshDrawing();
+    Page before{};
+    ShotAt(1400, before);
+    RunSteps(300);
+    if (c.fixedPolhode) {
+      DrawFixedPolhode(View('L', 3), c.motion);
+    } else {
+      DrawMovingPolhode(View('L', 3), c.motion);
+    }
+    const Page after = Snapshot(0);
+    EXPECT_EQ(CountColour(before, {0, 10, 639, 349}, WHITE), 0) << "not before 1.5 s";
+    EXPECT_EQ(NoticeShows(after, 40, c.lines), "");
+    if (c.lines.size() == 1) {
+      EXPECT_EQ(CountColour(after, {0, 62, 639, 349}, WHITE), 0) << "one line only";
+    }
+  }
+}
+
+// Laid over the fixed polhode, the moving one's notice stands below the fixed one's.
+TEST_F(PolhodeTest, TheOverlaidPolhodesNoticeStandsBelowTheFixedOnes) {
+  const Motion spin = LinearMotion(0, 0, 0, 1, 0, 0);  // both centrodes are one point
+  RunSteps(300);
+  const FixedPolhodeShown fixed = DrawFixedPolhode(View('L', 3), spin);
+  EscAt(fake.now + 3000);
+  DrawOverlaidMovingPolhode(View('L', 3), spin, fixed);
+  const Page both = Snapshot(0);
+  EXPECT_EQ(
+      NoticeShows(both, 40, {"La polare fissa si riduce a un punto o \x8A fuori dallo schermo."}),
+      "");
+  EXPECT_EQ(
+      NoticeShows(both, 80, {"La polare mobile si riduce a un punto o \x8A fuori dallo schermo."}),
+      "");
+}
+
+// A polhode that comes onto the screen after its notice was put up takes the notice down and
+// gives back what it covered; one that shows from the start never puts it up.
+TEST_F(PolhodeTest, TheNoticeGoesWhenThePolhodeComesOntoTheScreen) {
+  // Rolling on y = 1 at 100 units a second from x = -500: at scale 1 it enters the screen at
+  // x = -319, after 1.81 s.
+  Motion late = LinearMotion(100, 0, 0, 100, 0, 0);
+  late.laws[kLawX] = Linear(100, -500);
+  Page notice{};
+  ShotAt(1700, notice);
+  RunSteps(400);
+  DrawFixedPolhode(View('L', 1), late);
+  const Page after = Snapshot(0);
+  EXPECT_EQ(
+      NoticeShows(notice, 40, {"La polare fissa si riduce a un punto o \x8A fuori dallo schermo."}),
+      "");
+  EXPECT_EQ(CountColour(after, {0, 10, 639, 349}, WHITE), 0);
+  EXPECT_EQ(GetPixel(319, 45), LIGHTMAGENTA) << "the Y' axis under the notice is back";
+  EXPECT_GT(CountColour(after, {0, 307, 639, 311}, LIGHTGREEN), 100) << "the curve came";
+
+  FreshDrawing();
+  RunSteps(400);
+  DrawFixedPolhode(View('L', 7), RollingDisc());
+  EXPECT_EQ(CountColour(Snapshot(0), {0, 10, 639, 349}, WHITE), 0);
 }
 
 }  // namespace

@@ -25,12 +25,21 @@ class RenderTest : public kltest::FreshProgram {
  protected:
   void SetUp() override {
     FreshProgram::SetUp();
+    SetUpFake();
+  }
+  // The program fresh again within the test, its fake set up as for the first drawing.
+  void RestartDrawing() {
+    Restart();
+    SetUpFake();
+  }
+
+  // Polls let no time pass and take no step; a read past the script gets a blank.
+  void SetUpFake() {
     fake.pollMs = 0;
     fake.pollsPerStep = 0;
     fake.keysRunOut = kltest::KeysRunOut::kGiveKey;
     fake.endKey = ' ';
   }
-
   // Esc arrives once the clock reaches ms (in place of an Esc not given yet).
   void EscAt(uint64_t ms) {
     fake.timedKeys.clear();
