@@ -192,7 +192,9 @@ TEST_F(RunTest, HelpAndVersionGoToStandardOutputAndRunNothing) {
     const char* option;
     std::vector<const char*> says;
   } cases[] = {
-      {"--help", {"usage: kinelab-run", "--program=NAME", "--final=FILE", "key NAME"}},
+      {"--help",
+       {"usage: kinelab-run", "--program=NAME", "--final=FILE", "key NAME", "drag DX DY",
+        "wheel N"}},
       {"--version", {"kinelab-run (kinelab) ", "MIT", "Dr. A. V. Hershey"}},
   };
   for (const auto& c : cases) {
