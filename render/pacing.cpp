@@ -1,10 +1,14 @@
 #include "render/detail/pacing.h"
 
+#include <cassert>
+
 #include "platform/console.h"
 
 namespace render_detail {
 
-StepPacer::StepPacer(unsigned slotMs) : slotMs_(slotMs), slotEnd_(ClockMs() + slotMs) {}
+StepPacer::StepPacer(unsigned slotMs) : slotMs_(slotMs), slotEnd_(ClockMs() + slotMs) {
+  assert(slotMs > 0 && "a drawing's slot has the length of its step");
+}
 
 void StepPacer::WaitForNextSlot() {
   uint64_t now = ClockMs();

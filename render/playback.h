@@ -20,8 +20,9 @@
 
 // What a drawing lets the control do.
 struct PlaybackOptions {
-  // Wall time of one step at speed 1, in milliseconds.
-  unsigned slotMs = 30;
+  // Wall time of one step at speed 1, in milliseconds: the drawing's own step, through
+  // render_detail::SlotMsOf (there is no length that would suit every drawing).
+  unsigned slotMs = 0;
   // Left takes a step back (the animation, which can draw any instant again).
   bool stepsBack = false;
   // Drags and A, D, W, S turn the view (the axonometric and perspective views); the plan

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "kinematics/drawing_steps.h"
 #include "platform/console.h"
 
 namespace {
 
-const PlaybackOptions kAnimation{30, true, true, {}};
-const PlaybackOptions kPlanDrawing{10, false, false, {}};
+const PlaybackOptions kAnimation{
+    render_detail::SlotMsOf(DrawingStep(Drawing::kAnimation)), true, true, {}};
+const PlaybackOptions kPlanDrawing{
+    render_detail::SlotMsOf(DrawingStep(Drawing::kFixedPolhode)), false, false, {}};
 
 // Feed a sequence of keys: a character stands for itself, "\x01" followed by a scan code
 // for an extended key (0 and its scan code, as ReadKey gives them).
