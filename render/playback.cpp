@@ -203,8 +203,7 @@ void PlaybackControl::SetSpeed(int exponent) {
 void DrawPlaybackStatus(const std::string& status) {
   SavedColour colour;
   SavedTextSettings text;
-  ViewPortType viewport;
-  GetViewSettings(viewport);
+  SavedViewPort viewport;
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
   ClearArea(kStatusLeft, 0, GetMaxX(), kStatusBottom);
   if (!status.empty()) {
@@ -213,7 +212,6 @@ void DrawPlaybackStatus(const std::string& status) {
     SetTextJustify(RIGHT_TEXT, TOP_TEXT);
     OutTextXY(GetMaxX() - 2, 1, status);
   }
-  RestoreViewSettings(viewport);
 }
 
 Playback::Playback(const PlaybackOptions& options) : control(options), pacer_(options.slotMs) {

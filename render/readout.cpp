@@ -109,8 +109,7 @@ void DrawReadout(const std::vector<std::string>& lines, ReadoutCorner corner) {
   SavedColour colour;
   SavedTextSettings text;
   SavedFill fill;
-  ViewPortType viewport;
-  GetViewSettings(viewport);
+  SavedViewPort viewport;
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
 
   int x1, y1, x2, y2;
@@ -138,5 +137,4 @@ void DrawReadout(const std::vector<std::string>& lines, ReadoutCorner corner) {
     }
     y += kLineHeight;
   }
-  RestoreViewSettings(viewport);
 }
