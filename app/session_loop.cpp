@@ -56,8 +56,7 @@ void Report(const ArchiveResult& result) {
   ReportArchiveFailure(result);
 }
 
-}  // namespace
-
+// The four lines written after the animation of a pure translation, blank-padded.
 const char* const* TranslationMessageLines() {
   static const std::string kLines[4] = {
       Utf8ToCp437("Il moto è una traslazione, l'asse di istantanea rotazione non è"),
@@ -75,6 +74,8 @@ const char* const* TranslationMessageLines() {
   }
   return pointers;
 }
+
+}  // namespace
 
 CycleOutcome TourCycle(Session& s) {
   const TourCaseInfo* tourCase = FindTourCase(s.tourCase);

@@ -20,5 +20,3 @@ CycleOutcome NormalCycle(Session& session);
 void EndOfCycle(Session& session);
 // The session loop from the first main menu to the answer "S", then the closing page.
 void RunSessionLoop(Session& session);
-// The four lines written after the animation of a pure translation, blank-padded.
-const char* const* TranslationMessageLines();
