@@ -141,7 +141,7 @@ TEST_F(SoakRun, SoakTourCasesTwiceFromTheMenuToTheirEnd) {
     }
   }
   const int code = Run(script);
-  ExpectCleanEnd(code);
+  ASSERT_NO_FATAL_FAILURE(ExpectCleanEnd(code));
   EXPECT_FALSE(LogHas("beep 800 100")) << "a case was refused";
   EXPECT_GT(CountColour(ShotNamed("closing.png"), {101, 51, 539, 229}, LIGHTCYAN), 1000);
 
@@ -220,7 +220,7 @@ TEST_F(SoakRun, SoakNormalCycleWithExponentialAndLogarithmicLawsForHours) {
                              cycle(120) + "memory warm\ntype n\n" + cycle(hours * 3600) +
                              "memory end\ntype s\nshot closing.png\nkey Enter\n";
   const int code = Run(script);
-  ExpectCleanEnd(code);
+  ASSERT_NO_FATAL_FAILURE(ExpectCleanEnd(code));
   EXPECT_GT(CountColour(ShotNamed("closing.png"), {101, 51, 539, 229}, LIGHTCYAN), 1000);
 
   const std::map<std::string, MemorySample> samples = Samples();

@@ -44,7 +44,16 @@ int ProgramRun::RunThrough(const std::string& launcher, const std::string& scrip
 }
 
 Picture ProgramRun::ShotNamed(const std::string& name) const {
-  return ReadShot(root / name);
+  Picture shot = ReadShot(root / name);
+  if (shot.pixels.empty()) {
+    // A run that ended early wrote no picture: the test fails here, saying so, and whatever
+    // it then counts sees a screen of no colour at all instead of reading past an empty one.
+    ADD_FAILURE() << "the run wrote no picture " << name << "\n" << LogText();
+    shot.width = kScreenWidth;
+    shot.height = kScreenHeight;
+    shot.pixels.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, kNotInPalette);
+  }
+  return shot;
 }
 
 int ProgramRun::LogCount(const std::string& line) const {

@@ -36,7 +36,8 @@ class ProgramRun : public ::testing::Test {
   int RunThrough(const std::string& launcher, const std::string& script,
                  const std::string& options = "");
 
-  // A shot the script or the options wrote (beside the script).
+  // A shot the script or the options wrote (beside the script). A shot that is not there
+  // fails the test and comes back as a whole screen of kNotInPalette.
   Picture ShotNamed(const std::string& name) const;
   int LogCount(const std::string& line) const;
   bool LogHas(const std::string& line) const { return LogCount(line) > 0; }

@@ -1,5 +1,6 @@
 // kinelab-run as a whole: the scripted runner drives the real program headless and
 // leaves shots, a log and the exit code.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -17,6 +18,27 @@ using namespace kltest;
 // Each test runs in a folder of its own: the runner is started there, and the program's
 // working directory (--dir) is its "work" folder.
 using RunTest = ProgramRun;
+
+// A shot that the run did not write (it ended early) fails the test that asks for it, and
+// what the test goes on to count sees no colour, instead of reading past an empty picture.
+TEST(ProgramRunSupport, AShotTheRunDidNotWriteFailsTheTestAndShowsNoColour) {
+  static Picture shot;
+  EXPECT_NONFATAL_FAILURE(
+      {
+        struct Probe : ProgramRun {
+          void TestBody() override {}
+          using ProgramRun::ShotNamed;
+        };
+        shot = Probe().ShotNamed("missing.png");
+      },
+      "the run wrote no picture missing.png");
+  ASSERT_EQ(shot.width, kScreenWidth);
+  ASSERT_EQ(shot.height, kScreenHeight);
+  ASSERT_EQ(shot.pixels.size(), static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  for (int colour = 0; colour < 16; ++colour) {
+    EXPECT_EQ(CountColour(shot, kWholeScreen, colour), 0) << "colour " << colour;
+  }
+}
 
 TEST_F(RunTest, TooLittleMemoryWritesTheTwoLinesAndEndsWithZero) {
   struct Case {
