@@ -6,7 +6,8 @@
 add_test(NAME install_layout
          COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tools/install_test.sh" "${CMAKE_BINARY_DIR}"
                  "${CMAKE_SOURCE_DIR}" "${CMAKE_INSTALL_BINDIR}" "${CMAKE_INSTALL_DATADIR}"
-                 "${CMAKE_INSTALL_DATAROOTDIR}" "${CMAKE_INSTALL_MANDIR}" "${CMAKE_INSTALL_DOCDIR}")
+                 "${CMAKE_INSTALL_DATAROOTDIR}" "${CMAKE_INSTALL_MANDIR}" "${CMAKE_INSTALL_DOCDIR}"
+                 ${KINELAB_RESOURCE_FILES})
 set_tests_properties(install_layout PROPERTIES TIMEOUT 300)
 
 # The run script with stand-ins for the package manager and cmake.

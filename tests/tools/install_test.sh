@@ -6,9 +6,10 @@
 # tree, which has to work where it is: in a fresh home the launcher prepares the working folder
 # and the tour menu offers all ten cases.
 #
-#   install_test.sh BUILD_DIR SOURCE_DIR BINDIR DATADIR DATAROOTDIR MANDIR DOCDIR
+#   install_test.sh BUILD_DIR SOURCE_DIR BINDIR DATADIR DATAROOTDIR MANDIR DOCDIR RESOURCE...
 #
-# The install folders are the build's CMAKE_INSTALL_* values, relative to the prefix.
+# The install folders are the build's CMAKE_INSTALL_* values, relative to the prefix; the
+# RESOURCEs are the driver and font files the build generated (its one list of them).
 set -uo pipefail
 
 build=$1
@@ -18,6 +19,8 @@ datadir=$4
 datarootdir=$5
 mandir=$6
 docdir=$7
+shift 7
+resources=("$@")
 scratch=$(mktemp -d /tmp/kinelab-install-XXXXXX)
 failures=0
 
@@ -64,7 +67,8 @@ done
 shopt -s nullglob
 shipped=("$source"/data/*.dwg "$source"/data/*.fct "$source"/data/*.doc "$source"/data/*.uty)
 [ "${#shipped[@]}" -ge 20 ] || fail "only ${#shipped[@]} data files found in $source/data"
-for file in "${shipped[@]}" "$build"/resources/egavga.bgi "$build"/resources/{trip,litt,sans,goth}.chr; do
+[ "${#resources[@]}" -gt 0 ] || fail "no generated driver and font files were named"
+for file in "${shipped[@]}" "${resources[@]}"; do
   name=$(basename "$file")
   if [ ! -f "$share/$name" ]; then
     fail "$datadir/kinelab/$name is missing"

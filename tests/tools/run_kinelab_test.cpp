@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "support/program_run.h"
 
@@ -102,7 +103,7 @@ TEST_F(RunTest, OneByteMoreStartsTheGraphicsScreen) {
 TEST_F(RunTest, DiskBuildLoadsTheDriverFromItsWorkingDirectory) {
   // The files the build makes for the disk build, copied beside the program.
   const fs::path resources = fs::path(KINELAB_BINARY_DIR) / "resources";
-  for (const char* name : {"egavga.bgi", "goth.chr", "litt.chr", "sans.chr", "trip.chr"}) {
+  for (const char* name : kGraphicsFileNames) {
     ASSERT_TRUE(fs::exists(resources / name)) << name;
     // Upper case as the DOS disk had them: the names must still be found.
     std::string upper = name;
