@@ -2,9 +2,11 @@
 # Play a key script on the kinelab web page in headless Chromium, as kinelab-run plays it
 # headless: the same key-script language, the same log lines and 640x350 pictures.
 #
-#   scripts/web-run.sh [--program kinelab|kinelabd|kineintro] [--dir DIR] [--log FILE]
-#                      [--final FILE.png] [--profile DIR] SCRIPT
+#   scripts/web-run.sh [--program kinelab|kinelabd|kineintro] [--dir DIR] [--heap BYTES]
+#                      [--no-display] [--log FILE] [--final FILE.png] [--profile DIR] SCRIPT
 #
+# The options mean what those of kinelab-run mean (a value as --option=VALUE or --option
+# VALUE); in the browser:
 #   --dir DIR      the working folder holds the files of DIR for the run (instead of the
 #                  shipped data), and the files the program leaves there are copied back
 #   --profile DIR  keep the browser's storage in DIR, so that the next run with the same

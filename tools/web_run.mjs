@@ -2,9 +2,12 @@
 // plays it headless: the same log lines (console, beep, shot, script-end, exit) and pictures.
 //
 //   node web_run.mjs --site DIR [--program kinelab|kinelabd|kineintro] [--dir DIR]
-//                    [--log FILE] [--final FILE.png] [--profile DIR] [--browser PATH]
-//                    [--timeout SECONDS] SCRIPT
+//                    [--heap BYTES] [--no-display] [--log FILE] [--final FILE.png]
+//                    [--profile DIR] [--browser PATH] [--timeout SECONDS] SCRIPT
 //
+// Options take their value as --option=VALUE or --option VALUE, as kinelab-run's do, and
+// --heap and --no-display mean what they mean there: the free heap the program starts with,
+// and a machine without a usable display.
 // The page comes from the site folder (--site) through the runner itself. --dir gives the page's
 // working folder the files of DIR for the run and copies the files the program leaves there
 // back into DIR. --profile keeps the browser's storage (and so the working folder) in DIR from
@@ -16,8 +19,8 @@ import path from 'node:path';
 import { ORIGIN, launchBrowser, loadPuppeteer, sitePage } from './web_site.mjs';
 
 const USAGE =
-  'usage: web-run.sh [--program kinelab|kinelabd|kineintro] [--dir DIR] [--log FILE] ' +
-  '[--final FILE.png] [--profile DIR] SCRIPT';
+  'usage: web-run.sh [--program kinelab|kinelabd|kineintro] [--dir DIR] [--heap BYTES] ' +
+  '[--no-display] [--log FILE] [--final FILE.png] [--profile DIR] SCRIPT';
 const USAGE_EXIT_CODE = 2;
 
 function usage(message) {
@@ -30,13 +33,24 @@ function parseArguments(argv) {
   const options = { program: 'kinelab', timeout: 300 };
   const valued = {
     '--site': 'site', '--program': 'program', '--dir': 'dir', '--log': 'log', '--final': 'final',
-    '--profile': 'profile', '--browser': 'browser', '--timeout': 'timeout',
+    '--profile': 'profile', '--browser': 'browser', '--timeout': 'timeout', '--heap': 'heap',
   };
   for (let i = 0; i < argv.length; ++i) {
     const arg = argv[i];
-    if (valued[arg]) {
-      if (i + 1 >= argv.length) usage(`${arg} needs a value`);
-      options[valued[arg]] = argv[++i];
+    const equals = arg.startsWith('--') ? arg.indexOf('=') : -1;
+    const name = equals > 0 ? arg.slice(0, equals) : arg;
+    if (valued[name]) {
+      if (equals > 0) {
+        options[valued[name]] = arg.slice(equals + 1);
+      } else {
+        if (i + 1 >= argv.length) usage(`${arg} needs a value`);
+        options[valued[name]] = argv[++i];
+      }
+    } else if (arg === '--no-display') {
+      options.noDisplay = true;
+    } else if (arg === '--help') {
+      process.stdout.write(USAGE + '\n');
+      process.exit(0);
     } else if (arg.startsWith('-')) {
       usage(`unknown option ${arg}`);
     } else if (options.script === undefined) {
@@ -48,6 +62,14 @@ function parseArguments(argv) {
   if (!['kinelab', 'kinelabd', 'kineintro'].includes(options.program)) usage(`unknown program ${options.program}`);
   if (!options.script) usage('no script');
   if (!options.site) usage('no site (--site)');
+  // A number of bytes, as kinelab-run takes it: digits only.
+  if (options.heap !== undefined && !/^[0-9]+$/.test(options.heap)) {
+    usage(`--heap needs a number of bytes, not '${options.heap}'`);
+  }
+  // The page's program counts its heap in a 32-bit long.
+  if (options.heap !== undefined && Number(options.heap) > 2147483647) {
+    usage(`--heap takes at most 2147483647 bytes in the browser, not '${options.heap}'`);
+  }
   options.timeout = Number(options.timeout);
   if (!(options.timeout > 0)) usage('bad --timeout');
   return options;
@@ -122,6 +144,7 @@ async function main() {
     }, {
       program: options.program, script: scriptText, baseDirectory: start,
       finalShot: options.final ? fromStart(options.final) : '', dirFiles,
+      heap: options.heap === undefined ? '' : options.heap, noDisplay: options.noDisplay ? 1 : 0,
     });
     await page.goto(`${ORIGIN}/index.html`);
     const result = await finished;

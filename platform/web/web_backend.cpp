@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/heap.h"
 #include "platform/png.h"
 #include "platform/pointer.h"
 #include "platform/runtime.h"
@@ -135,8 +136,9 @@ class WebBackend final : public Backend {
 
   // A run that plays a key script: the headless run's program clock, script and log, with
   // the page's screen and key events.
-  void PlayScript(std::vector<ScriptStep> steps, const std::string& finalShot) {
+  void PlayScript(std::vector<ScriptStep> steps, const std::string& finalShot, bool hasDisplay) {
     HeadlessOptions options;
+    options.hasDisplay = hasDisplay;
     options.script = std::move(steps);
     options.log = [](const std::string& line) { kl_page_runner_log(line.c_str()); };
     options.finalShotPath = finalShot;
@@ -151,7 +153,8 @@ class WebBackend final : public Backend {
     scripted_ = MakeHeadlessBackend(std::move(options));
   }
 
-  bool HasDisplay() override { return true; }
+  // A runner's --no-display plays the machine without a usable display.
+  bool HasDisplay() override { return scripted_ ? scripted_->HasDisplay() : true; }
 
   void Present(ScreenMode mode) override { UpdateScreen(mode, false); }
 
@@ -335,7 +338,12 @@ std::unique_ptr<Backend> MakeWebBackend() {
       std::fprintf(stderr, "web-run: %s\n", script.error.c_str());
       std::exit(2);
     }
-    backend->PlayScript(std::move(script.steps), RunnerSetting("finalShot"));
+    backend->PlayScript(std::move(script.steps), RunnerSetting("finalShot"),
+                        RunnerSetting("noDisplay") != "1");
+    // The runner's --heap (whole bytes, checked by the runner), as kinelab-run's.
+    if (const std::string heap = RunnerSetting("heap"); !heap.empty()) {
+      SetHeapBudget(std::strtol(heap.c_str(), nullptr, 10));
+    }
   }
   gWebBackend = backend.get();
   return backend;

@@ -66,17 +66,19 @@ same_run() {
   if [ -z "$why" ]; then pass "$name"; else fail "$name" "$why"; fi
 }
 
-# compare_script NAME PROGRAM SCRIPT: one script through both runners, each in a working
-# folder that starts with the shipped files (the browser's from a fresh storage).
+# compare_script NAME PROGRAM SCRIPT [OPTION...]: one script through both runners, each in a
+# working folder that starts with the shipped files (the browser's from a fresh storage), with
+# the same further options of kinelab-run.
 compare_script() {
   local name=$1 program=$2 script=$3
+  shift 3
   local a=$scratch/$name/native b=$scratch/$name/web
   mkdir -p "$a" "$b"
   shipped "$a/work"
-  (cd "$a" && "$run" --program "$program" --dir work --log log.txt --final final.png "$script" \
-    >stdout.txt 2>stderr.txt)
+  (cd "$a" && "$run" --program "$program" --dir work --log log.txt --final final.png "$@" \
+    "$script" >stdout.txt 2>stderr.txt)
   echo "exit status $?" >>"$a/log.txt"
-  (cd "$b" && "$web_run" --program "$program" --log log.txt --final final.png "$script" \
+  (cd "$b" && "$web_run" --program "$program" --log log.txt --final final.png "$@" "$script" \
     >stdout.txt 2>stderr.txt)
   echo "exit status $?" >>"$b/log.txt"
   same_run "$name" "$a" "$b"
@@ -91,6 +93,10 @@ compare_script archive_browsers kinelab "$root/docs/shots/browse.keys"
 compare_script perspective_view kinelab "$root/docs/shots/perspective.keys"
 compare_script rolling_motion kinelab "$root/docs/shots/rolling.keys"
 compare_script rolling_picture kinelab "$root/docs/shots/overlay.keys"
+# kinelab-run's options of the machine: too little free memory, no usable display.
+compare_script too_little_memory kinelab "$root/tests/web/intro.keys" --heap=60000
+compare_script no_display kinelab "$root/tests/web/intro.keys" --no-display
+compare_script intro_without_a_display kineintro "$root/tests/web/intro.keys" --no-display
 
 # A motion typed and saved in one run, found by the motion browser in the next: natively in
 # one folder, in the browser through its storage, the page loaded anew by a new browser on the
@@ -130,6 +136,7 @@ runner_refusals() {
   local cases=(
     "unknown option|--frobnicate $dir/bad.keys"
     "unknown program|--program kinelabx $dir/bad.keys"
+    "--heap needs a number of bytes, not '-5'|--heap=-5 $dir/bad.keys"
     "no script|"
     "cannot read|$dir/missing.keys"
     "script line 2: unknown command \"fly\"|$dir/bad.keys"
@@ -141,7 +148,7 @@ runner_refusals() {
     # shellcheck disable=SC2086
     output=$(cd "$dir" && "$web_run" $args 2>&1)
     code=$?
-    if [ "$code" -ne 2 ] || ! grep -qF "$expected" <<<"$output"; then
+    if [ "$code" -ne 2 ] || ! grep -qF -- "$expected" <<<"$output"; then
       echo "  web-run $args: exit $code, said: $output"
       ok=no
     fi
