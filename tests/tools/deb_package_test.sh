@@ -51,13 +51,18 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/package" >"$scratc
   fail "cpack -G DEB failed: $(tail -n 20 "$scratch/cpack.log")"
 deb=$(ls "$scratch"/package/kinelab_*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fail "cpack made no kinelab_*.deb"
+# Package managers show the description's lines as they stand: 80 characters at most.
+long=$(dpkg-deb --field "$deb" Description | awk 'length > 80')
+[ -z "$long" ] || fail "description lines longer than 80 characters: $long"
 depends=$(dpkg-deb --field "$deb" Depends)
 for library in libc6 libsdl2-2.0-0 libpng16-16 libstdc++6; do
   grep -q "$library" <<<"$depends" || fail "the package does not depend on $library: '$depends'"
 done
 dpkg-deb --contents "$deb" | awk '{ print $6 }' | sed 's|^\./|/|; s|/$||' >"$scratch/contents"
 for path in /usr/bin/kinelab-launch /usr/share/applications/org.kinelab.kinelab.desktop \
-  /usr/share/metainfo/org.kinelab.kinelab.metainfo.xml /usr/share/doc/kinelab/LICENSE; do
+  /usr/share/metainfo/org.kinelab.kinelab.metainfo.xml /usr/share/doc/kinelab/LICENSE \
+  /usr/share/doc/kinelab/copyright /usr/share/doc/kinelab/changelog.gz \
+  /usr/share/man/man1/kinelab.1.gz; do
   grep -qx "$path" "$scratch/contents" || fail "the package does not hold $path"
 done
 

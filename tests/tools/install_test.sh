@@ -135,6 +135,30 @@ done
 while IFS= read -r picture; do
   [ -f "$docs/$picture" ] || fail "$docdir/$picture, shown by the manual, is not installed"
 done < <(grep -o '](shots/[^)]*)' "$source/docs/manual.md" | sed 's/^](//; s/)$//' | sort -u)
+# Debian's places: the copyright file in its machine-readable form, with the licence's terms
+# and the fonts' acknowledgement, and the changelog, compressed, of this version.
+copyright="$docs/copyright"
+if [ ! -f "$copyright" ]; then
+  fail "$docdir/copyright is missing"
+else
+  head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "$docdir/copyright is not in the machine-readable form"
+  grep -qx 'License: Expat' "$copyright" || fail "$docdir/copyright names no Expat licence"
+  grep -qx 'Copyright: 2026 the kinelab developers' "$copyright" || fail "$docdir/copyright names no holder"
+  grep -q '^ The Hershey Fonts were originally created by Dr. A. V. Hershey' <(sed 's/^ *- */ /' "$copyright") ||
+    fail "$docdir/copyright lacks the Hershey fonts' acknowledgement"
+  # Every line a field, a continuation (a space and text, " ." for an empty line) or the
+  # empty line between paragraphs.
+  bad=$(grep -nvE '^[A-Za-z-]+:|^ [^ ]|^  +[^ ]|^$' "$copyright")
+  [ -z "$bad" ] || fail "$docdir/copyright has lines that are no field and no continuation: $bad"
+fi
+if [ ! -f "$docs/changelog.gz" ]; then
+  fail "$docdir/changelog.gz is missing"
+else
+  version=$("$bin/kinelab-curves" --version | head -n 1 | grep -oE '[0-9]+\.[0-9]+[^ ]*$')
+  zcat "$docs/changelog.gz" | head -n 1 | grep -q "^kinelab ($version) " ||
+    fail "$docdir/changelog.gz does not start with this version ($version): $(zcat "$docs/changelog.gz" | head -n 1)"
+fi
 
 # --- Man pages: each renders without a warning, and explains every option of --help.
 man_page() {
@@ -144,21 +168,25 @@ man_page() {
   esac
 }
 for program in "${programs[@]}"; do
-  page="$root/$mandir/man1/$program.1"
+  # Compressed, as Debian's policy has them.
+  page="$root/$mandir/man1/$program.1.gz"
   if [ ! -f "$page" ]; then
-    fail "$mandir/man1/$program.1 is missing"
+    fail "$mandir/man1/$program.1.gz is missing"
     continue
   fi
+  gzip -t "$page" 2>/dev/null || fail "$mandir/man1/$program.1.gz is not compressed"
   # A page that includes another (.so) is read from the top of the man folder, as man does.
   rendered="$scratch/$program.man"
-  if ! (cd "$root/$mandir" && MANWIDTH=100 man --warnings -l "man1/$program.1") \
+  if ! (cd "$root/$mandir" && MANWIDTH=100 man --warnings -l "man1/$program.1.gz") \
     >"$rendered" 2>"$scratch/man.err"; then
-    fail "man -l $program.1 failed: $(cat "$scratch/man.err")"
+    fail "man -l $program.1.gz failed: $(cat "$scratch/man.err")"
   fi
-  [ -s "$scratch/man.err" ] && fail "man -l $program.1 warns: $(cat "$scratch/man.err")"
+  [ -s "$scratch/man.err" ] && fail "man -l $program.1.gz warns: $(cat "$scratch/man.err")"
   grep -q '^NAME' "$rendered" && grep -q '^SYNOPSIS' "$rendered" ||
-    fail "man -l $program.1 shows no NAME and SYNOPSIS"
+    fail "man -l $program.1.gz shows no NAME and SYNOPSIS"
 done
+[ -z "$(find "$root/$mandir" -type f ! -name '*.gz')" ] ||
+  fail "uncompressed man pages: $(find "$root/$mandir" -type f ! -name '*.gz')"
 
 # --- --help and --version: exit code 0, to standard output, nothing else said or started.
 empty="$scratch/empty"
