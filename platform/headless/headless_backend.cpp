@@ -312,8 +312,10 @@ ScriptParse ParseKeyScript(const std::string& text, const std::string& baseDirec
       // A page is 640 pixels across: a drag or a turn beyond a few pages is a typing error.
       constexpr long kLimit = 10000;
       if (!good || std::labs(first) > kLimit || std::labs(second) > kLimit) {
-        return fail(drag ? "drag needs two whole numbers of pixels \"DX DY\""
-                         : "wheel needs a whole number of notches");
+        const std::string range =
+            " from -" + std::to_string(kLimit) + " to " + std::to_string(kLimit);
+        return fail(drag ? "drag needs two whole numbers of pixels \"DX DY\"," + range
+                         : "wheel needs a whole number of notches," + range);
       }
       ScriptStep step;
       step.kind = drag ? ScriptStep::kDrag : ScriptStep::kWheel;

@@ -89,8 +89,10 @@ TEST(PointerScriptTest, DragAndWheelLinesBecomeSteps) {
 }
 
 TEST(PointerScriptTest, BadDragAndWheelLinesAreNamed) {
-  const char* const kDrag = "drag needs two whole numbers of pixels \"DX DY\"";
-  const char* const kWheel = "wheel needs a whole number of notches";
+  // The limit is named, so that a number too large is not taken for one that is not whole.
+  const char* const kDrag =
+      "drag needs two whole numbers of pixels \"DX DY\", from -10000 to 10000";
+  const char* const kWheel = "wheel needs a whole number of notches, from -10000 to 10000";
   struct Case {
     const char* text;
     const char* message;
