@@ -90,6 +90,9 @@ constexpr mode_t kNewFileMode = 0666;
 // folder: hidden, and with a suffix no archive mask matches, should a kill leave it behind.
 // Created with the permissions any new file gets (the umask applies). Its descriptor (-1 and
 // errno when none could be made) and its path.
+// The longest name a folder entry can have on the systems we run on (NAME_MAX).
+constexpr std::size_t kLongestName = 255;
+
 int CreateTemporary(const std::string& folder, const std::string& base, std::string& path) {
   static unsigned counter = 0;
   const char* const letters = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -99,7 +102,9 @@ int CreateTemporary(const std::string& folder, const std::string& base, std::str
         (static_cast<uint64_t>(::getpid()) << 32) ^ (++counter * 0x9E3779B97F4A7C15ULL);
     std::string suffix;
     for (int i = 0; i < 6; ++i, seed /= 36) suffix += letters[seed % 36];
-    path = Join(folder, "." + base + "." + suffix);
+    // The temporary's name is the target's, hidden and with the suffix, cut so that a
+    // target name as long as a folder takes still leaves room for the temporary's.
+    path = Join(folder, "." + base.substr(0, kLongestName - 2 - suffix.size()) + "." + suffix);
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kNewFileMode);
     if (fd >= 0 || errno != EEXIST) return fd;

@@ -75,6 +75,17 @@ TEST_F(StoreFileTest, NewAndReplacedFilesGetTheWholeContent) {
   ::umask(mask);
 }
 
+// A name as long as a folder takes is stored, new and again over itself: the temporary
+// beside it must not need a longer name than the file.
+TEST_F(StoreFileTest, ANameAsLongAsTheFolderTakesIsStored) {
+  const std::string name = std::string(251, 'a') + ".png";
+  ASSERT_EQ(name.size(), 255u);
+  EXPECT_EQ(StoreFile(name, "first"), 0);
+  EXPECT_EQ(StoreFile(name, "second"), 0);
+  EXPECT_EQ(ReadFile(name), "second");
+  EXPECT_EQ(Entries(), (std::set<std::string>{name}));
+}
+
 TEST_F(StoreFileTest, FailuresLeaveTheOldFileAndNothingElse) {
   WriteFile("trott.fct", "the old motion");
   ASSERT_EQ(mkfifo("tubo.fct", 0644), 0);
