@@ -6,7 +6,9 @@
 #   deb_package_test.sh BUILD_DIR
 #
 # Exit code 77 (a skip) when not run as root, when apt-get, Xvfb or xdotool is missing, or when
-# a kinelab package is installed already (the test would replace it).
+# a kinelab package is installed already (the test would replace it), unless that package is
+# one an earlier run of this test installed and, stopped before its end, never purged: then it
+# is purged first.
 set -uo pipefail
 
 build=${1:?usage: deb_package_test.sh BUILD_DIR}
@@ -25,13 +27,20 @@ installed=no
 xvfb_pid=
 program_pid=
 status=1
+# Present while a run of this test has the package installed: a run killed before it purged
+# leaves it, and tells the next run that the installed package is the test's own.
+leftover=/var/tmp/kinelab-deb-test.installed
+
+purge() {
+  DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 kinelab "$@" &&
+    rm -f "$leftover"
+}
 
 cleanup() {
   [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   if [ "$installed" = yes ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 kinelab \
-      >/dev/null 2>&1
+    purge >/dev/null 2>&1
   fi
   if [ "$status" -eq 0 ]; then
     rm -rf "$scratch"
@@ -40,6 +49,10 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
+# Interrupted or stopped, the run still purges what it installed.
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 
 fail() {
   echo "FAIL: $*"
@@ -70,8 +83,14 @@ done
 exec 9>/tmp/kinelab-deb-test.lock
 flock 9
 if dpkg-query -W -f='${Status}' kinelab 2>/dev/null | grep -q 'installed'; then
-  status=0
-  skip "a kinelab package is installed on this machine already"
+  if [ -f "$leftover" ]; then
+    echo "package test: purging the package that the run of $(cat "$leftover") left installed"
+    purge >"$scratch/leftover.log" 2>&1 ||
+      fail "apt-get purge of the package left installed failed: $(tail -n 20 "$scratch/leftover.log")"
+  else
+    status=0
+    skip "a kinelab package is installed on this machine already"
+  fi
 fi
 
 # --- Install. What of the package's paths is there before (/usr, /usr/bin, ...) must stay.
@@ -79,6 +98,7 @@ while IFS= read -r path; do
   [ -e "$path" ] && echo "$path"
 done <"$scratch/contents" >"$scratch/there-before"
 installed=yes
+echo "$scratch" >"$leftover"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=300 \
   -o Dpkg::Use-Pty=0 --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1 ||
   fail "apt-get install failed: $(tail -n 20 "$scratch/apt.log")"
@@ -146,8 +166,7 @@ grep -q 'Goodbye' "$scratch/program.out" || fail "kinelab did not say goodbye: $
 [ -f "$work/num.uty" ] || fail "the run did not count itself in the working folder"
 
 # --- Purge: nothing of the package stays.
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 kinelab \
-  >"$scratch/purge.log" 2>&1 || fail "apt-get purge failed: $(tail -n 20 "$scratch/purge.log")"
+purge >"$scratch/purge.log" 2>&1 || fail "apt-get purge failed: $(tail -n 20 "$scratch/purge.log")"
 installed=no
 dpkg-query -W -f='${Status}' kinelab 2>/dev/null | grep -q 'installed' &&
   fail "kinelab is still installed after the purge"
