@@ -196,12 +196,14 @@ void FallingLetter(char letter, int x, int startY, int endY, int step, unsigned 
 }
 
 std::string IntroDriverDirectory() {
-  return IntroDriverDirectory(InstalledDataDirectory());
+  return IntroDriverDirectory(InstalledDataDirectory(), ProgramDirectory());
 }
 
-std::string IntroDriverDirectory(const std::string& installedDirectory) {
-  if (!installedDirectory.empty() && FileExists(installedDirectory + "/" + kDriverFileName)) {
-    return installedDirectory;
+std::string IntroDriverDirectory(const std::string& installedDirectory,
+                                 const std::string& programDirectory) {
+  // The build puts the driver beside the program, so that it also starts from the build tree.
+  for (const std::string& directory : {installedDirectory, programDirectory}) {
+    if (!directory.empty() && FileExists(directory + "/" + kDriverFileName)) return directory;
   }
   return ".";
 }

@@ -6,11 +6,13 @@
 
 // Run the intro; driverDirectory is where egavga.bgi is looked for first. Returns the exit code.
 int KineintroMain(const std::string& driverDirectory);
-// Where the intro looks for its driver: the installed data directory seen from the program's
-// own folder when egavga.bgi is there, else the working directory.
+// Where the intro looks for egavga.bgi: the installed data directory seen from the program's
+// own folder when the driver is there, else that folder itself when it is there (a build
+// tree), else the working directory.
 std::string IntroDriverDirectory();
-// The same choice for a given installed data directory.
-std::string IntroDriverDirectory(const std::string& installedDirectory);
+// The same choice for a given installed data directory and program folder.
+std::string IntroDriverDirectory(const std::string& installedDirectory,
+                                 const std::string& programDirectory);
 
 // One letter of the title and the left edge it falls at.
 struct TitleLetter {

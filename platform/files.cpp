@@ -577,9 +577,7 @@ bool CannotCreate(const std::string& fileName) {
 }
 
 std::string InstalledDataDirectory() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return InstalledDataDirectory(error ? std::string() : program.parent_path().string());
+  return InstalledDataDirectory(ProgramDirectory());
 }
 
 std::string InstalledDataDirectory(const std::string& programFolder) {
@@ -587,4 +585,14 @@ std::string InstalledDataDirectory(const std::string& programFolder) {
   if (fromBin.is_absolute()) return fromBin.string();
   if (programFolder.empty()) return {};
   return (std::filesystem::path(programFolder) / fromBin).lexically_normal().string();
+}
+
+std::string ProgramDirectory() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "";
+  const std::string program(path, static_cast<size_t>(length));
+  const size_t slash = program.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : program.substr(0, slash);
 }

@@ -141,3 +141,5 @@ bool CannotCreate(const std::string& fileName);
 std::string InstalledDataDirectory();
 // The same, from the given folder of the programs.
 std::string InstalledDataDirectory(const std::string& programFolder);
+// The folder of the running program file (empty when the system does not tell it).
+std::string ProgramDirectory();

@@ -293,53 +293,73 @@ INSTANTIATE_TEST_SUITE_P(Intro, IntroWithoutGraphics,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The driver directory: the installed data directory when it holds the driver file, else the
-// working directory.
+// program's own folder when it holds it (a build tree), else the working directory.
 class IntroDriverDirectoryTest : public IntroTest {
  protected:
   void SetUp() override {
     IntroTest::SetUp();
     fs::create_directories(root_ / "installed");
+    fs::create_directories(root_ / "program");
     fs::create_directories(root_ / "work");
   }
 
   const fs::path root_ = folder.path();
 };
 
-TEST_F(IntroDriverDirectoryTest, InstalledDataFirstThenTheWorkingDirectory) {
+TEST_F(IntroDriverDirectoryTest, InstalledDataFirstThenTheProgramFolderThenTheWorkingDirectory) {
   const std::string installed = (root_ / "installed").string();
+  const std::string program = (root_ / "program").string();
+  auto put = [&](const char* where, const char* source, const char* name) {
+    fs::copy_file(kResources + "/" + source, root_ / where / name);
+  };
   struct Case {
     const char* name;
     std::function<void()> prepare;
     std::string expected;
   };
   const Case cases[] = {
-      {"the installed driver",
-       [&] { fs::copy_file(kResources + "/egavga.bgi", root_ / "installed" / "egavga.bgi"); },
-       installed},
+      {"the installed driver", [&] { put("installed", "egavga.bgi", "egavga.bgi"); }, installed},
       {"an installed driver under an upper-case name",
-       [&] { fs::copy_file(kResources + "/egavga.bgi", root_ / "installed" / "EGAVGA.BGI"); },
+       [&] { put("installed", "egavga.bgi", "EGAVGA.BGI"); }, installed},
+      {"installed and beside the program",
+       [&] {
+         put("installed", "egavga.bgi", "egavga.bgi");
+         put("program", "egavga.bgi", "egavga.bgi");
+       },
        installed},
+      {"only beside the program", [&] { put("program", "egavga.bgi", "egavga.bgi"); }, program},
       {"nothing installed", [] {}, "."},
-      {"only the fonts installed",
-       [&] { fs::copy_file(kResources + "/trip.chr", root_ / "installed" / "trip.chr"); }, "."},
+      {"only the fonts installed and beside the program",
+       [&] {
+         put("installed", "trip.chr", "trip.chr");
+         put("program", "trip.chr", "trip.chr");
+       },
+       "."},
       {"a folder where the driver should be",
-       [&] { fs::create_directories(root_ / "installed" / "egavga.bgi"); }, "."},
+       [&] {
+         fs::create_directories(root_ / "installed" / "egavga.bgi");
+         fs::create_directories(root_ / "program" / "egavga.bgi");
+       },
+       "."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(root_ / "installed");
-    fs::create_directories(root_ / "installed");
+    for (const char* folder : {"installed", "program"}) {
+      fs::remove_all(root_ / folder);
+      fs::create_directories(root_ / folder);
+    }
     c.prepare();
-    EXPECT_EQ(IntroDriverDirectory(installed), c.expected);
+    EXPECT_EQ(IntroDriverDirectory(installed, program), c.expected);
   }
-  EXPECT_EQ(IntroDriverDirectory((root_ / "absent").string()), ".");
+  EXPECT_EQ(IntroDriverDirectory((root_ / "absent").string(), ""), ".");
 }
 
 TEST_F(IntroDriverDirectoryTest, WithoutAnInstalledDriverTheWorkingDirectoryServes) {
   for (const char* name : {"egavga.bgi", "trip.chr", "litt.chr", "goth.chr"})
     fs::copy_file(kResources + "/" + name, root_ / "work" / name);
   fs::current_path(root_ / "work");
-  EXPECT_EQ(Run(IntroDriverDirectory((root_ / "installed").string())), 0);
+  EXPECT_EQ(Run(IntroDriverDirectory((root_ / "installed").string(), (root_ / "program").string())),
+            0);
   EXPECT_TRUE(GraphicsActive());
   EXPECT_TRUE(fake.consoleLines.empty());
   EXPECT_EQ(fake.beeps, ExpectedTones(SIZE_MAX)) << "every letter fell in its font";
