@@ -157,7 +157,13 @@ class SdlBackend final : public Backend {
     if (!videoTried_) {
       videoTried_ = true;
       WatchProcessExit();
-      videoOk_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+      {
+        // The window systems SDL probes on the way print their complaints (Wayland without
+        // XDG_RUNTIME_DIR above all); a missing display is no error for this program, which
+        // says so in its own words.
+        QuietStderr quiet;
+        videoOk_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+      }
       // Without a window system SDL falls back to drivers that show nothing; a window
       // nobody sees would wait for keys nobody can type, so that is no display, unless
       // such a driver was asked for by name.
