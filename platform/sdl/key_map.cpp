@@ -83,10 +83,13 @@ uint8_t NavigationScan(SDL_Keycode key, bool numLock) {
 }  // namespace
 
 KeyAction TranslateKey(SDL_Keycode key, uint16_t modifiers) {
-  // AltGr (reported as Mode on some systems) types characters such as '@' on Italian
-  // keyboards: it is not Alt.
-  const bool alt = (modifiers & KMOD_ALT) != 0 && (modifiers & KMOD_MODE) == 0;
-  const bool ctrl = (modifiers & KMOD_CTRL) != 0 && !alt;
+  // The right Alt key is AltGr on most European keyboards: X11 reports it as right Alt,
+  // Windows as right Alt with left Ctrl, some systems as Mode. With it a key types what the
+  // layout puts on it ("#" and "@" on the keys of à and ò in Italy, "»" on x), through the
+  // typed text, and is never an Alt or Ctrl combination: only the left Alt is Alt.
+  const bool alt = (modifiers & KMOD_LALT) != 0 && (modifiers & KMOD_MODE) == 0;
+  const bool altGr = !alt && (modifiers & (KMOD_RALT | KMOD_MODE)) != 0;
+  const bool ctrl = (modifiers & KMOD_CTRL) != 0 && !alt && !altGr;
   const bool shift = (modifiers & KMOD_SHIFT) != 0;
   const bool numLock = (modifiers & KMOD_NUM) != 0;
 
@@ -110,12 +113,7 @@ KeyAction TranslateKey(SDL_Keycode key, uint16_t modifiers) {
   if (alt) {
     const bool letterOrDigit = (key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9);
     if (letterOrDigit) return Extended(AltScanCode(static_cast<char>(key)));
-    // The right Alt key is AltGr on Italian keyboards, and X11 and Windows report it as
-    // right Alt (Windows with Ctrl): with it, "#", "@", "[" and "]" are typed on the keys of
-    // à, ò, è and +, and their text must come through.
-    if ((modifiers & KMOD_LALT) == 0) return KeyAction{};
-    // Other combinations of the left Alt mean nothing to the program, and their text must
-    // not leak.
+    // Other combinations of Alt mean nothing to the program, and their text must not leak.
     KeyAction swallow;
     swallow.kind = KeyAction::kBytes;
     return swallow;

@@ -196,6 +196,10 @@ TEST_F(SdlBackendTest, QueuesEachKeyOnceFromItsPressAndItsText) {
       {"left arrow", {{SDLK_LEFT, KMOD_NONE}}, {""}, {0, 75}},
       {"F12 queues nothing", {{SDLK_F12, KMOD_NONE}}, {""}, {}},
       {"AltGr with \xC3\xA0 on an Italian keyboard", {{0xE0, KMOD_RALT}}, {"#"}, {'#'}},
+      // AltGr with x on an Italian keyboard types "»", with e the euro sign, which code
+      // page 437 lacks.
+      {"AltGr with x", {{SDLK_x, KMOD_RALT}}, {"\xC2\xBB"}, {0xAF}},
+      {"AltGr with e", {{SDLK_e, KMOD_RALT}}, {"\xE2\x82\xAC"}, {}},
       {"left Alt with \xC3\xA0", {{0xE0, KMOD_LALT}}, {"\xC3\xA0"}, {}},
   };
   for (const KeyEventsCase& c : cases) {

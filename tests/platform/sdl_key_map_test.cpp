@@ -75,12 +75,18 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ModifierAloneIsNothing", SDLK_LSHIFT, KMOD_LSHIFT, T, {}},
         KeyCase{"CtrlA", SDLK_a, KMOD_LCTRL, B, {1}}, KeyCase{"CtrlZ", SDLK_z, KMOD_RCTRL, B, {26}},
         KeyCase{"AltX", SDLK_x, KMOD_LALT, B, {0, 45}},
-        KeyCase{"RightAltX", SDLK_x, KMOD_RALT, B, {0, 45}},
         KeyCase{"ShiftAltX", SDLK_x, KMOD_LALT | KMOD_LSHIFT, B, {0, 45}},
-        // AltGr types '@' or '[' on Italian and German keyboards: not Alt.
+        KeyCase{"LeftAltWithRightAltIsStillAltX", SDLK_x, KMOD_LALT | KMOD_RALT, B, {0, 45}},
+        // AltGr types '@' or '[' on Italian and German keyboards, and "»" or "€" on the
+        // letters x and e: not Alt, whichever way the system reports it.
         KeyCase{"AltGrIsText", SDLK_q, KMOD_RALT | KMOD_MODE, T, {}},
-        // X11 reports the Italian AltGr as right Alt alone, Windows as right Alt with Ctrl:
-        // "#" on the key of à and "@" on that of ò must still be typed.
+        // X11 reports the Italian AltGr as right Alt alone, Windows as right Alt with Ctrl.
+        KeyCase{"RightAltXIsText", SDLK_x, KMOD_RALT, T, {}},
+        KeyCase{"RightAltShiftXIsText", SDLK_x, KMOD_RALT | KMOD_LSHIFT, T, {}},
+        KeyCase{"RightAltEIsText", SDLK_e, KMOD_RALT, T, {}},
+        KeyCase{"RightAltDigitIsText", SDLK_5, KMOD_RALT, T, {}},
+        KeyCase{"CtrlRightAltXIsText", SDLK_x, KMOD_RALT | KMOD_LCTRL, T, {}},
+        KeyCase{"ModeXIsText", SDLK_x, KMOD_MODE, T, {}},
         KeyCase{"RightAltAGraveTypesHash", static_cast<SDL_Keycode>(0xE0), KMOD_RALT, T, {}},
         KeyCase{"CtrlRightAltOGraveTypesAt",
                 static_cast<SDL_Keycode>(0xF2),
@@ -88,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                 T,
                 {}},
         KeyCase{"RightAltPlusTypesBracket", SDLK_PLUS, KMOD_RALT, T, {}},
+        KeyCase{"RightAltEnterIsEnter", SDLK_RETURN, KMOD_RALT, B, {13}},
         KeyCase{"LeftAltAGraveIsNothing", static_cast<SDL_Keycode>(0xE0), KMOD_LALT, B, {}},
         // Alt with a key that means nothing to the program queues nothing and keeps its
         // text out of the queue.
