@@ -28,6 +28,10 @@ endif()
 add_test(NAME e2e_window_session
          COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/e2e/window_test.sh" "${CMAKE_BINARY_DIR}")
 set_tests_properties(e2e_window_session PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+# AltGr on an Italian keyboard types its characters and is never taken for Alt.
+add_test(NAME e2e_window_altgr
+         COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/e2e/altgr_test.sh" "${CMAKE_BINARY_DIR}")
+set_tests_properties(e2e_window_altgr PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
 
 # Long whole-program runs on the program clock: a program of their own, so that they get a
 # timeout long enough for the sanitized build.

@@ -10,52 +10,25 @@
 # both axodes, both polhodes, the end question and the closing page) is awaited by polling the
 # display until it shows what the headless runner draws for the same keys; the animation must
 # also be seen moving. The run must end with exit code 0.
-# Exit code 77 (a skip) when Xvfb, xdotool or ImageMagick is missing.
+# Exit code 77 (a skip) when Xvfb, xdotool, ImageMagick or the keyboard tools are missing.
 set -uo pipefail
 
-build=${1:?usage: window_test.sh BUILD_DIR}
-for tool in Xvfb xdotool import convert compare; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed (the test command installs xvfb, xdotool and imagemagick)"
-    exit 77
-  fi
-done
+build=$(cd "${1:?usage: window_test.sh BUILD_DIR}" && pwd) || exit 1
+# shellcheck source=tests/e2e/window_support.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_support.sh"
+missing=$(window_tools_missing)
+if [ -n "$missing" ]; then
+  echo "SKIP: $missing is not installed (the test command installs xvfb, xdotool, imagemagick and x11-xkb-utils)"
+  exit 77
+fi
 
 scratch=$(mktemp -d /tmp/kinelab-window-XXXXXX)
-xvfb_pid=
-program_pid=
 status=1
-
-cleanup() {
-  # The window turns a TERM into a close request, which a program stuck without its display
-  # may never read: after five seconds it is killed.
-  if [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null; then
-    for _ in $(seq 1 50); do
-      kill -0 "$program_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -KILL "$program_pid" 2>/dev/null
-  fi
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  if [ "$status" -eq 0 ]; then
-    rm -rf "$scratch"
-  else
-    echo "window test: screenshots and logs kept in $scratch"
-  fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+trap 'window_cleanup $status' EXIT
+fail() { window_fail "$@"; }
 
 # --- Install, as a user would, and make the headless references from the same data.
-prefix="$scratch/prefix"
-cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
-  fail "cmake --install failed: $(cat "$scratch/install.log")"
-runner="$build/tools/kinelab-run"
-[ -x "$runner" ] || fail "$runner is not built"
+install_program "$build"
 
 # The stages of the session: a name, the keys (xdotool names) that lead to it from the stage
 # before, and the part of the 640x350 screen (WxH+X+Y) that must match the reference. Moving
@@ -78,121 +51,22 @@ stages=(
   "closing|s|640x350+0+0"
 )
 
-# The same keys in the headless runner's words, a shot at each stage; moving pictures run a
-# while first so that they have something drawn.
-script="$scratch/reference.script"
-: >"$script"
-for stage in "${stages[@]}"; do
-  IFS='|' read -r name keys _ <<<"$stage"
-  for key in $keys; do
-    case "$key" in
-      space) echo "key Space" ;;
-      Return) echo "key Enter" ;;
-      Escape) echo "key Esc" ;;
-      Down) echo "key Down" ;;
-      *) echo "type $key" ;;
-    esac
-  done >>"$script"
-  case "$name" in
-    plan | axonometric | *_axode | *_polhode) echo "wait 2" >>"$script" ;;
-  esac
-  echo "shot ref-$name.png" >>"$script"
-done
-echo "key Enter" >>"$script"
-# The reference folder is prepared by the installed launcher, as the window's will be.
-KINELAB_WORKDIR="$scratch/reference-work" "$prefix/bin/kinelab-launch" --where >/dev/null ||
-  fail "the installed launcher could not prepare a working folder"
-(cd "$scratch" && "$runner" --dir reference-work --log reference.log reference.script) \
-  >"$scratch/reference.out" 2>&1 || fail "the headless reference run failed: $(cat "$scratch/reference.log")"
+# The same keys in the headless runner's words, a shot at each stage; then the answer to the
+# last question.
+{
+  stage_script "${stages[@]}"
+  echo "key Enter"
+} >"$scratch/reference.script"
+reference_run reference.script
 
-# --- A display of our own: Xvfb picks a free number and tells it through a descriptor.
-Xvfb -displayfd 5 -screen 0 1600x1200x24 -nolisten tcp 5>"$scratch/display" \
-  >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 300); do
-  [ -s "$scratch/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$scratch/display" ] || fail "Xvfb gave no display number in 30 s"
-export DISPLAY=":$(head -n 1 "$scratch/display")"
-
-# --- The installed program through the installed launcher, in a fresh home.
-# In the sanitized build the leak check is left out for this one process: the system
-# libraries of a window (D-Bus, the X11 and GL drivers SDL loads and unloads again) keep
-# blocks to the end that the checker reports from modules it can no longer name. Address
-# errors still stop the run, and the headless runs of the same code check for leaks.
-(
-  cd "$scratch" || exit 1
-  exec env -u KINELAB_WORKDIR XDG_DATA_HOME="$scratch/data-home" HOME="$scratch/home" SDL_AUDIODRIVER=dummy \
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    "$prefix/bin/kinelab-launch" --no-intro
-) >"$scratch/program.out" 2>&1 &
-program_pid=$!
-
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^kinelab$' 2>/dev/null | head -n 1)
-[ -n "$window" ] || fail "no kinelab window appeared in 60 s: $(cat "$scratch/program.out")"
-
-# The picture inside the window: the widest centred 4:3 rectangle.
-picture_geometry() {
-  local WIDTH HEIGHT X Y SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  local w=$WIDTH h=$((WIDTH * 3 / 4))
-  if [ "$h" -gt "$HEIGHT" ]; then
-    h=$HEIGHT
-    w=$((HEIGHT * 4 / 3))
-  fi
-  echo "${w}x${h}+$((X + (WIDTH - w) / 2))+$((Y + (HEIGHT - h) / 2))"
-}
-
-# grab FILE: what the display shows of the picture, sampled back to 640x350 screen pixels.
-grab() {
-  import -window root "$scratch/root.png" 2>/dev/null &&
-    convert "$scratch/root.png" -crop "$(picture_geometry)" +repage -filter point \
-      -resize '640x350!' "$1"
-}
-
-# differing A B REGION: pixels of REGION that differ between two 640x350 pictures.
-differing() {
-  convert "$1" -crop "$3" +repage "$scratch/crop-a.png" &&
-    convert "$2" -crop "$3" +repage "$scratch/crop-b.png" &&
-    compare -metric AE -fuzz 10% "$scratch/crop-a.png" "$scratch/crop-b.png" null: 2>&1 |
-    sed 's/ .*//'
-}
-
-# count PICTURE REGION RRGGBB: pixels of that colour in REGION.
-count() {
-  convert "$1" -crop "$2" +repage -fuzz 10% -fill black +opaque "#$3" -fill white -opaque "#$3" \
-    -format '%[fx:round(mean*w*h)]' info:
-}
-
-press() {
-  xdotool windowfocus --sync "$window" >/dev/null 2>&1 || fail "cannot focus the window"
-  # shellcheck disable=SC2086
-  xdotool key --delay 150 $1
-}
-
-# await NAME REGION: poll the display until REGION matches the reference of NAME (a few
-# pixels may differ where the window's filtering blends edges); 40 s at most.
-await() {
-  local name=$1 region=$2 shot="$scratch/window-$1.png" diff=
-  local area=$(($(cut -dx -f1 <<<"$region") * $(cut -dx -f2 <<<"$region" | cut -d+ -f1)))
-  local allowed=$((area / 200 + 2)) deadline=$((SECONDS + 40))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    kill -0 "$program_pid" 2>/dev/null || fail "kinelab ended before the $name screen"
-    if grab "$shot"; then
-      diff=$(differing "$shot" "$scratch/ref-$name.png" "$region")
-      [[ "$diff" =~ ^[0-9]+$ ]] && [ "$diff" -le "$allowed" ] && return 0
-    fi
-    sleep 0.2
-  done
-  fail "the $name screen did not appear in 40 s ($diff of $area pixels differ from the reference)"
-}
+start_display 1600x1200x24
+start_program SDL_AUDIODRIVER=dummy -- "$prefix/bin/kinelab-launch" --no-intro
+await_window kinelab
 
 for stage in "${stages[@]}"; do
   IFS='|' read -r name keys region <<<"$stage"
   [ -n "$keys" ] && press "$keys"
-  await "$name" "$region"
+  await_screen "$name" "$region"
   echo "ok: $name"
   case "$name" in
     menu)
@@ -235,22 +109,9 @@ for stage in "${stages[@]}"; do
 done
 
 press Return
-code=
-for _ in $(seq 1 300); do
-  if ! kill -0 "$program_pid" 2>/dev/null; then
-    wait "$program_pid"
-    code=$?
-    break
-  fi
-  sleep 0.1
-done
-program_pid_was=$program_pid
-program_pid=
-[ -n "$code" ] || {
-  program_pid=$program_pid_was
-  fail "kinelab did not end within 30 s of the last key"
-}
-[ "$code" -eq 0 ] || fail "kinelab ended with exit code $code: $(cat "$scratch/program.out")"
+await_exit 30
+[ -n "$exit_code" ] || fail "kinelab did not end within 30 s of the last key"
+[ "$exit_code" -eq 0 ] || fail "kinelab ended with exit code $exit_code: $(cat "$scratch/program.out")"
 [ -f "$scratch/data-home/kinelab/num.uty" ] || fail "the run did not count itself in the working folder"
 echo "window test: the whole session ran in the window and ended with exit code 0"
 status=0
