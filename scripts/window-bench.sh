@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# What the real window costs: the installed kinelab on a virtual display of its own
+# (1280x1024x24, no GPU: the OpenGL renderers run on the software rasteriser), driven through
+# a fixed session by typed keys, with the CPU time the process uses per second of wall time
+# measured on each screen, for each renderer; beside it the same figure for a minimal SDL
+# program that shows a 640x350 texture every 30 ms (kinelab-window-peer).
+#
+#   scripts/window-bench.sh [--seconds S] [--animation-seconds S] [--renderers "LIST"] BUILD_DIR
+#
+#   --seconds S            how long each screen is measured (default 20)
+#   --animation-seconds S  how long the tour animation is measured (default 60)
+#   --renderers "LIST"     auto (the program's own choice) and SDL render drivers by name
+#                          (default "auto opengl opengles2 software")
+#
+# The screens: the main menu, the tour's "Solido utilizzato" preview (which waits for a key),
+# the plan animation of tour case 2, the fixed axode and the fixed polhode, each measured from
+# a second after it appears. Over the animation the time label is read off the window at the
+# start and at the end and compared with the wall time that passed. The figures are CPU
+# seconds per second (utime + stime of the process over the interval); the X server's own time
+# is given beside them in parentheses, since the window's pictures are copied there. Build
+# with -DCMAKE_BUILD_TYPE=Release for figures worth recording.
+set -uo pipefail
+
+seconds=20
+animation_seconds=60
+renderers="auto opengl opengles2 software"
+while [ $# -gt 1 ]; do
+  case "$1" in
+    --seconds) seconds=$2 ;;
+    --animation-seconds) animation_seconds=$2 ;;
+    --renderers) renderers=$2 ;;
+    *)
+      echo "window-bench: unknown option '$1'" >&2
+      exit 2
+      ;;
+  esac
+  shift 2
+done
+build=$(cd "${1:?usage: window-bench.sh [options] BUILD_DIR}" && pwd) || exit 1
+peer="$build/bench/kinelab-window-peer"
+[ -x "$peer" ] || { echo "window-bench: $peer is not built" >&2; exit 1; }
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=tests/e2e/window_support.sh
+source "$root/tests/e2e/window_support.sh"
+missing=$(window_tools_missing)
+[ -z "$missing" ] || { echo "window-bench: $missing is not installed" >&2; exit 1; }
+
+scratch=$(mktemp -d /tmp/kinelab-window-bench-XXXXXX)
+status=1
+trap 'window_cleanup $status' EXIT
+
+# The session, as in the window test: the keys that lead to each screen and the part of the
+# screen that must match before it counts as shown.
+stages=(
+  "title1||640x350+0+0"
+  "title2|space|640x350+0+0"
+  "menu|space|640x350+0+0"
+  "tourmenu|Down Down Return|640x350+0+0"
+  "solid|2|640x350+0+0"
+  "motion|Return|640x350+0+0"
+  "plan|Return|200x14+0+88"
+  "axonometric|Escape|200x14+0+88"
+  "fixed_axode|Escape|640x10+0+0"
+  "moving_axode|Escape|640x10+0+0"
+  "fixed_polhode|Escape|640x10+0+0"
+)
+# The screens measured, with their names in the report.
+declare -A measured=([menu]="main menu" [solid]="\"press a key\" preview"
+  [plan]="tour animation" [fixed_axode]="axodes" [fixed_polhode]="polhodes")
+order=(menu solid plan fixed_axode fixed_polhode)
+
+install_program "$build"
+stage_script "${stages[@]}" >"$scratch/reference.script"
+reference_run reference.script
+
+# --- Reading the animation's time label "[t=12.3 s]" off a 640x350 picture: the label is in
+# the 8x8 font, centred on x=50 with its cells from y=42; its digits are matched against those
+# of the tour menu (rows 1 to 10 show "1)" to "9)" and "0)" at x=141).
+# cell_bits PICTURE X Y: the 8x8 cell as 64 characters, 1 where the pixel is bright.
+cell_bits() {
+  convert "$1" -crop "8x8+$2+$3" +repage -colorspace gray -threshold 40% -negate \
+    -compress none pbm:- | tail -n +3 | tr -d ' \n'
+}
+# lit BITS: how many pixels of a cell are bright.
+lit() {
+  tr -cd 1 <<<"$1" | wc -c
+}
+declare -A digit_bits
+for d in 1 2 3 4 5 6 7 8 9 0; do
+  row=$((d == 0 ? 10 : d))
+  digit_bits[$d]=$(cell_bits "$scratch/ref-tourmenu.png" 141 $((73 + 15 * (row - 1))))
+done
+# nearest_digit BITS: the digit whose cell differs from BITS in the fewest pixels.
+nearest_digit() {
+  local best= best_distance=65 d i distance
+  for d in "${!digit_bits[@]}"; do
+    distance=0
+    for ((i = 0; i < 64; i++)); do
+      [ "${1:i:1}" = "${digit_bits[$d]:i:1}" ] || distance=$((distance + 1))
+    done
+    if [ "$distance" -lt "$best_distance" ]; then
+      best=$d
+      best_distance=$distance
+    fi
+  done
+  echo "$best"
+}
+# read_label PICTURE: the label's number. With n digits before the point the label has n + 8
+# cells: "[t=", the digits, the point, one digit, " s]"; the n that puts the point where a
+# point is and a blank after the last digit is the one.
+read_label() {
+  local n x0 k text
+  for ((n = 1; n <= 5; n++)); do
+    x0=$((50 - 4 * (n + 8)))
+    [ "$(lit "$(cell_bits "$1" $((x0 + 8 * (n + 3))) 42)")" -le 6 ] || continue
+    [ "$(lit "$(cell_bits "$1" $((x0 + 8 * (n + 5))) 42)")" -eq 0 ] || continue
+    text=
+    for ((k = 3; k < n + 5; k++)); do
+      if [ "$k" -eq $((n + 3)) ]; then
+        text+=.
+      else
+        text+=$(nearest_digit "$(cell_bits "$1" $((x0 + 8 * k)) 42)")
+      fi
+    done
+    echo "$text"
+    return
+  done
+  echo "?"
+}
+label=$(read_label "$scratch/ref-plan.png")
+[[ "$label" =~ ^[0-9]+\.[0-9]$ ]] || window_fail "the label of the reference reads '$label'"
+
+# cpu_ticks PID: utime + stime of a process, in clock ticks.
+cpu_ticks() {
+  awk '{print $14 + $15}' "/proc/$1/stat"
+}
+ticks_per_second=$(getconf CLK_TCK)
+# measure SECONDS: CPU seconds per second of the program and of the X server over SECONDS,
+# as "PROGRAM (SERVER)".
+measure() {
+  local p0 x0 p1 x1 t0 t1
+  p0=$(cpu_ticks "$program_pid") x0=$(cpu_ticks "$xvfb_pid") t0=$(date +%s.%N)
+  sleep "$1"
+  p1=$(cpu_ticks "$program_pid") x1=$(cpu_ticks "$xvfb_pid") t1=$(date +%s.%N)
+  awk -v p="$((p1 - p0))" -v x="$((x1 - x0))" -v t0="$t0" -v t1="$t1" -v hz="$ticks_per_second" \
+    'BEGIN { printf "%.3f (%.3f)", p / hz / (t1 - t0), x / hz / (t1 - t0) }'
+}
+# grab_label: the label the window shows now and the wall time of the grab, as "LABEL TIME".
+grab_label() {
+  local before after
+  before=$(date +%s.%N)
+  grab "$scratch/label.png" || window_fail "cannot read the display"
+  after=$(date +%s.%N)
+  echo "$(read_label "$scratch/label.png") $(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.3f", (a + b) / 2 }')"
+}
+
+start_display 1280x1024x24
+declare -A figures
+realtime=()
+for renderer in $renderers; do
+  environment=(SDL_AUDIODRIVER=dummy)
+  [ "$renderer" = auto ] || environment+=(SDL_RENDER_DRIVER="$renderer")
+
+  # The yardstick, in a window of the size kinelab opens on this display.
+  start_program "${environment[@]}" -- "$peer" 1120 840
+  await_window kinelab-window-peer
+  sleep 1
+  figures[$renderer,peer]=$(measure "$seconds")
+  stop_program
+  echo "$renderer: peer ${figures[$renderer,peer]}"
+
+  start_program "${environment[@]}" -- "$prefix/bin/kinelab-launch" --no-intro
+  await_window kinelab
+  for stage in "${stages[@]}"; do
+    IFS='|' read -r name keys region <<<"$stage"
+    [ -n "$keys" ] && press "$keys"
+    await_screen "$name" "$region"
+    [ -n "${measured[$name]:-}" ] || continue
+    sleep 1
+    if [ "$name" = plan ]; then
+      read -r label0 time0 <<<"$(grab_label)"
+      figures[$renderer,$name]=$(measure "$animation_seconds")
+      read -r label1 time1 <<<"$(grab_label)"
+      realtime+=("$(awk -v r="$renderer" -v l0="$label0" -v l1="$label1" -v t0="$time0" -v t1="$time1" \
+        'BEGIN { printf "%s: the label went from %s to %s in %.2f s of wall time (%+.2f %%)", r, l0, l1, t1 - t0, ((l1 - l0) / (t1 - t0) - 1) * 100 }')")
+      echo "${realtime[-1]}"
+    else
+      figures[$renderer,$name]=$(measure "$seconds")
+    fi
+    echo "$renderer: ${measured[$name]} ${figures[$renderer,$name]}"
+  done
+  stop_program
+done
+
+echo
+echo "CPU seconds per second of kinelab (of the X server in parentheses), Xvfb 1280x1024x24,"
+echo "window 1120x840; $seconds s per screen, $animation_seconds s of animation:"
+echo
+header="| Screen |"
+rule="|---|"
+for renderer in $renderers; do
+  header+=" $renderer |"
+  rule+="---:|"
+done
+echo "$header"
+echo "$rule"
+for name in "${order[@]}"; do
+  line="| ${measured[$name]} |"
+  for renderer in $renderers; do line+=" ${figures[$renderer,$name]} |"; done
+  echo "$line"
+done
+line="| minimal SDL peer, one copy every 30 ms |"
+for renderer in $renderers; do line+=" ${figures[$renderer,peer]} |"; done
+echo "$line"
+echo
+printf '%s\n' "${realtime[@]}"
+status=0
