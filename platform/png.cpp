@@ -1,4 +1,4 @@
-// PNG files: screenshots of the visual graphics page or the text console, and RGB pictures.
+// PNG files: screenshots of the visual graphics page or the text console.
 #include "platform/png.h"
 
 #include <png.h>
@@ -17,30 +17,37 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void NoFlush(png_structp) {}
 
-// The picture encoded by libpng into bytes; false when libpng reports an error.
-bool EncodeRows(std::string& out, int width, int height, const std::vector<uint32_t>& pixels) {
+// The picture encoded by libpng into bytes, four bits a pixel; false when libpng reports an
+// error.
+bool EncodeRows(std::string& out, const ScreenPicture& picture) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
+  std::vector<png_color> palette(picture.palette.size());
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    palette[i] = png_color{static_cast<png_byte>(picture.palette[i] >> 16),
+                           static_cast<png_byte>(picture.palette[i] >> 8),
+                           static_cast<png_byte>(picture.palette[i])};
+  }
+  std::vector<png_byte> row(static_cast<std::size_t>(picture.width + 1) / 2);
   // libpng reports errors by longjmp; nothing with a destructor is created below.
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
   png_set_write_fn(png, &out, AppendBytes, NoFlush);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, picture.width, picture.height, 4, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    const uint32_t* source = &pixels[static_cast<std::size_t>(y) * width];
-    for (int x = 0; x < width; ++x) {
-      row[3 * x] = static_cast<png_byte>(source[x] >> 16);
-      row[3 * x + 1] = static_cast<png_byte>(source[x] >> 8);
-      row[3 * x + 2] = static_cast<png_byte>(source[x]);
+  for (int y = 0; y < picture.height; ++y) {
+    const uint8_t* source = &picture.indices[static_cast<std::size_t>(y) * picture.width];
+    for (int x = 0; x < picture.width; x += 2) {
+      const int right = x + 1 < picture.width ? source[x + 1] & 15 : 0;
+      row[static_cast<std::size_t>(x / 2)] = static_cast<png_byte>((source[x] & 15) << 4 | right);
     }
     png_write_row(png, row.data());
   }
@@ -51,20 +58,19 @@ bool EncodeRows(std::string& out, int width, int height, const std::vector<uint3
 
 }  // namespace
 
-bool WriteRgbPng(const std::string& path, int width, int height,
-                 const std::vector<uint32_t>& pixels) {
-  if (width <= 0 || height <= 0 ||
-      pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+bool WriteIndexedPng(const std::string& path, const ScreenPicture& picture) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.indices.size() <
+          static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
     return false;
   }
   // Encoded whole, then stored as every save is: a failed write leaves no cut picture.
   std::string bytes;
-  return EncodeRows(bytes, width, height, pixels) && StoreFile(path, bytes) == 0;
+  return EncodeRows(bytes, picture) && StoreFile(path, bytes) == 0;
 }
 
 bool SaveScreenPng(const std::string& path) {
-  std::vector<uint32_t> pixels;
-  int width = 0, height = 0;
-  ScreenShotPixels(pixels, width, height);
-  return WriteRgbPng(path, width, height, pixels);
+  ScreenPicture picture;
+  ShotPicture(picture);
+  return WriteIndexedPng(path, picture);
 }

@@ -1,15 +1,18 @@
-// Pictures as PNG files: what the screen shows, and any RGB picture.
+// Pictures as PNG files: what the screen shows, as 16-colour indexed pictures.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// The picture that SaveScreenPng saves: its pixels (0xRRGGBB, row-major) and its size.
+#include "platform/screen_picture.h"
+
+// The picture that SaveScreenPng saves (ShotPicture), in RGB: its pixels (0xRRGGBB,
+// row-major) and its size, for a backend that writes its PNG files itself.
 void ScreenShotPixels(std::vector<uint32_t>& pixels, int& width, int& height);
-// Save the visual page (640x350, EGA palette) or the console (640x400) as a PNG; false on
-// failure.
+// Save what a screenshot shows (ShotPicture: the visual page, 640x350 in the colours the
+// display shows, or the console, 640x400) as a PNG; false on failure.
 bool SaveScreenPng(const std::string& path);
-// Write width x height pixels (0xRRGGBB, row-major) to path as a PNG; false on failure.
-bool WriteRgbPng(const std::string& path, int width, int height,
-                 const std::vector<uint32_t>& pixels);
+// Write a picture of palette indices to path as an indexed PNG of its 16 colours: every pixel
+// exactly, smaller and quicker to write than RGB; false on failure.
+bool WriteIndexedPng(const std::string& path, const ScreenPicture& picture);

@@ -19,8 +19,8 @@
 #include "platform/graphics.h"
 #include "platform/png.h"
 #include "platform/runtime.h"
+#include "platform/screen_picture.h"
 #include "platform/sdl/key_map.h"
-#include "platform/sdl/screen_image.h"
 #include "platform/sdl/screen_layout.h"
 #include "platform/sdl/square_wave.h"
 
@@ -408,13 +408,11 @@ class SdlBackend final : public Backend {
   }
 
   void Render(ScreenMode mode, bool blinkOn) {
-    int sourceWidth = kScreenWidth, sourceHeight = kScreenHeight;
-    if (mode == ScreenMode::Graphics) {
-      GraphicsPageRgb(PageData(GetVisualPage()), pixels_);
-    } else {
-      ConsoleRgb(ConsoleCells(), ConsoleCursorX(), ConsoleCursorY(), blinkOn, pixels_);
-      sourceWidth = kConsolePixelWidth;
-      sourceHeight = kConsolePixelHeight;
+    CurrentPicture(mode, blinkOn, shown_);
+    const int sourceWidth = shown_.width, sourceHeight = shown_.height;
+    pixels_.resize(shown_.indices.size());
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+      pixels_[i] = shown_.palette[shown_.indices[i] & 15];
     }
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
@@ -458,7 +456,7 @@ class SdlBackend final : public Backend {
     SDL_RenderCopy(renderer_, shown, nullptr, &picture);
     if (shotRequested_) {
       shotRequested_ = false;
-      SaveShot(picture);
+      SaveShot(layout);
     }
     SDL_RenderPresent(renderer_);
   }
@@ -486,20 +484,29 @@ class SdlBackend final : public Backend {
     }
   }
 
-  // The picture as the window shows it, into the first free kinelab-shot-NNN.png of the
-  // working directory.
-  void SaveShot(const SDL_Rect& picture) {
-    std::vector<uint32_t> shot(static_cast<std::size_t>(picture.w) * picture.h);
-    if (SDL_RenderReadPixels(renderer_, &picture, SDL_PIXELFORMAT_RGB888, shot.data(),
-                             picture.w * static_cast<int>(sizeof(uint32_t))) != 0) {
-      return;
+  // The screen at the size the window shows it, each pixel the colour of the screen pixel
+  // under its centre, into the first free kinelab-shot-NNN.png of the working directory.
+  void SaveShot(const ScreenLayout& layout) {
+    if (layout.width <= 0 || layout.height <= 0 || shown_.width <= 0) return;
+    ScreenPicture shot;
+    shot.width = layout.width;
+    shot.height = layout.height;
+    shot.palette = shown_.palette;
+    shot.indices.resize(static_cast<std::size_t>(shot.width) * shot.height);
+    for (int y = 0; y < shot.height; ++y) {
+      const int sy = static_cast<int>(static_cast<long>(y) * shown_.height / shot.height);
+      for (int x = 0; x < shot.width; ++x) {
+        const int sx = static_cast<int>(static_cast<long>(x) * shown_.width / shot.width);
+        shot.indices[static_cast<std::size_t>(y) * shot.width + x] =
+            shown_.indices[static_cast<std::size_t>(sy) * shown_.width + sx];
+      }
     }
     for (int n = 0; n < 1000; ++n) {
       char name[32];
       std::snprintf(name, sizeof name, "kinelab-shot-%03d.png", n);
       std::error_code error;
       if (std::filesystem::exists(name, error) || error) continue;
-      WriteRgbPng(name, picture.w, picture.h, shot);
+      WriteIndexedPng(name, shot);
       return;
     }
   }
@@ -558,6 +565,8 @@ class SdlBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   Texture source_, prescaled_;
+  // What the window shows, as indices and in RGB.
+  ScreenPicture shown_;
   std::vector<uint32_t> pixels_;
   bool closing_ = false;
   bool pendingDirty_ = false, needsRedraw_ = false, shotRequested_ = false;

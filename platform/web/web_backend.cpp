@@ -14,7 +14,7 @@
 #include "platform/png.h"
 #include "platform/pointer.h"
 #include "platform/runtime.h"
-#include "platform/sdl/screen_image.h"
+#include "platform/screen_picture.h"
 #include "platform/sdl/screen_layout.h"
 #include "platform/sdl/square_wave.h"
 #include "platform/web/web_keys.h"
@@ -290,17 +290,11 @@ class WebBackend final : public Backend {
   }
 
   void Render(ScreenMode mode, bool blinkOn) {
-    int width = kScreenWidth, height = kScreenHeight;
-    if (mode == ScreenMode::Graphics) {
-      GraphicsPageRgb(PageData(GetVisualPage()), pixels_);
-    } else {
-      ConsoleRgb(ConsoleCells(), ConsoleCursorX(), ConsoleCursorY(), blinkOn, pixels_);
-      width = kConsolePixelWidth;
-      height = kConsolePixelHeight;
-    }
-    rgba_.resize(pixels_.size() * 4);
-    for (size_t i = 0; i < pixels_.size(); ++i) {
-      const uint32_t rgb = pixels_[i];
+    CurrentPicture(mode, blinkOn, picture_);
+    const int width = picture_.width, height = picture_.height;
+    rgba_.resize(picture_.indices.size() * 4);
+    for (size_t i = 0; i < picture_.indices.size(); ++i) {
+      const uint32_t rgb = picture_.palette[picture_.indices[i] & 15];
       rgba_[i * 4 + 0] = static_cast<uint8_t>(rgb >> 16);
       rgba_[i * 4 + 1] = static_cast<uint8_t>(rgb >> 8);
       rgba_[i * 4 + 2] = static_cast<uint8_t>(rgb);
@@ -319,7 +313,7 @@ class WebBackend final : public Backend {
   bool presentedOnce_ = false, pending_ = false, workSincePoll_ = true, exiting_ = false;
   ScreenMode shownMode_ = ScreenMode::Console;
   bool shownBlink_ = true;
-  std::vector<uint32_t> pixels_;
+  ScreenPicture picture_;
   std::vector<uint8_t> rgba_;
   // The window's square wave: the page plays the same wave, peak and ramps.
   SquareWave wave_{48000};

@@ -71,17 +71,26 @@ TEST_F(ScreenshotTest, UnwritablePathFails) {
   EXPECT_FALSE(SaveScreenPng("/nonexistent-dir/shot.png"));
 }
 
-// The one RGB writer that screenshots and the window's F12 pictures go through.
-TEST_F(ScreenshotTest, RgbPictureComesBackPixelForPixel) {
-  const std::vector<uint32_t> pixels = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF, 0x000000};
-  ASSERT_TRUE(WriteRgbPng(path_, 3, 2, pixels));
-  const RgbPicture picture = ReadRgbPicture(path_);
-  ASSERT_EQ(picture.width, 3);
-  ASSERT_EQ(picture.height, 2);
-  EXPECT_EQ(picture.rgb, pixels);
+// The one writer that screenshots and the window's F12 pictures go through: an indexed
+// picture comes back with every pixel in the colour of its index, at any width (two pixels a
+// byte, the last one alone when the width is odd).
+TEST_F(ScreenshotTest, IndexedPictureComesBackPixelForPixel) {
+  ScreenPicture picture;
+  picture.width = 3;
+  picture.height = 2;
+  picture.indices = {0, 1, 2, 15, 14, 1};
+  for (int i = 0; i < 16; ++i) picture.palette[static_cast<size_t>(i)] = 0x010203u * i;
+  picture.palette[1] = 0xFF0000;
+  picture.palette[15] = 0x123456;
+  ASSERT_TRUE(WriteIndexedPng(path_, picture));
+  const RgbPicture back = ReadRgbPicture(path_);
+  ASSERT_EQ(back.width, 3);
+  ASSERT_EQ(back.height, 2);
+  EXPECT_EQ(back.rgb,
+            (std::vector<uint32_t>{0x000000, 0xFF0000, 0x020406, 0x123456, 0x0E1C2A, 0xFF0000}));
 }
 
-TEST_F(ScreenshotTest, RgbPictureThatCannotBeWrittenFails) {
+TEST_F(ScreenshotTest, IndexedPictureThatCannotBeWrittenFails) {
   struct Case {
     const char* what;
     std::string path;
@@ -96,7 +105,11 @@ TEST_F(ScreenshotTest, RgbPictureThatCannotBeWrittenFails) {
   };
   for (const Case& c : cases) {
     if (c.path == "/dev/full" && access("/dev/full", W_OK) != 0) continue;
-    EXPECT_FALSE(WriteRgbPng(c.path, c.width, c.height, std::vector<uint32_t>(c.pixels))) << c.what;
+    ScreenPicture picture;
+    picture.width = c.width;
+    picture.height = c.height;
+    picture.indices.resize(c.pixels);
+    EXPECT_FALSE(WriteIndexedPng(c.path, picture)) << c.what;
   }
 }
 
