@@ -17,16 +17,23 @@ class Backend {
 
   // Whether a display can be used at all (DetectGraph fails without one).
   virtual bool HasDisplay() = 0;
-  // Show the current screen (the visual graphics page, or the console) if it changed
-  // since the last call; called at every keyboard poll, read and Delay.
+  // Show the current screen (the visual graphics page, or the console). Called at every
+  // keyboard poll, read and Delay, so it must cost next to nothing when nothing is to be
+  // shown. A window presents only when the screen changed (TakeScreenDirty), then only the
+  // rectangles that differ from what it showed last (CurrentPicture and ChangedRects in
+  // platform/screen_picture.h), and no more often than its display refreshes; a change that
+  // comes within a refresh of the last present is shown at a later call.
   virtual void Present(ScreenMode mode) = 0;
   // Move waiting input into the keyboard queue (PushKey) and the pointer queue
   // (PushPointerEvent, platform/pointer.h). blocking: ReadKey found the keyboard queue
-  // empty and waits for a key; otherwise a KeyPressed poll found it empty.
+  // empty and waits for a key; otherwise a KeyPressed poll found it empty. A poll that
+  // finds nothing when the program did nothing since its last one (no drawing, Delay,
+  // NowMs, tone or input) may wait for input for a while, up to a display refresh, so that
+  // a loop that only polls does not spin; input that comes ends the wait at once.
   virtual void PumpInput(bool blocking) = 0;
   // Milliseconds of monotonic time since start (program time headless).
   virtual uint64_t NowMs() = 0;
-  // Let ms milliseconds pass.
+  // Let ms milliseconds pass, no fewer, and not a millisecond more where the clock allows.
   virtual void Delay(unsigned ms) = 0;
   // Let ms milliseconds pass while the program holds a message on the screen and reads no
   // input: a backend that plays scripted keys does not take that time for a wait for them.

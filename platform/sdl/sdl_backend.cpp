@@ -23,16 +23,22 @@
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/screen_layout.h"
 #include "platform/sdl/square_wave.h"
+#include "platform/sdl/window_presenter.h"
 
 namespace {
 
-// Never present more often than a display refreshes: polling the keyboard in a loop then
-// costs almost nothing, and an animation shows every frame a 60 Hz screen can show.
-constexpr uint64_t kMinPresentIntervalMs = 16;
+using Clock = std::chrono::steady_clock;
+
+// The refresh rate assumed where the display does not tell its own: the window never
+// presents more often than the display refreshes.
+constexpr int kDefaultRefreshHz = 60;
 // Half period of the console's blinking (cursor and blinking characters), as on the PC.
 constexpr uint64_t kBlinkHalfPeriodMs = 267;
-// How long a blocking read sleeps between looks at the screen when nothing happens.
-constexpr int kIdleWaitMs = 50;
+// How long a wait sleeps at most between looks at the window's events when nothing happens.
+constexpr auto kIdleWait = std::chrono::milliseconds(50);
+// How long a keyboard poll that finds nothing, in a loop that does nothing but poll, waits
+// for input at first; the waits double from there up to a display refresh.
+constexpr int kFirstPollWaitMs = 1;
 constexpr int kAudioRate = 48000;
 
 // Set once the process is ending through exit(). The window system can end the process
@@ -76,15 +82,16 @@ class QuietStderr {
 
 class SdlBackend final : public Backend {
  public:
-  explicit SdlBackend(std::string title)
-      : title_(std::move(title)), start_(std::chrono::steady_clock::now()) {}
+  explicit SdlBackend(std::string title) : title_(std::move(title)), start_(Clock::now()) {}
   ~SdlBackend() override {
     // Halt has shut down already; a process ending any other way leaves it to the system.
     if (!processExiting) {
       Shutdown();
-    } else if (audioDevice_ != 0) {
-      // The sound thread may still run until the process is gone: keep its generator.
-      static_cast<void>(wave_.release());
+    } else {
+      // The sound thread may still run until the process is gone: keep its generator, and
+      // leave the window to the system as well.
+      if (audioDevice_ != 0) static_cast<void>(wave_.release());
+      static_cast<void>(presenter_.release());
     }
   }
 
@@ -108,38 +115,42 @@ class SdlBackend final : public Backend {
       return;
     }
     HandlePendingEvents();
-    if (!blocking) return;
-    while (KeysWaiting() == 0) {
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, WaitTimeoutMs()) != 0) {
-        HandleEvent(event);
-        HandlePendingEvents();
-      }
+    if (!blocking) {
+      if (KeysWaiting() == 0) EmptyPoll();
+      return;
+    }
+    while (KeysWaiting() == 0 && !closing_) {
+      WaitForEvent(WaitTimeout());
       UpdateScreen(CurrentScreenMode());
     }
   }
 
   uint64_t NowMs() override {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now() - start_)
-                                     .count());
+    // A loop that reads the clock waits for a time: its polls must not sleep long.
+    active_ = true;
+    return ElapsedMs();
   }
 
+  // The time passes exactly (a tone lasts as long as asked), and the window is looked after
+  // meanwhile: its events and the presents that fall due.
   void Delay(unsigned ms) override {
-    const uint64_t deadline = NowMs() + ms;
+    active_ = true;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
       if (videoOk_ && !closing_) {
         HandlePendingEvents();
         UpdateScreen(CurrentScreenMode());
       }
-      const uint64_t now = NowMs();
+      const Clock::time_point now = Clock::now();
       if (now >= deadline) break;
-      const uint64_t step = std::min<uint64_t>(deadline - now, videoOk_ ? 4 : deadline - now);
-      std::this_thread::sleep_for(std::chrono::milliseconds(step));
+      Clock::time_point wake = std::min(deadline, now + kIdleWait);
+      if (window_ != nullptr && !closing_) wake = std::min(wake, NextScreenChange(now));
+      std::this_thread::sleep_until(std::max(wake, now + std::chrono::microseconds(100)));
     }
   }
 
   void Tone(unsigned hz) override {
+    active_ = true;
     if (hz > 0) OpenAudio();
     if (audioDevice_ == 0) return;
     SDL_LockAudioDevice(audioDevice_);
@@ -204,15 +215,22 @@ class SdlBackend final : public Backend {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
-    // No vertical sync: a present that waited for the next refresh would make every
-    // keyboard poll of a drawing loop wait too; the interval limit paces presents instead.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) {
+    presenter_ = WindowPresenter::Create(window_);
+    if (presenter_ == nullptr) {
       SDL_DestroyWindow(window_);
       window_ = nullptr;
       windowFailed_ = true;
       return false;
+    }
+    SDL_DisplayMode display{};
+    const int hz = SDL_GetWindowDisplayMode(window_, &display) == 0 && display.refresh_rate > 0
+                       ? display.refresh_rate
+                       : kDefaultRefreshHz;
+    refreshInterval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / hz;
+    if (const char* report = std::getenv("KINELAB_WINDOW_REPORT"); report != nullptr) {
+      std::fprintf(stderr, "kinelab window: %s%s%s, %d Hz\n", PathName(presenter_->Path()),
+                   presenter_->RendererName().empty() ? "" : ", renderer ",
+                   presenter_->RendererName().c_str(), hz);
     }
     SDL_StartTextInput();
     needsRedraw_ = true;
@@ -225,7 +243,7 @@ class SdlBackend final : public Backend {
   void ReadTerminal(bool blocking) {
     if (!inputEnded_) {
       pollfd input{STDIN_FILENO, POLLIN, 0};
-      if (poll(&input, 1, blocking ? kIdleWaitMs : 0) <= 0) return;
+      if (poll(&input, 1, blocking ? static_cast<int>(kIdleWait.count()) : 0) <= 0) return;
       char buffer[256];
       const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
       if (got > 0) {
@@ -243,9 +261,71 @@ class SdlBackend final : public Backend {
     Halt(1);
   }
 
-  int WaitTimeoutMs() {
-    if (pendingDirty_ || needsRedraw_) return static_cast<int>(kMinPresentIntervalMs);
-    return kIdleWaitMs;
+  static const char* PathName(PresentPath path) {
+    switch (path) {
+      case PresentPath::kWindowSurface:
+        return "window surface";
+      case PresentPath::kRendererCpuScaling:
+        return "renderer, scaled on the processor";
+      case PresentPath::kRendererGpuScaling:
+        return "renderer, scaled on the renderer";
+    }
+    return "";
+  }
+
+  // When the picture in the window next needs drawing without the program drawing: a change
+  // that waits for its refresh slot, or the console's next blink.
+  Clock::time_point NextScreenChange(Clock::time_point now) const {
+    Clock::time_point next = Clock::time_point::max();
+    if (pendingDirty_ || needsRedraw_) next = std::max(now, nextPresent_);
+    if (CurrentScreenMode() == ScreenMode::Console) {
+      const auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(now - start_);
+      const auto phase = std::chrono::milliseconds(kBlinkHalfPeriodMs);
+      next = std::min(next, start_ + (sinceStart / phase + 1) * phase);
+    }
+    return next;
+  }
+
+  // How long a blocking read may wait for an event before it looks at the screen again.
+  int WaitTimeout() const {
+    const Clock::time_point now = Clock::now();
+    const auto wait = std::min(NextScreenChange(now), now + kIdleWait) - now;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(wait).count();
+    return static_cast<int>(std::clamp<long long>(ms, 1, 50));
+  }
+
+  // Wait for the next window event, at most timeoutMs, and handle it and any that follow.
+  void WaitForEvent(int timeoutMs) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
+      HandleEvent(event);
+      HandlePendingEvents();
+    }
+  }
+
+  // A keyboard poll found nothing. A loop that does nothing but poll would spin: when the
+  // program did nothing since its last poll (no drawing, no delay, no look at the clock, no
+  // input), the poll waits for input, a millisecond at first and twice as long each time
+  // up to a display refresh, so that such a loop costs next to nothing and still sees a
+  // key at once. A loop that does something between its polls keeps its pace.
+  void EmptyPoll() {
+    const bool idle = !active_;
+    active_ = false;  // input that comes while waiting sets it again
+    if (window_ == nullptr || closing_) return;
+    if (!idle) {
+      pollWaitMs_ = 0;
+      return;
+    }
+    const int refreshMs = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(refreshInterval_).count());
+    pollWaitMs_ = std::clamp(pollWaitMs_ * 2, kFirstPollWaitMs, std::max(1, refreshMs));
+    WaitForEvent(pollWaitMs_);
+    UpdateScreen(CurrentScreenMode());
+  }
+
+  uint64_t ElapsedMs() const {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count());
   }
 
   void HandlePendingEvents() {
@@ -254,6 +334,7 @@ class SdlBackend final : public Backend {
   }
 
   void HandleEvent(const SDL_Event& event) {
+    active_ = true;
     switch (event.type) {
       case SDL_QUIT:
         CloseRequested();
@@ -274,7 +355,7 @@ class SdlBackend final : public Backend {
         needsRedraw_ = true;
         break;
       case SDL_RENDER_DEVICE_RESET:
-        DropTextures();
+        if (presenter_ != nullptr) presenter_->DropTextures();
         needsRedraw_ = true;
         break;
       case SDL_KEYDOWN:
@@ -339,8 +420,7 @@ class SdlBackend final : public Backend {
   void ToPage(int windowX, int windowY, PointerEvent& pointer) {
     int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    if (renderer_ == nullptr ||
-        SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
+    if (presenter_ == nullptr || !presenter_->OutputSize(outputWidth, outputHeight)) {
       outputWidth = windowWidth;
       outputHeight = windowHeight;
     }
@@ -389,104 +469,43 @@ class SdlBackend final : public Backend {
     Halt(0);
   }
 
-  // Present when something changed and the last present is at least one refresh ago.
+  // Present what changed, when something did and the last present is at least one refresh
+  // ago; a change that makes no pixel different shows nothing.
   void UpdateScreen(ScreenMode mode) {
     if (closing_ || window_ == nullptr) return;
-    if (TakeScreenDirty()) pendingDirty_ = true;
+    if (TakeScreenDirty()) {
+      pendingDirty_ = true;
+      active_ = true;
+    }
     if (mode != shownMode_) pendingDirty_ = true;
-    const uint64_t now = NowMs();
-    const bool blinkOn = (now / kBlinkHalfPeriodMs) % 2 == 0;
+    const Clock::time_point now = Clock::now();
+    const bool blinkOn = (ElapsedMs() / kBlinkHalfPeriodMs) % 2 == 0;
     if (mode == ScreenMode::Console && blinkOn != shownBlink_) pendingDirty_ = true;
     if (!pendingDirty_ && !needsRedraw_ && !shotRequested_) return;
-    if (presentedOnce_ && now - lastPresentMs_ < kMinPresentIntervalMs && !shotRequested_) return;
-    Render(mode, blinkOn);
+    if (presentedOnce_ && now < nextPresent_ && !shotRequested_) return;
+    CurrentPicture(mode, blinkOn, next_);
+    const bool everything = needsRedraw_ || !presentedOnce_;
+    const std::vector<PixelRect> changed =
+        everything ? std::vector<PixelRect>{} : ChangedRects(shown_, next_);
+    if (everything || !changed.empty()) {
+      presenter_->Present(next_, changed, everything);
+      nextPresent_ = now + refreshInterval_;
+    }
+    std::swap(shown_, next_);
     presentedOnce_ = true;
-    lastPresentMs_ = now;
     pendingDirty_ = needsRedraw_ = false;
     shownMode_ = mode;
     shownBlink_ = blinkOn;
-  }
-
-  void Render(ScreenMode mode, bool blinkOn) {
-    CurrentPicture(mode, blinkOn, shown_);
-    const int sourceWidth = shown_.width, sourceHeight = shown_.height;
-    pixels_.resize(shown_.indices.size());
-    for (std::size_t i = 0; i < pixels_.size(); ++i) {
-      pixels_[i] = shown_.palette[shown_.indices[i] & 15];
-    }
-    int outputWidth = 0, outputHeight = 0;
-    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-    ScreenLayout layout = ComputeScreenLayout(outputWidth, outputHeight, sourceWidth, sourceHeight);
-    // Some renderers take only small textures: enlarge less rather than not at all.
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-      if (info.max_texture_width > 0) {
-        layout.prescaleX = std::clamp(info.max_texture_width / sourceWidth, 1, layout.prescaleX);
-      }
-      if (info.max_texture_height > 0) {
-        layout.prescaleY = std::clamp(info.max_texture_height / sourceHeight, 1, layout.prescaleY);
-      }
-    }
-
-    if (!EnsureTexture(source_, sourceWidth, sourceHeight, SDL_TEXTUREACCESS_STREAMING,
-                       SDL_ScaleModeNearest)) {
-      return;
-    }
-    SDL_UpdateTexture(source_.texture, nullptr, pixels_.data(),
-                      sourceWidth * static_cast<int>(sizeof(uint32_t)));
-
-    SDL_Texture* shown = source_.texture;
-    const bool prescaled =
-        SDL_RenderTargetSupported(renderer_) &&
-        EnsureTexture(prescaled_, sourceWidth * layout.prescaleX, sourceHeight * layout.prescaleY,
-                      SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear) &&
-        SDL_SetRenderTarget(renderer_, prescaled_.texture) == 0;
-    if (prescaled) {
-      // Nearest-neighbour enlargement by whole factors on the renderer, then one linear
-      // step to the picture size: sharp pixels without uneven widths.
-      SDL_RenderCopy(renderer_, source_.texture, nullptr, nullptr);
-      SDL_SetRenderTarget(renderer_, nullptr);
-      shown = prescaled_.texture;
-    } else {
-      SDL_SetTextureScaleMode(source_.texture, SDL_ScaleModeLinear);
-    }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const SDL_Rect picture{layout.x, layout.y, layout.width, layout.height};
-    SDL_RenderCopy(renderer_, shown, nullptr, &picture);
     if (shotRequested_) {
       shotRequested_ = false;
-      SaveShot(layout);
-    }
-    SDL_RenderPresent(renderer_);
-  }
-
-  struct Texture {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
-  };
-
-  bool EnsureTexture(Texture& t, int width, int height, int access, SDL_ScaleMode scale) {
-    if (t.texture != nullptr && t.width == width && t.height == height) return true;
-    if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
-    t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, access, width, height);
-    t.width = width;
-    t.height = height;
-    if (t.texture == nullptr) return false;
-    SDL_SetTextureScaleMode(t.texture, scale);
-    return true;
-  }
-
-  void DropTextures() {
-    for (Texture* t : {&source_, &prescaled_}) {
-      if (t->texture != nullptr) SDL_DestroyTexture(t->texture);
-      *t = Texture{};
+      SaveShot();
     }
   }
 
   // The screen at the size the window shows it, each pixel the colour of the screen pixel
   // under its centre, into the first free kinelab-shot-NNN.png of the working directory.
-  void SaveShot(const ScreenLayout& layout) {
+  void SaveShot() {
+    const ScreenLayout& layout = presenter_->Layout();
     if (layout.width <= 0 || layout.height <= 0 || shown_.width <= 0) return;
     ScreenPicture shot;
     shot.width = layout.width;
@@ -526,13 +545,13 @@ class SdlBackend final : public Backend {
     // the machine has no sound card; a missing speaker is no error for this program.
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    wave_ = std::make_unique<SquareWave>(kAudioRate);
     SDL_AudioSpec want{};
     want.freq = kAudioRate;
     want.format = AUDIO_F32SYS;
     want.channels = 1;
     want.samples = 512;  // about 10 ms: a 40 ms beep keeps its length
     want.callback = &AudioCallback;
+    wave_ = std::make_unique<SquareWave>(kAudioRate);
     want.userdata = wave_.get();
     SDL_AudioSpec have{};
     audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -550,28 +569,30 @@ class SdlBackend final : public Backend {
       audioDevice_ = 0;
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    DropTextures();
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    presenter_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    renderer_ = nullptr;
     window_ = nullptr;
     if (videoOk_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoOk_ = false;
   }
 
   std::string title_;
-  std::chrono::steady_clock::time_point start_;
+  Clock::time_point start_;
   bool videoTried_ = false, videoOk_ = false, windowFailed_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  Texture source_, prescaled_;
-  // What the window shows, as indices and in RGB.
-  ScreenPicture shown_;
-  std::vector<uint32_t> pixels_;
+  std::unique_ptr<WindowPresenter> presenter_;
+  // What the window shows, and the picture made to replace it.
+  ScreenPicture shown_, next_;
   bool closing_ = false;
   bool pendingDirty_ = false, needsRedraw_ = false, shotRequested_ = false;
   bool presentedOnce_ = false;
-  uint64_t lastPresentMs_ = 0;
+  Clock::duration refreshInterval_ =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / kDefaultRefreshHz;
+  Clock::time_point nextPresent_{};
+  // Whether the program did anything but poll since its last keyboard poll, and how long
+  // the last empty poll waited.
+  bool active_ = true;
+  int pollWaitMs_ = 0;
   ScreenMode shownMode_ = ScreenMode::Console;
   bool shownBlink_ = true;
   bool swallowText_ = false;

@@ -1,5 +1,7 @@
-// The window backend on SDL's dummy video driver: what the window shows (read back
-// through F12 screenshots), keys from window events, the delay and closing the window.
+// The window backend on SDL's dummy video driver: what the window shows (read back from its
+// surface, for each way of presenting), that only what changed is drawn and no more often
+// than the display refreshes, F12 screenshots, keys from window events, waiting that costs
+// nothing, the delay and closing the window.
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -7,19 +9,23 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
+#include "platform/sdl/screen_layout.h"
 #include "support/fresh_program.h"
 
 namespace {
@@ -68,13 +74,51 @@ class SdlBackendTest : public FreshProgram {
     SDL_PushEvent(&event);
   }
 
-  // Press F12 and let the next present save the window's picture; read it back.
+  // Press F12 and let the next present save the screen at the window's picture size; read
+  // it back.
   RgbPicture Shot(ScreenMode mode, const std::string& name) {
     PushKeyDown(SDLK_F12);
     B().PumpInput(false);
     B().Present(mode);
     RgbPicture picture = ReadRgbPicture(directory_ / name);
     EXPECT_GT(picture.width, 0) << name;
+    return picture;
+  }
+
+  // Let a present fall due and happen: a refresh later, the window shows the screen.
+  static void Show() { B().Delay(40); }
+
+  // What the window shows: its whole surface, or the centred 4:3 picture in it.
+  static RgbPicture WindowPixels() {
+    RgbPicture picture;
+    SDL_Surface* surface = SDL_GetWindowSurface(Window());
+    if (surface == nullptr) return picture;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
+    if (rgb == nullptr) return picture;
+    picture.width = rgb->w;
+    picture.height = rgb->h;
+    picture.rgb.resize(static_cast<std::size_t>(rgb->w) * rgb->h);
+    for (int y = 0; y < rgb->h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(
+          static_cast<const uint8_t*>(rgb->pixels) + static_cast<std::ptrdiff_t>(y) * rgb->pitch);
+      for (int x = 0; x < rgb->w; ++x)
+        picture.rgb[static_cast<std::size_t>(y) * rgb->w + x] = row[x] & 0xFFFFFF;
+    }
+    SDL_FreeSurface(rgb);
+    return picture;
+  }
+  static RgbPicture WindowPicture(int sourceWidth = kScreenWidth,
+                                  int sourceHeight = kScreenHeight) {
+    const RgbPicture whole = WindowPixels();
+    const ScreenLayout layout =
+        ComputeScreenLayout(whole.width, whole.height, sourceWidth, sourceHeight);
+    RgbPicture picture;
+    picture.width = layout.width;
+    picture.height = layout.height;
+    for (int y = 0; y < layout.height; ++y) {
+      for (int x = 0; x < layout.width; ++x)
+        picture.rgb.push_back(whole.At(layout.x + x, layout.y + y));
+    }
     return picture;
   }
 
@@ -90,7 +134,52 @@ class SdlBackendTest : public FreshProgram {
 
 }  // namespace
 
-TEST_F(SdlBackendTest, ShowsTheVisualPageLetterboxedAt4To3AndFollowsPageFlips) {
+// Each way the window can present, as the program picks it or as asked for by name.
+struct PathCase {
+  const char* name;
+  const char* renderDriver;  // SDL_RENDER_DRIVER, none when null
+  const char* scaling;       // KINELAB_SCALING, none when null
+  const char* report;        // what the window says it uses
+};
+
+void PrintTo(const PathCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SdlPresentTest : public SdlBackendTest, public ::testing::WithParamInterface<PathCase> {
+ protected:
+  void SetUp() override {
+    const PathCase& c = GetParam();
+    if (c.renderDriver != nullptr) setenv("SDL_RENDER_DRIVER", c.renderDriver, 1);
+    if (c.scaling != nullptr) setenv("KINELAB_SCALING", c.scaling, 1);
+    setenv("KINELAB_WINDOW_REPORT", "1", 1);
+    SdlBackendTest::SetUp();
+  }
+  void TearDown() override {
+    SdlBackendTest::TearDown();
+    unsetenv("SDL_RENDER_DRIVER");
+    unsetenv("KINELAB_SCALING");
+    unsetenv("KINELAB_WINDOW_REPORT");
+  }
+  // Open the window on the first present at the given size.
+  static SDL_Window* OpenWindow(ScreenMode mode, int width, int height) {
+    B().Present(mode);
+    SDL_Window* window = Window();
+    if (window != nullptr) SDL_SetWindowSize(window, width, height);
+    B().PumpInput(false);
+    Show();
+    return window;
+  }
+};
+
+TEST_P(SdlPresentTest, UsesTheWayItIsAskedForOrPicksTheCheapest) {
+  ::testing::internal::CaptureStderr();
+  B().Present(ScreenMode::Console);
+  const std::string report = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find(GetParam().report), std::string::npos) << report;
+}
+
+TEST_P(SdlPresentTest, ShowsTheVisualPageLetterboxedAt4To3AndFollowsPageFlips) {
   SetFillStyle(SOLID_FILL, RED);
   Bar(0, 0, 319, 349);
   SetFillStyle(SOLID_FILL, BLUE);
@@ -100,73 +189,58 @@ TEST_F(SdlBackendTest, ShowsTheVisualPageLetterboxedAt4To3AndFollowsPageFlips) {
   Bar(0, 0, 639, 349);
   SetActivePage(0);
   SetScreenMode(ScreenMode::Graphics);
-
-  B().Present(ScreenMode::Graphics);
-  SDL_Window* window = Window();
-  ASSERT_NE(window, nullptr) << "the first present opens the window";
   // A wide window: the picture is 800x600 between black bars.
-  SDL_SetWindowSize(window, 1000, 600);
-  B().PumpInput(false);
+  ASSERT_NE(OpenWindow(ScreenMode::Graphics, 1000, 600), nullptr);
 
-  const RgbPicture shot = Shot(ScreenMode::Graphics, "kinelab-shot-000.png");
-  ASSERT_EQ(shot.width, 800);
-  ASSERT_EQ(shot.height, 600);
-  EXPECT_EQ(shot.At(5, 5), Rgb(RED));
-  EXPECT_EQ(shot.At(390, 300), Rgb(RED));
-  EXPECT_EQ(shot.At(410, 300), Rgb(BLUE));
-  EXPECT_EQ(shot.At(795, 595), Rgb(BLUE));
+  const RgbPicture window = WindowPixels();
+  ASSERT_EQ(window.width, 1000);
+  EXPECT_EQ(window.At(50, 300), Rgb(BLACK));
+  EXPECT_EQ(window.At(950, 300), Rgb(BLACK));
+  EXPECT_EQ(window.At(105, 5), Rgb(RED));
+  EXPECT_EQ(window.At(490, 300), Rgb(RED));
+  EXPECT_EQ(window.At(510, 300), Rgb(BLUE));
+  EXPECT_EQ(window.At(895, 595), Rgb(BLUE));
 
   // The hidden page shows once it is made visual, with no other call than the present
-  // that every poll makes.
+  // that every poll and delay makes.
   SetVisualPage(1);
-  const RgbPicture flipped = Shot(ScreenMode::Graphics, "kinelab-shot-001.png");
-  ASSERT_EQ(flipped.width, 800);
+  Show();
+  const RgbPicture flipped = WindowPicture();
   EXPECT_EQ(flipped.At(100, 100), Rgb(YELLOW));
   EXPECT_EQ(flipped.At(700, 500), Rgb(YELLOW));
-  EXPECT_TRUE(fs::exists(directory_ / "kinelab-shot-000.png")) << "the first shot is kept";
 }
 
-TEST_F(SdlBackendTest, ShowsTheConsoleWithItsText) {
+TEST_P(SdlPresentTest, ShowsTheConsoleWithItsText) {
   TextColor(YELLOW);
   TextBackground(BLUE);
   GotoXY(1, 1);
   Write("\xDB\xDB\xDB\xDB");  // full blocks: solid yellow cells
-  B().Present(ScreenMode::Console);
-  SDL_Window* window = Window();
-  ASSERT_NE(window, nullptr);
-  SDL_SetWindowSize(window, 640, 480);
-  B().PumpInput(false);
-
-  const RgbPicture shot = Shot(ScreenMode::Console, "kinelab-shot-000.png");
-  ASSERT_EQ(shot.width, 640);
-  ASSERT_EQ(shot.height, 480);
+  ASSERT_NE(OpenWindow(ScreenMode::Console, 640, 480), nullptr);
+  const RgbPicture picture = WindowPicture(640, 400);
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 480);
   // Four cells of 8x16 at the top left: 32 pixels wide, 16 * 480/400 high.
-  EXPECT_EQ(shot.At(4, 4), Rgb(YELLOW));
-  EXPECT_EQ(shot.At(28, 14), Rgb(YELLOW));
-  EXPECT_EQ(shot.At(320, 240), Rgb(BLACK));
+  EXPECT_EQ(picture.At(4, 4), Rgb(YELLOW));
+  EXPECT_EQ(picture.At(28, 14), Rgb(YELLOW));
+  EXPECT_EQ(picture.At(320, 240), Rgb(BLACK));
 }
 
 // Sharp scaling: at a size that is no whole multiple of the screen, every edge between
 // two colours is still at most one blended pixel wide (a plain linear stretch smears it
 // over two), and no source column is lost.
-TEST_F(SdlBackendTest, KeepsEdgesSharpAtSizesThatAreNoWholeMultiple) {
+TEST_P(SdlPresentTest, KeepsEdgesSharpAtSizesThatAreNoWholeMultiple) {
   for (int x = 0; x < 640; x += 10) {
     SetFillStyle(SOLID_FILL, WHITE);
     Bar(x, 0, x + 4, 349);
   }
   SetScreenMode(ScreenMode::Graphics);
-  B().Present(ScreenMode::Graphics);
-  SDL_Window* window = Window();
-  ASSERT_NE(window, nullptr);
-  SDL_SetWindowSize(window, 1000, 750);
-  B().PumpInput(false);
-
-  const RgbPicture shot = Shot(ScreenMode::Graphics, "kinelab-shot-000.png");
-  ASSERT_EQ(shot.width, 1000);
+  ASSERT_NE(OpenWindow(ScreenMode::Graphics, 1000, 750), nullptr);
+  const RgbPicture picture = WindowPicture();
+  ASSERT_EQ(picture.width, 1000);
   int stripes = 0, blended = 0, longestBlend = 0;
   uint32_t last = 0;
-  for (int x = 0; x < shot.width; ++x) {
-    const uint32_t p = shot.At(x, 375);
+  for (int x = 0; x < picture.width; ++x) {
+    const uint32_t p = picture.At(x, 375);
     if (p != 0x000000 && p != 0xFFFFFF) {
       longestBlend = std::max(longestBlend, ++blended);
     } else {
@@ -177,6 +251,127 @@ TEST_F(SdlBackendTest, KeepsEdgesSharpAtSizesThatAreNoWholeMultiple) {
   }
   EXPECT_LE(longestBlend, 1);
   EXPECT_EQ(stripes, 64) << "every white stripe shows pure white somewhere";
+}
+
+// Drawn bit by bit, each bit presented as what changed, the window ends as a whole redraw
+// of the same screen shows it.
+TEST_P(SdlPresentTest, ShowsWhatChangedBitByBitAsAWholeRedrawWould) {
+  SetScreenMode(ScreenMode::Graphics);
+  ASSERT_NE(OpenWindow(ScreenMode::Graphics, 1120, 840), nullptr);
+  for (int i = 0; i < 12; ++i) {
+    SetColor(1 + i % 15);
+    Line(20 * i, 7 * i, 639 - 31 * i, 349 - 5 * i);
+    Circle(50 + 45 * i, 175, 3 + 2 * i);
+    PutPixel(639 - i, i, YELLOW);
+    Show();
+  }
+  const RgbPicture bitByBit = WindowPixels();
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(Window());
+  SDL_PushEvent(&exposed);
+  B().PumpInput(false);
+  Show();
+  const RgbPicture whole = WindowPixels();
+  ASSERT_EQ(bitByBit.width, whole.width);
+  for (std::size_t i = 0; i < whole.rgb.size(); ++i) {
+    ASSERT_EQ(bitByBit.rgb[i], whole.rgb[i])
+        << "window pixel " << i % whole.width << "," << i / whole.width;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SdlPresentTest,
+    ::testing::Values(
+        // The dummy display's only renderer draws on the processor: the window surface.
+        PathCase{"PickedByItself", nullptr, nullptr, "window surface"},
+        PathCase{"SoftwareRenderer", "software", nullptr, "renderer, scaled on the processor"},
+        PathCase{"SoftwareRendererScalingItself", "software", "gpu",
+                 "renderer, scaled on the renderer"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// On the window surface only what changed is drawn again, at most once a display refresh,
+// and nothing at all while nothing changes: a mark painted into the window stays wherever
+// the screen did not change since.
+TEST_F(SdlBackendTest, DrawsOnlyWhatChangedAtMostOnceARefreshAndNothingWhenNothingChanges) {
+  SetScreenMode(ScreenMode::Graphics);
+  B().Present(ScreenMode::Graphics);
+  SDL_Window* window = Window();
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 1120, 840);
+  B().PumpInput(false);
+  Show();
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  ASSERT_NE(surface, nullptr);
+  const ScreenLayout layout = ComputeScreenLayout(surface->w, surface->h, 640, 350);
+  const uint32_t mark = 0xFF00FF;
+  // The window pixel at the centre of a screen pixel.
+  auto shown = [&](int x, int y) {
+    const int wx = layout.x + (2 * x + 1) * layout.width / (2 * 640);
+    const int wy = layout.y + (2 * y + 1) * layout.height / (2 * 350);
+    return static_cast<const uint32_t*>(surface->pixels)[wy * surface->pitch / 4 + wx] & 0xFFFFFF;
+  };
+  // A spot of three by three screen pixels, so that its centre is drawn unblended.
+  auto spot = [](int x, int y) {
+    SetFillStyle(SOLID_FILL, WHITE);
+    Bar(x - 1, y - 1, x + 1, y + 1);
+  };
+
+  SDL_FillRect(surface, nullptr, mark);
+  for (int i = 0; i < 5; ++i) {
+    B().Present(ScreenMode::Graphics);
+    Show();
+  }
+  EXPECT_EQ(shown(320, 175), mark) << "nothing changed, nothing drawn";
+
+  spot(100, 100);
+  Show();
+  EXPECT_EQ(shown(100, 100), 0xFFFFFFu) << "the change is drawn";
+  EXPECT_EQ(shown(320, 175), mark) << "the rest is not drawn again";
+
+  // Two changes within one refresh: the second waits for the next one.
+  spot(300, 300);
+  B().Present(ScreenMode::Graphics);
+  ASSERT_EQ(shown(300, 300), 0xFFFFFFu);
+  spot(400, 50);
+  B().Present(ScreenMode::Graphics);
+  EXPECT_EQ(shown(400, 50), mark) << "presented twice within a refresh";
+  Show();
+  EXPECT_EQ(shown(400, 50), 0xFFFFFFu) << "the second change is shown a refresh later";
+  EXPECT_EQ(shown(320, 175), mark);
+}
+
+// F12 saves the screen at the size the window shows it, in the screen's own colours: each
+// pixel is the screen pixel under it, none blended.
+TEST_F(SdlBackendTest, F12SavesTheScreenAtThePictureSizeInItsOwnColours) {
+  for (int x = 0; x < 640; x += 10) {
+    SetFillStyle(SOLID_FILL, x % 20 ? LIGHTRED : CYAN);
+    Bar(x, 0, x + 4, 349);
+  }
+  SetScreenMode(ScreenMode::Graphics);
+  B().Present(ScreenMode::Graphics);
+  SDL_Window* window = Window();
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 1000, 600);
+  B().PumpInput(false);
+  Show();
+  const RgbPicture shot = Shot(ScreenMode::Graphics, "kinelab-shot-000.png");
+  ASSERT_EQ(shot.width, 800);
+  ASSERT_EQ(shot.height, 600);
+  const Page& page = PageData(0);
+  for (int y = 0; y < shot.height; y += 3) {
+    for (int x = 0; x < shot.width; ++x) {
+      const int colour = page[static_cast<std::size_t>(y * 350 / 600) * 640 + x * 640 / 800];
+      ASSERT_EQ(shot.At(x, y), Rgb(colour)) << x << "," << y;
+    }
+  }
+  // A second shot goes to the next free name.
+  SetVisualPage(1);
+  Show();
+  const RgbPicture flipped = Shot(ScreenMode::Graphics, "kinelab-shot-001.png");
+  EXPECT_EQ(flipped.At(400, 300), Rgb(BLACK));
+  EXPECT_TRUE(fs::exists(directory_ / "kinelab-shot-000.png")) << "the first shot is kept";
 }
 
 struct KeyEventsCase {
@@ -299,6 +494,70 @@ TEST_F(SdlBackendTest, ReadKeyWaitsForAWindowKey) {
   PushKeyDown(SDLK_DOWN);
   EXPECT_EQ(ReadKey(), 0);
   EXPECT_EQ(ReadKey(), 80);
+}
+
+// A loop that does nothing but poll the keyboard sleeps at its polls instead of spinning,
+// and still sees a key at once; a loop that waits between its polls is not slowed down by
+// them.
+TEST_F(SdlBackendTest, PollingForAKeyCostsNextToNothingAndAPacedLoopKeepsItsPace) {
+  using namespace std::chrono;
+  SetScreenMode(ScreenMode::Graphics);
+  B().Present(ScreenMode::Graphics);
+  ASSERT_NE(Window(), nullptr);
+  auto cpuMs = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+  };
+  // A key typed 300 ms into the loop, from another thread as a window system delivers it.
+  const auto start = steady_clock::now();
+  std::thread typist([] {
+    std::this_thread::sleep_for(milliseconds(300));
+    PushKeyDown(SDLK_ESCAPE);
+  });
+  const double cpuStart = cpuMs();
+  long polls = 0;
+  while (!KeyPressed()) ++polls;
+  const double used = cpuMs() - cpuStart;
+  const auto waited = duration_cast<milliseconds>(steady_clock::now() - start).count();
+  typist.join();
+  EXPECT_EQ(ReadKey(), kKeyEsc);
+  // Spinning would use the whole 300 ms, sleeping at the polls leaves a few.
+  EXPECT_LT(used, 15.0) << polls << " polls";
+  EXPECT_GE(waited, 300);
+  EXPECT_LT(waited, 300 + 40) << "the key is seen within a refresh or so";
+
+  // Two milliseconds of delay and a poll, a hundred times: 200 ms, not a millisecond more a
+  // turn.
+  const auto paced = steady_clock::now();
+  for (int i = 0; i < 100; ++i) {
+    Delay(2);
+    ASSERT_FALSE(KeyPressed());
+  }
+  EXPECT_LT(duration_cast<milliseconds>(steady_clock::now() - paced).count(), 280);
+}
+
+// The delay lasts what it is asked for to a fraction of a millisecond, whether or not the
+// window is being presented meanwhile (a tone is as long as the delay between its start and
+// its stop).
+TEST_F(SdlBackendTest, DelayLastsWhatItIsAskedFor) {
+  using namespace std::chrono;
+  SetScreenMode(ScreenMode::Graphics);
+  B().Present(ScreenMode::Graphics);
+  ASSERT_NE(Window(), nullptr);
+  for (const unsigned ms : {1u, 6u, 12u, 23u}) {
+    std::vector<double> lasted;
+    for (int i = 0; i < 9; ++i) {
+      SetColor(i % 15 + 1);
+      Line(0, i, 639, 349 - i);  // something to present during the delay
+      const auto start = steady_clock::now();
+      Delay(ms);
+      lasted.push_back(duration<double, std::milli>(steady_clock::now() - start).count());
+    }
+    std::sort(lasted.begin(), lasted.end());
+    EXPECT_GE(lasted.front(), ms) << "never shorter";
+    EXPECT_LT(lasted[lasted.size() / 2], ms + 0.5) << "the median " << ms << " ms delay";
+  }
 }
 
 TEST_F(SdlBackendTest, DelayLetsTheTimePassAndKeepsKeysTypedMeanwhile) {
