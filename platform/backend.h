@@ -38,7 +38,8 @@ class Backend {
   // Let ms milliseconds pass while the program holds a message on the screen and reads no
   // input: a backend that plays scripted keys does not take that time for a wait for them.
   virtual void Hold(unsigned ms) { Delay(ms); }
-  // Start a square-wave tone (hz > 0) or stop it (hz == 0).
+  // Start a square-wave tone (hz > 0) or stop it (hz == 0) now: a tone sounds as long as the
+  // program's time between its start and its stop, however the sound device is fed.
   virtual void Tone(unsigned hz) = 0;
   // A line written to the console, as UTF-8 without its line end.
   virtual void ConsoleLine(const std::string& utf8) = 0;

@@ -40,6 +40,14 @@ constexpr auto kIdleWait = std::chrono::milliseconds(50);
 // for input at first; the waits double from there up to a display refresh.
 constexpr int kFirstPollWaitMs = 1;
 constexpr int kAudioRate = 48000;
+constexpr int kAudioSamples = 512;  // a request for sound every 10.7 ms
+// How far the sound runs behind the program: one request's worth and a margin for a device
+// that asks late.
+constexpr double kAudioLatencyMs = 1000.0 * kAudioSamples / kAudioRate + 5.0;
+
+int64_t Nanoseconds(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
 
 // Set once the process is ending through exit(). The window system can end the process
 // that way itself (Xlib does when the display connection is lost); SDL must then not be
@@ -90,7 +98,7 @@ class SdlBackend final : public Backend {
     } else {
       // The sound thread may still run until the process is gone: keep its generator, and
       // leave the window to the system as well.
-      if (audioDevice_ != 0) static_cast<void>(wave_.release());
+      if (audioDevice_ != 0) static_cast<void>(tones_.release());
       static_cast<void>(presenter_.release());
     }
   }
@@ -151,10 +159,11 @@ class SdlBackend final : public Backend {
 
   void Tone(unsigned hz) override {
     active_ = true;
+    const int64_t now = Nanoseconds(Clock::now());
     if (hz > 0) OpenAudio();
     if (audioDevice_ == 0) return;
     SDL_LockAudioDevice(audioDevice_);
-    wave_->SetFrequency(hz);
+    tones_->Add(now, hz);
     SDL_UnlockAudioDevice(audioDevice_);
   }
 
@@ -531,9 +540,10 @@ class SdlBackend final : public Backend {
   }
 
   static void AudioCallback(void* user, Uint8* stream, int length) {
-    auto* wave = static_cast<SquareWave*>(user);
-    wave->Render(reinterpret_cast<float*>(stream),
-                 static_cast<std::size_t>(length) / sizeof(float));
+    const int64_t now = Nanoseconds(Clock::now());
+    auto* tones = static_cast<ToneSequencer*>(user);
+    tones->Render(reinterpret_cast<float*>(stream),
+                  static_cast<std::size_t>(length) / sizeof(float), now);
   }
 
   // Open the sound output on the first tone; without a device the speaker is silent.
@@ -549,10 +559,10 @@ class SdlBackend final : public Backend {
     want.freq = kAudioRate;
     want.format = AUDIO_F32SYS;
     want.channels = 1;
-    want.samples = 512;  // about 10 ms: a 40 ms beep keeps its length
+    want.samples = kAudioSamples;
     want.callback = &AudioCallback;
-    wave_ = std::make_unique<SquareWave>(kAudioRate);
-    want.userdata = wave_.get();
+    tones_ = std::make_unique<ToneSequencer>(kAudioRate, kAudioLatencyMs);
+    want.userdata = tones_.get();
     SDL_AudioSpec have{};
     audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (audioDevice_ == 0) {
@@ -603,7 +613,7 @@ class SdlBackend final : public Backend {
   bool inputEnded_ = false;
   bool audioTried_ = false;
   SDL_AudioDeviceID audioDevice_ = 0;
-  std::unique_ptr<SquareWave> wave_;
+  std::unique_ptr<ToneSequencer> tones_;
 };
 
 }  // namespace

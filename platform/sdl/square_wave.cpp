@@ -78,3 +78,57 @@ void SquareWave::Render(float* out, std::size_t count) {
     out[i] = static_cast<float>(peak_ * gain_ * NextWaveValue());
   }
 }
+
+ToneSequencer::ToneSequencer(int sampleRate, double latencyMs)
+    : wave_(sampleRate), latencySamples_(std::llround(latencyMs * wave_.SampleRate() / 1000.0)) {}
+
+int64_t ToneSequencer::Samples(int64_t ns) const {
+  // Nanoseconds to samples, rounded, without overflow for any time a program runs.
+  const int64_t rate = wave_.SampleRate();
+  const int64_t seconds = ns / 1000000000, rest = ns % 1000000000;
+  return seconds * rate + (rest * rate + (rest >= 0 ? 500000000 : -500000000)) / 1000000000;
+}
+
+void ToneSequencer::Add(int64_t timeNs, unsigned hz) {
+  events_.push_back(Event{timeNs, hz});
+}
+
+void ToneSequencer::Render(float* out, std::size_t count, int64_t nowNs) {
+  // How far the device's samples run ahead of the program's clock. A device that asks in
+  // bursts runs far ahead at times; the tie follows the furthest lead, so that tones keep
+  // their distances, and gives way only slowly when the device falls behind for good.
+  const int64_t lead = position_ - Samples(nowNs) + latencySamples_;
+  offset_ = tied_ ? std::max(lead, offset_ - 1) : lead;
+  tied_ = true;
+  for (Event& e : events_) {
+    if (e.sample >= 0) continue;
+    int64_t sample = 0;
+    if (lastSounds_) {
+      // The end or change of a sounding tone: exactly its length after its start.
+      sample = lastSample_ + Samples(e.timeNs - lastTimeNs_);
+    } else {
+      // A tone out of silence: where the program's clock puts it on the device's.
+      sample = Samples(e.timeNs) + offset_;
+    }
+    sample = std::max({sample, lastSample_, position_});
+    e.sample = sample;
+    lastSample_ = sample;
+    lastTimeNs_ = e.timeNs;
+    lastSounds_ = e.hz > 0;
+  }
+  std::size_t done = 0;
+  while (done < count) {
+    if (!events_.empty() && events_.front().sample <= position_) {
+      wave_.SetFrequency(events_.front().hz);
+      events_.pop_front();
+      continue;
+    }
+    std::size_t n = count - done;
+    if (!events_.empty()) {
+      n = std::min<std::size_t>(n, static_cast<std::size_t>(events_.front().sample - position_));
+    }
+    wave_.Render(out + done, n);
+    done += n;
+    position_ += static_cast<int64_t>(n);
+  }
+}

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/square_wave.h"
@@ -163,3 +166,143 @@ TEST(SquareWaveTest, ChangeOfPitchWhileSoundingGivesTheNewPitch) {
   const std::vector<float> x = Take(wave, kRate);
   EXPECT_NEAR(SignChanges(x), 1600, 2);
 }
+
+namespace {
+
+// The sounds in a stream of samples: runs of samples that are not exactly silent, with
+// gaps of less than a millisecond of silence inside a run (the wave itself passes through
+// 0 only at single samples).
+struct Heard {
+  int64_t first = 0, last = 0;  // samples
+};
+
+std::vector<Heard> Sounds(const std::vector<float>& x) {
+  std::vector<Heard> sounds;
+  int64_t silence = kRate;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (x[i] == 0.0f) {
+      ++silence;
+      continue;
+    }
+    if (silence >= kRate / 1000 || sounds.empty()) {
+      sounds.push_back({static_cast<int64_t>(i), static_cast<int64_t>(i)});
+    }
+    sounds.back().last = static_cast<int64_t>(i);
+    silence = 0;
+  }
+  return sounds;
+}
+
+// How the device asks for samples: buffers of this many, and the program clock's time of
+// each request relative to the steady pace (in ms, repeating), as irregular devices do.
+struct Device {
+  const char* name;
+  std::size_t buffer;
+  std::vector<double> jitterMs;
+  double clockRate = 1.0;  // samples consumed per sample of wall time
+};
+
+void PrintTo(const Device& d, std::ostream* out) {
+  *out << d.name;
+}
+
+class ToneSequencerTest : public ::testing::TestWithParam<Device> {};
+
+// The intro's 22 tones (14 of 300 Hz for 23 ms, 4 of 400 Hz for 12 ms, 4 of 600 Hz for 6 ms),
+// asked for at times that fall anywhere between the device's requests, come out all of them,
+// each as long as asked to a tenth of a millisecond, whatever the buffer and however irregular
+// the requests.
+TEST_P(ToneSequencerTest, EveryToneSoundsAndKeepsItsLength) {
+  const Device& device = GetParam();
+  struct Tone {
+    unsigned hz;
+    double ms;
+  };
+  std::vector<Tone> tones;
+  for (int i = 0; i < 14; ++i) tones.push_back({300, 23});
+  for (int i = 0; i < 4; ++i) tones.push_back({400, 12});
+  for (int i = 0; i < 4; ++i) tones.push_back({600, 6});
+  // Starts 40.3 ms apart plus a little more each time, so that they fall on every phase of
+  // the requests.
+  struct Timed {
+    int64_t ns;
+    unsigned hz;
+  };
+  std::vector<Timed> events;
+  int64_t at = 5'000'000;
+  for (const Tone& t : tones) {
+    events.push_back({at, t.hz});
+    events.push_back({at + static_cast<int64_t>(t.ms * 1e6), 0});
+    at += 40'300'000 + static_cast<int64_t>(events.size()) * 77'000;
+  }
+
+  ToneSequencer sequencer(kRate, 1000.0 * device.buffer / kRate + 5.0);
+  std::vector<float> out;
+  std::size_t next = 0;
+  for (int request = 0; out.size() < static_cast<std::size_t>(kRate) * 2; ++request) {
+    const double paceMs = 1000.0 * device.buffer * request / kRate / device.clockRate;
+    const double jitter =
+        device.jitterMs[static_cast<std::size_t>(request) % device.jitterMs.size()];
+    const int64_t now = static_cast<int64_t>((paceMs + jitter) * 1e6);
+    // The program asked for what it asked for before this request.
+    while (next < events.size() && events[next].ns <= now) {
+      sequencer.Add(events[next].ns, events[next].hz);
+      ++next;
+    }
+    std::vector<float> buffer(device.buffer);
+    sequencer.Render(buffer.data(), buffer.size(), now);
+    out.insert(out.end(), buffer.begin(), buffer.end());
+  }
+
+  const std::vector<Heard> sounds = Sounds(out);
+  ASSERT_EQ(sounds.size(), tones.size());
+  const int ramp = sequencer.Wave().RampSamples();
+  for (std::size_t i = 0; i < tones.size(); ++i) {
+    // A tone sounds from its start until its fade out ends, one ramp after its stop.
+    const double ms = 1000.0 * (sounds[i].last + 1 - sounds[i].first - ramp) / kRate;
+    EXPECT_NEAR(ms, tones[i].ms, 0.1) << "tone " << i;
+    // The pitch over the whole sound, fades included (the wave changes sign there too).
+    const std::vector<float> sound(out.begin() + sounds[i].first, out.begin() + sounds[i].last + 1);
+    EXPECT_NEAR(SignChanges(sound) * kRate / (2.0 * static_cast<double>(sound.size())), tones[i].hz,
+                tones[i].hz * 0.15)
+        << "tone " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ToneSequencerTest,
+    ::testing::Values(Device{"Small", 64, {0.0}}, Device{"Usual", 512, {0.0}},
+                      // Eighty-five milliseconds a request: a short tone starts and ends
+                      // between two of them.
+                      Device{"Large", 4096, {0.0}},
+                      Device{"Irregular", 512, {0.0, 3.1, -2.4, 4.9, 0.7, -3.3}},
+                      // Asking in bursts, several requests at once and then a pause.
+                      Device{"Bursts", 512, {0.0, -10.6, -21.3, 0.0}},
+                      // A device whose clock runs fast, as one that sleeps whole
+                      // milliseconds between requests (10 for 10.7).
+                      Device{"FastClock", 512, {0.0}, 1.067}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A new pitch while a tone sounds comes at the time the program asked for it, a stop after
+// it as well: the lengths of both pitches are kept.
+TEST(ToneSequencerTest, AChangeOfPitchKeepsBothLengths) {
+  ToneSequencer sequencer(kRate, 15.0);
+  sequencer.Add(1'000'000, 500);
+  sequencer.Add(51'000'000, 1000);
+  sequencer.Add(81'000'000, 0);
+  std::vector<float> out(kRate / 5);
+  sequencer.Render(out.data(), out.size(), 2'000'000);
+  const std::vector<Heard> sounds = Sounds(out);
+  ASSERT_EQ(sounds.size(), 1u) << "one sound, the change fades out and in";
+  const int ramp = sequencer.Wave().RampSamples();
+  EXPECT_NEAR(sounds[0].last + 1 - sounds[0].first, (80 * kRate) / 1000 + ramp, 5);
+  // 500 Hz for 50 ms then 1000 Hz for 30 ms: the second part changes sign twice as often.
+  const int64_t change = sounds[0].first + 50 * kRate / 1000;
+  const std::vector<float> low(out.begin() + sounds[0].first + ramp, out.begin() + change - ramp);
+  const std::vector<float> high(out.begin() + change + ramp,
+                                out.begin() + change + 30 * kRate / 1000 - ramp);
+  EXPECT_NEAR(SignChanges(low) / (low.size() / double(kRate)), 1000, 100);
+  EXPECT_NEAR(SignChanges(high) / (high.size() / double(kRate)), 2000, 200);
+}
+
+}  // namespace
