@@ -28,8 +28,8 @@ class Backend {
   // (PushPointerEvent, platform/pointer.h). blocking: ReadKey found the keyboard queue
   // empty and waits for a key; otherwise a KeyPressed poll found it empty. A poll that
   // finds nothing when the program did nothing since its last one (no drawing, Delay,
-  // NowMs, tone or input) may wait for input for a while, up to a display refresh, so that
-  // a loop that only polls does not spin; input that comes ends the wait at once.
+  // NowMs, tone or input) may sleep for a while, up to a display refresh, so that a loop
+  // that only polls does not spin and still sees a key within a refresh.
   virtual void PumpInput(bool blocking) = 0;
   // Milliseconds of monotonic time since start (program time headless).
   virtual uint64_t NowMs() = 0;

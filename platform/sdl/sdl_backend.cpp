@@ -295,28 +295,34 @@ class SdlBackend final : public Backend {
     return next;
   }
 
-  // How long a blocking read may wait for an event before it looks at the screen again.
-  int WaitTimeout() const {
-    const Clock::time_point now = Clock::now();
-    const auto wait = std::min(NextScreenChange(now), now + kIdleWait) - now;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(wait).count();
-    return static_cast<int>(std::clamp<long long>(ms, 1, 50));
+  int RefreshMs() const {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(refreshInterval_).count();
+    return std::max(1, static_cast<int>(ms));
   }
 
-  // Wait for the next window event, at most timeoutMs, and handle it and any that follow.
+  // How long a blocking read sleeps before it looks at the input and the screen again: a
+  // display refresh at most, so that a key is seen within one.
+  int WaitTimeout() const {
+    const Clock::time_point now = Clock::now();
+    const auto wait = NextScreenChange(now) - now;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(wait).count();
+    return static_cast<int>(std::clamp<long long>(ms, 1, RefreshMs()));
+  }
+
+  // Sleep timeoutMs, then take the window's events. SDL's own wait is not used: when its
+  // time runs out it leaves the window behind as the one to wake (SDL 2.26), and an event
+  // queued later, as closing the window queues one, then sends a wake-up to a window that
+  // may be gone, an error that Xlib ends the program on.
   void WaitForEvent(int timeoutMs) {
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
-      HandleEvent(event);
-      HandlePendingEvents();
-    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    HandlePendingEvents();
   }
 
   // A keyboard poll found nothing. A loop that does nothing but poll would spin: when the
   // program did nothing since its last poll (no drawing, no delay, no look at the clock, no
-  // input), the poll waits for input, a millisecond at first and twice as long each time
-  // up to a display refresh, so that such a loop costs next to nothing and still sees a
-  // key at once. A loop that does something between its polls keeps its pace.
+  // input), the poll sleeps, a millisecond at first and twice as long each time up to a
+  // display refresh, so that such a loop costs next to nothing and still sees a key within
+  // a refresh. A loop that does something between its polls keeps its pace.
   void EmptyPoll() {
     const bool idle = !active_;
     active_ = false;  // input that comes while waiting sets it again
@@ -325,9 +331,7 @@ class SdlBackend final : public Backend {
       pollWaitMs_ = 0;
       return;
     }
-    const int refreshMs = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(refreshInterval_).count());
-    pollWaitMs_ = std::clamp(pollWaitMs_ * 2, kFirstPollWaitMs, std::max(1, refreshMs));
+    pollWaitMs_ = std::clamp(pollWaitMs_ * 2, kFirstPollWaitMs, RefreshMs());
     WaitForEvent(pollWaitMs_);
     UpdateScreen(CurrentScreenMode());
   }
