@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -42,8 +43,8 @@ constexpr int kFirstPollWaitMs = 1;
 constexpr int kAudioRate = 48000;
 constexpr int kAudioSamples = 512;  // a request for sound every 10.7 ms
 // How far the sound runs behind the program: one request's worth and a margin for a device
-// that asks late.
-constexpr double kAudioLatencyMs = 1000.0 * kAudioSamples / kAudioRate + 5.0;
+// or a program thread that comes late.
+constexpr double kAudioLatencyMs = 1000.0 * kAudioSamples / kAudioRate + 10.0;
 
 int64_t Nanoseconds(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
@@ -115,6 +116,8 @@ class SdlBackend final : public Backend {
   }
 
   void PumpInput(bool blocking) override {
+    GoOnWithTone();
+    last_ = Step::kOther;
     if (closing_) return;
     // Without a display or a window no key comes from a keyboard: the console reads the
     // terminal instead.
@@ -136,6 +139,8 @@ class SdlBackend final : public Backend {
   uint64_t NowMs() override {
     // A loop that reads the clock waits for a time: its polls must not sleep long.
     active_ = true;
+    GoOnWithTone();
+    last_ = Step::kOther;
     return ElapsedMs();
   }
 
@@ -143,7 +148,17 @@ class SdlBackend final : public Backend {
   // meanwhile: its events and the presents that fall due.
   void Delay(unsigned ms) override {
     active_ = true;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
+    GoOnWithTone();
+    const Clock::time_point start = OnTimeline(Step::kDelay);
+    const Clock::time_point deadline = start + std::chrono::milliseconds(ms);
+    // A tone that sounds as a delay starts right after it is stopped at the delay's end in
+    // advance, as a beep stops there: the stop then sounds on time even when this thread
+    // wakes late. If the program goes on with anything but a tone, the tone goes on from
+    // that same moment.
+    if (last_ == Step::kTone && start == timeline_ && soundingHz_ > 0) {
+      ToneEvent(deadline, 0);
+      stoppedAhead_ = true;
+    }
     for (;;) {
       if (videoOk_ && !closing_) {
         HandlePendingEvents();
@@ -155,20 +170,26 @@ class SdlBackend final : public Backend {
       if (window_ != nullptr && !closing_) wake = std::min(wake, NextScreenChange(now));
       std::this_thread::sleep_until(std::max(wake, now + std::chrono::microseconds(100)));
     }
+    Mark(Step::kDelay, deadline);
+    // How late this thread wakes, remembered for a while (a tone's stop comes after a delay).
+    wakeLateness_ =
+        std::max(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - deadline),
+                 wakeLateness_ * 99 / 100);
   }
 
   void Tone(unsigned hz) override {
     active_ = true;
-    const int64_t now = Nanoseconds(Clock::now());
+    // The first tone opens the sound device, which can take a while: the tone starts once
+    // it is open, and lasts as long as asked from there.
     if (hz > 0) OpenAudio();
-    if (audioDevice_ == 0) return;
-    SDL_LockAudioDevice(audioDevice_);
-    tones_->Add(now, hz);
-    SDL_UnlockAudioDevice(audioDevice_);
+    Mark(Step::kTone, OnTimeline(Step::kTone));
+    stoppedAhead_ = false;  // the program says itself what follows the delay
+    soundingHz_ = hz;
+    ToneEvent(timeline_, hz);
   }
 
   // The console mirrors its lines to standard output itself.
-  void ConsoleLine(const std::string&) override {}
+  void ConsoleLine(const std::string&) override { GoOnWithTone(); }
 
   void Exit(int) override { Shutdown(); }
 
@@ -334,6 +355,57 @@ class SdlBackend final : public Backend {
     pollWaitMs_ = std::clamp(pollWaitMs_ * 2, kFirstPollWaitMs, RefreshMs());
     WaitForEvent(pollWaitMs_);
     UpdateScreen(CurrentScreenMode());
+  }
+
+  // Tones and the delays between them keep one timeline, so that a thread woken late by a
+  // busy machine, or held up by opening the sound device or by a present, does not lengthen
+  // a tone: a delay right after a tone counts from the tone's time (a start, a delay and a
+  // stop last the delay exactly), and a tone right after a delay, with hardly any work of
+  // the program's own in between, is timed at the end the delay was asked for. Anything
+  // else in between (input, a look at the clock, work), or a gap longer than this, starts
+  // the timeline again from the clock.
+  static constexpr auto kTimelineSlack = std::chrono::milliseconds(100);
+  static constexpr auto kTimelineWork = std::chrono::milliseconds(2);
+  enum class Step { kOther, kDelay, kTone };
+
+  // Processor time this thread has used.
+  static std::chrono::nanoseconds ThreadTime() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+  }
+
+  // When a step of this kind happens, on the timeline.
+  Clock::time_point OnTimeline(Step step) const {
+    const Clock::time_point now = Clock::now();
+    const bool follows = last_ == Step::kTone || (last_ == Step::kDelay && step == Step::kTone &&
+                                                  ThreadTime() - timelineWork_ < kTimelineWork);
+    if (follows && now >= timeline_ && now - timeline_ < kTimelineSlack) return timeline_;
+    return now;
+  }
+
+  // Hand a tone's start or stop at time t over to the sound thread.
+  void ToneEvent(Clock::time_point t, unsigned hz) {
+    if (audioDevice_ == 0) return;
+    SDL_LockAudioDevice(audioDevice_);
+    tones_->ExpectLateness(wakeLateness_.count());
+    tones_->Add(Nanoseconds(t), hz, Nanoseconds(Clock::now()));
+    SDL_UnlockAudioDevice(audioDevice_);
+  }
+
+  // The program did not stop the tone that was stopped ahead at the end of its delay: it
+  // sounds on from there.
+  void GoOnWithTone() {
+    if (!stoppedAhead_) return;
+    stoppedAhead_ = false;
+    ToneEvent(timeline_, soundingHz_);
+  }
+
+  // Put a step on the timeline at time t.
+  void Mark(Step step, Clock::time_point t) {
+    last_ = step;
+    timeline_ = t;
+    timelineWork_ = ThreadTime();
   }
 
   uint64_t ElapsedMs() const {
@@ -607,6 +679,15 @@ class SdlBackend final : public Backend {
   // the last empty poll waited.
   bool active_ = true;
   int pollWaitMs_ = 0;
+  // The last tone or delay on the timeline, and the time it stands at.
+  Step last_ = Step::kOther;
+  Clock::time_point timeline_{};
+  std::chrono::nanoseconds timelineWork_{};
+  // How late the thread has woken from its delays lately.
+  std::chrono::nanoseconds wakeLateness_{};
+  // The pitch sounding, and whether it was stopped ahead at the end of the last delay.
+  unsigned soundingHz_ = 0;
+  bool stoppedAhead_ = false;
   ScreenMode shownMode_ = ScreenMode::Console;
   bool shownBlink_ = true;
   bool swallowText_ = false;

@@ -82,6 +82,10 @@ void SquareWave::Render(float* out, std::size_t count) {
 ToneSequencer::ToneSequencer(int sampleRate, double latencyMs)
     : wave_(sampleRate), latencySamples_(std::llround(latencyMs * wave_.SampleRate() / 1000.0)) {}
 
+void ToneSequencer::ExpectLateness(int64_t ns) {
+  lateness_ = std::max(lateness_, static_cast<double>(Samples(std::max<int64_t>(0, ns))));
+}
+
 int64_t ToneSequencer::Samples(int64_t ns) const {
   // Nanoseconds to samples, rounded, without overflow for any time a program runs.
   const int64_t rate = wave_.SampleRate();
@@ -89,26 +93,35 @@ int64_t ToneSequencer::Samples(int64_t ns) const {
   return seconds * rate + (rest * rate + (rest >= 0 ? 500000000 : -500000000)) / 1000000000;
 }
 
-void ToneSequencer::Add(int64_t timeNs, unsigned hz) {
+void ToneSequencer::Add(int64_t timeNs, unsigned hz, int64_t addedNs) {
   events_.push_back(Event{timeNs, hz});
+  lateness_ =
+      std::max(lateness_, static_cast<double>(Samples(std::max<int64_t>(0, addedNs - timeNs))));
 }
 
 void ToneSequencer::Render(float* out, std::size_t count, int64_t nowNs) {
   // How far the device's samples run ahead of the program's clock. A device that asks in
   // bursts runs far ahead at times; the tie follows the furthest lead, so that tones keep
   // their distances, and gives way only slowly when the device falls behind for good.
-  const int64_t lead = position_ - Samples(nowNs) + latencySamples_;
+  // The lateness seen is forgotten slowly, by half in about seven seconds of requests.
+  lateness_ *= 0.999;
+  const int64_t margin = latencySamples_ + std::llround(lateness_);
+  const int64_t lead = position_ - Samples(nowNs) + margin;
   offset_ = tied_ ? std::max(lead, offset_ - 1) : lead;
   tied_ = true;
   for (Event& e : events_) {
     if (e.sample >= 0) continue;
     int64_t sample = 0;
-    if (lastSounds_) {
-      // The end or change of a sounding tone: exactly its length after its start.
+    if (lastSounds_ || e.timeNs == lastTimeNs_) {
+      // The end or change of a sounding tone: exactly its length after its start (and what
+      // comes at the same moment as the event before, at the same sample).
       sample = lastSample_ + Samples(e.timeNs - lastTimeNs_);
     } else {
-      // A tone out of silence: where the program's clock puts it on the device's.
-      sample = Samples(e.timeNs) + offset_;
+      // A tone out of silence: where the program's clock puts it on the device's, and at
+      // least the margin ahead of what is being rendered when it comes late, so that its
+      // stop, which comes about its length later, still finds it playing.
+      sample = std::max(Samples(e.timeNs) + offset_,
+                        position_ + std::max<int64_t>(0, margin - static_cast<int64_t>(count)));
     }
     sample = std::max({sample, lastSample_, position_});
     e.sample = sample;

@@ -46,11 +46,18 @@ class SquareWave {
 class ToneSequencer {
  public:
   // latencyMs: how far behind the program's clock the sound runs, at least the time one
-  // request for samples covers, so that what was asked for since the last one still lies ahead.
+  // request for samples covers, so that what was asked for since the last one still lies
+  // ahead. On a busy machine, where the program's thread hands its tones over late, the
+  // sound runs that much further behind, so that a stop that comes late still finds its
+  // tone playing.
   ToneSequencer(int sampleRate, double latencyMs);
 
-  // A tone starts (hz > 0), changes, or stops (0) at timeNs on the program's monotonic clock.
-  void Add(int64_t timeNs, unsigned hz);
+  // A tone starts (hz > 0), changes, or stops (0) at timeNs on the program's monotonic clock;
+  // the program's thread hands it over at addedNs (later, when the thread ran late).
+  void Add(int64_t timeNs, unsigned hz, int64_t addedNs);
+  // The program's thread has lately been this late (waking from its delays): its tones may
+  // come that late too.
+  void ExpectLateness(int64_t ns);
   // The next count samples, asked for at nowNs on the same clock.
   void Render(float* out, std::size_t count, int64_t nowNs);
   // The samples rendered so far.
@@ -71,6 +78,8 @@ class ToneSequencer {
   int64_t position_ = 0;
   // Samples of the device at the program clock's zero, once tied.
   int64_t offset_ = 0;
+  // How late the program's thread has handed tones over lately, in samples.
+  double lateness_ = 0;
   bool tied_ = false;
   // The last event placed: its time and sample, and whether a tone sounds after it.
   int64_t lastTimeNs_ = 0, lastSample_ = 0;

@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "platform/sdl/square_wave.h"
+#include "support/sound.h"
 
 namespace {
+
+using kltest::SoundHeard;
+using kltest::SoundsIn;
 
 constexpr int kRate = 48000;
 
@@ -169,37 +173,14 @@ TEST(SquareWaveTest, ChangeOfPitchWhileSoundingGivesTheNewPitch) {
 
 namespace {
 
-// The sounds in a stream of samples: runs of samples that are not exactly silent, with
-// gaps of less than a millisecond of silence inside a run (the wave itself passes through
-// 0 only at single samples).
-struct Heard {
-  int64_t first = 0, last = 0;  // samples
-};
-
-std::vector<Heard> Sounds(const std::vector<float>& x) {
-  std::vector<Heard> sounds;
-  int64_t silence = kRate;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    if (x[i] == 0.0f) {
-      ++silence;
-      continue;
-    }
-    if (silence >= kRate / 1000 || sounds.empty()) {
-      sounds.push_back({static_cast<int64_t>(i), static_cast<int64_t>(i)});
-    }
-    sounds.back().last = static_cast<int64_t>(i);
-    silence = 0;
-  }
-  return sounds;
-}
-
 // How the device asks for samples: buffers of this many, and the program clock's time of
 // each request relative to the steady pace (in ms, repeating), as irregular devices do.
 struct Device {
   const char* name;
   std::size_t buffer;
   std::vector<double> jitterMs;
-  double clockRate = 1.0;  // samples consumed per sample of wall time
+  double clockRate = 1.0;    // samples consumed per sample of wall time
+  double programLateMs = 0;  // how long after its time the program hands each tone over
 };
 
 void PrintTo(const Device& d, std::ostream* out) {
@@ -245,8 +226,9 @@ TEST_P(ToneSequencerTest, EveryToneSoundsAndKeepsItsLength) {
         device.jitterMs[static_cast<std::size_t>(request) % device.jitterMs.size()];
     const int64_t now = static_cast<int64_t>((paceMs + jitter) * 1e6);
     // The program asked for what it asked for before this request.
-    while (next < events.size() && events[next].ns <= now) {
-      sequencer.Add(events[next].ns, events[next].hz);
+    const int64_t late = static_cast<int64_t>(device.programLateMs * 1e6);
+    while (next < events.size() && events[next].ns + late <= now) {
+      sequencer.Add(events[next].ns, events[next].hz, now);
       ++next;
     }
     std::vector<float> buffer(device.buffer);
@@ -254,7 +236,7 @@ TEST_P(ToneSequencerTest, EveryToneSoundsAndKeepsItsLength) {
     out.insert(out.end(), buffer.begin(), buffer.end());
   }
 
-  const std::vector<Heard> sounds = Sounds(out);
+  const std::vector<SoundHeard> sounds = SoundsIn(out, kRate);
   ASSERT_EQ(sounds.size(), tones.size());
   const int ramp = sequencer.Wave().RampSamples();
   for (std::size_t i = 0; i < tones.size(); ++i) {
@@ -262,10 +244,7 @@ TEST_P(ToneSequencerTest, EveryToneSoundsAndKeepsItsLength) {
     const double ms = 1000.0 * (sounds[i].last + 1 - sounds[i].first - ramp) / kRate;
     EXPECT_NEAR(ms, tones[i].ms, 0.1) << "tone " << i;
     // The pitch over the whole sound, fades included (the wave changes sign there too).
-    const std::vector<float> sound(out.begin() + sounds[i].first, out.begin() + sounds[i].last + 1);
-    EXPECT_NEAR(SignChanges(sound) * kRate / (2.0 * static_cast<double>(sound.size())), tones[i].hz,
-                tones[i].hz * 0.15)
-        << "tone " << i;
+    EXPECT_NEAR(sounds[i].hz, tones[i].hz, tones[i].hz * 0.15) << "tone " << i;
   }
 }
 
@@ -280,19 +259,22 @@ INSTANTIATE_TEST_SUITE_P(
                       Device{"Bursts", 512, {0.0, -10.6, -21.3, 0.0}},
                       // A device whose clock runs fast, as one that sleeps whole
                       // milliseconds between requests (10 for 10.7).
-                      Device{"FastClock", 512, {0.0}, 1.067}),
+                      Device{"FastClock", 512, {0.0}, 1.067},
+                      // A busy machine: the program's thread runs a good deal behind its
+                      // clock, more than the sound's own margin.
+                      Device{"LateProgram", 512, {0.0, 2.0}, 1.0, 25.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A new pitch while a tone sounds comes at the time the program asked for it, a stop after
 // it as well: the lengths of both pitches are kept.
 TEST(ToneSequencerTest, AChangeOfPitchKeepsBothLengths) {
   ToneSequencer sequencer(kRate, 15.0);
-  sequencer.Add(1'000'000, 500);
-  sequencer.Add(51'000'000, 1000);
-  sequencer.Add(81'000'000, 0);
+  sequencer.Add(1'000'000, 500, 1'000'000);
+  sequencer.Add(51'000'000, 1000, 51'000'000);
+  sequencer.Add(81'000'000, 0, 81'000'000);
   std::vector<float> out(kRate / 5);
   sequencer.Render(out.data(), out.size(), 2'000'000);
-  const std::vector<Heard> sounds = Sounds(out);
+  const std::vector<SoundHeard> sounds = SoundsIn(out, kRate);
   ASSERT_EQ(sounds.size(), 1u) << "one sound, the change fades out and in";
   const int ramp = sequencer.Wave().RampSamples();
   EXPECT_NEAR(sounds[0].last + 1 - sounds[0].first, (80 * kRate) / 1000 + ramp, 5);
@@ -301,8 +283,8 @@ TEST(ToneSequencerTest, AChangeOfPitchKeepsBothLengths) {
   const std::vector<float> low(out.begin() + sounds[0].first + ramp, out.begin() + change - ramp);
   const std::vector<float> high(out.begin() + change + ramp,
                                 out.begin() + change + 30 * kRate / 1000 - ramp);
-  EXPECT_NEAR(SignChanges(low) / (low.size() / double(kRate)), 1000, 100);
-  EXPECT_NEAR(SignChanges(high) / (high.size() / double(kRate)), 2000, 200);
+  EXPECT_NEAR(kltest::SignChangeHz(low.data(), low.size(), kRate), 500, 50);
+  EXPECT_NEAR(kltest::SignChangeHz(high.data(), high.size(), kRate), 1000, 100);
 }
 
 }  // namespace
