@@ -25,9 +25,25 @@ endif()
 # The real kinelab, installed, in a window on a virtual display of the test's own, driven by
 # typed keys and checked through screenshots; skipped only where Xvfb, xdotool or ImageMagick
 # is not installed.
-add_test(NAME e2e_window_session
-         COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/e2e/window_test.sh" "${CMAKE_BINARY_DIR}")
-set_tests_properties(e2e_window_session PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+# The session once as the program presents by itself (on a display without a graphics
+# processor: the window surface), and once for each other way: a renderer on the software
+# rasteriser scaling on the processor or on the renderer, and SDL's software renderer.
+foreach(way IN ITEMS "" "opengl|SDL_RENDER_DRIVER=opengl"
+                     "opengl_gpu_scaling|SDL_RENDER_DRIVER=opengl;KINELAB_SCALING=gpu"
+                     "software|SDL_RENDER_DRIVER=software")
+  if(way STREQUAL "")
+    set(kl_name e2e_window_session)
+    set(kl_environment "")
+  else()
+    string(REPLACE "|" ";" kl_parts "${way}")
+    list(POP_FRONT kl_parts kl_suffix)
+    set(kl_name e2e_window_session_${kl_suffix})
+    set(kl_environment ${kl_parts})
+  endif()
+  add_test(NAME ${kl_name} COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/e2e/window_test.sh"
+                                   "${CMAKE_BINARY_DIR}" ${kl_environment})
+  set_tests_properties(${kl_name} PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+endforeach()
 # AltGr on an Italian keyboard types its characters and is never taken for Alt.
 add_test(NAME e2e_window_altgr
          COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/e2e/altgr_test.sh" "${CMAKE_BINARY_DIR}")

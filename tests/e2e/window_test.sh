@@ -3,7 +3,10 @@
 # installed launcher on a virtual X display of our own, driven by keys typed through XTEST as
 # a user's keyboard would type them, and watched through screenshots of the display.
 #
-#   window_test.sh BUILD_DIR
+#   window_test.sh BUILD_DIR [VAR=VALUE...]
+#
+# The assignments go into the program's environment: SDL_RENDER_DRIVER and KINELAB_SCALING
+# choose how the window presents (by default the program picks by itself).
 #
 # Each screen of a whole session (both title pages, the main menu with its bar, the tour menu
 # with every case available, the previews, the plan and axonometric animations of a tour case,
@@ -13,7 +16,9 @@
 # Exit code 77 (a skip) when Xvfb, xdotool, ImageMagick or the keyboard tools are missing.
 set -uo pipefail
 
-build=$(cd "${1:?usage: window_test.sh BUILD_DIR}" && pwd) || exit 1
+build=$(cd "${1:?usage: window_test.sh BUILD_DIR [VAR=VALUE...]}" && pwd) || exit 1
+shift
+presenting=("$@")
 # shellcheck source=tests/e2e/window_support.sh
 source "$(dirname "${BASH_SOURCE[0]}")/window_support.sh"
 missing=$(window_tools_missing)
@@ -60,7 +65,7 @@ stages=(
 reference_run reference.script
 
 start_display 1600x1200x24
-start_program SDL_AUDIODRIVER=dummy -- "$prefix/bin/kinelab-launch" --no-intro
+start_program SDL_AUDIODRIVER=dummy "${presenting[@]}" -- "$prefix/bin/kinelab-launch" --no-intro
 await_window kinelab
 
 for stage in "${stages[@]}"; do
