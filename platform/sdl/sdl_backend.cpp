@@ -122,7 +122,7 @@ class SdlBackend final : public Backend {
     // Without a display or a window no key comes from a keyboard: the console reads the
     // terminal instead.
     if (!InitVideo() || (blocking && !EnsureWindow())) {
-      ReadTerminal(blocking);
+      ReadTerminal(blocking ? static_cast<int>(kIdleWait.count()) : IdlePollWaitMs(), blocking);
       return;
     }
     HandlePendingEvents();
@@ -267,13 +267,18 @@ class SdlBackend final : public Backend {
     return true;
   }
 
-  // Keys from standard input, waiting a moment for them when blocking. When the input has
-  // ended, no key can ever come: a read that waits for one ends the program with a message
+  // Keys from standard input, waiting up to waitMs for them. When the input has ended, no key
+  // can ever come: a read that waits for one (blocking) ends the program with a message
   // instead of waiting for ever.
-  void ReadTerminal(bool blocking) {
+  void ReadTerminal(int waitMs, bool blocking) {
+    if (inputEnded_ && !blocking) {
+      // Nothing more will come: a poll only lets the time pass.
+      std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+      return;
+    }
     if (!inputEnded_) {
       pollfd input{STDIN_FILENO, POLLIN, 0};
-      if (poll(&input, 1, blocking ? static_cast<int>(kIdleWait.count()) : 0) <= 0) return;
+      if (poll(&input, 1, waitMs) <= 0) return;
       char buffer[256];
       const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
       if (got > 0) {
@@ -345,16 +350,19 @@ class SdlBackend final : public Backend {
   // display refresh, so that such a loop costs next to nothing and still sees a key within
   // a refresh. A loop that does something between its polls keeps its pace.
   void EmptyPoll() {
+    const int wait = IdlePollWaitMs();
+    if (window_ == nullptr || closing_ || wait == 0) return;
+    WaitForEvent(wait);
+    UpdateScreen(CurrentScreenMode());
+  }
+
+  // How long an empty poll sleeps: nothing after a poll that came after work, then a
+  // millisecond doubling up to a refresh (the terminal's input is polled the same way).
+  int IdlePollWaitMs() {
     const bool idle = !active_;
     active_ = false;  // input that comes while waiting sets it again
-    if (window_ == nullptr || closing_) return;
-    if (!idle) {
-      pollWaitMs_ = 0;
-      return;
-    }
-    pollWaitMs_ = std::clamp(pollWaitMs_ * 2, kFirstPollWaitMs, RefreshMs());
-    WaitForEvent(pollWaitMs_);
-    UpdateScreen(CurrentScreenMode());
+    pollWaitMs_ = idle ? std::clamp(pollWaitMs_ * 2, kFirstPollWaitMs, RefreshMs()) : 0;
+    return pollWaitMs_;
   }
 
   // Tones and the delays between them keep one timeline, so that a thread woken late by a

@@ -344,9 +344,9 @@ TEST_F(IntroDriverDirectoryTest, InstalledDataFirstThenTheProgramFolderThenTheWo
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const char* folder : {"installed", "program"}) {
-      fs::remove_all(root_ / folder);
-      fs::create_directories(root_ / folder);
+    for (const char* where : {"installed", "program"}) {
+      fs::remove_all(root_ / where);
+      fs::create_directories(root_ / where);
     }
     c.prepare();
     EXPECT_EQ(IntroDriverDirectory(installed, program), c.expected);

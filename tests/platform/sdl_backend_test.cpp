@@ -579,9 +579,10 @@ TEST_F(SdlBackendTest, ATonePlaysForTheDelaysBetweenItsStartAndItsStop) {
   Delay(20);
   NoSound();
   Delay(50);
-  Sound(440);  // a delay and a look at the keyboard before the stop
+  Sound(440);  // a delay, a look at the keyboard and another delay before the stop
   Delay(25);
   EXPECT_FALSE(KeyPressed());
+  Delay(15);
   NoSound();
   Delay(50);
   SetBackend(nullptr);  // the device is closed and the file complete
@@ -594,12 +595,14 @@ TEST_F(SdlBackendTest, ATonePlaysForTheDelaysBetweenItsStartAndItsStop) {
   std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
   const std::vector<SoundHeard> sounds = SoundsIn(samples, 48000);
   ASSERT_EQ(sounds.size(), 3u);
-  // A tone sounds until its fade out ends, 4 ms after its stop.
-  const double expected[] = {30, 40, 25};
-  for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_NEAR(sounds[i].Samples() / 48.0 - 4.0, expected[i], 1.0) << "tone " << i;
-    EXPECT_NEAR(sounds[i].hz, 440, 40) << "tone " << i;
-  }
+  // A tone sounds until its fade out ends, 4 ms after its stop. The beep lasts its delay
+  // exactly; the others at least both their delays (a late wake-up between two delays
+  // lengthens them as it lengthens the program's own wait).
+  const auto ms = [&](std::size_t i) { return sounds[i].Samples() / 48.0 - 4.0; };
+  EXPECT_NEAR(ms(0), 30, 1.0);
+  EXPECT_GE(ms(1), 39.0) << "sounding on through the second delay";
+  EXPECT_GE(ms(2), 39.0) << "sounding on after the look at the keyboard";
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(sounds[i].hz, 440, 40) << "tone " << i;
 }
 
 TEST_F(SdlBackendTest, DelayLetsTheTimePassAndKeepsKeysTypedMeanwhile) {
