@@ -9,16 +9,20 @@
 #
 #   --seconds S            how long each screen is measured (default 20)
 #   --animation-seconds S  how long the tour animation is measured (default 60)
-#   --renderers "LIST"     auto (the program's own choice) and SDL render drivers by name
-#                          (default "auto opengl opengles2 software")
+#   --renderers "LIST"     auto (the program's own choice) and SDL render drivers by name,
+#                          NAME+gpu or NAME+cpu for a renderer made to scale on the renderer
+#                          or on the processor (KINELAB_SCALING); default
+#                          "auto opengl opengles2 software"
 #
 # The screens: the main menu, the tour's "Solido utilizzato" preview (which waits for a key),
 # the plan animation of tour case 2, the fixed axode and the fixed polhode, each measured from
-# a second after it appears. Over the animation the time label is read off the window at the
-# start and at the end and compared with the wall time that passed. The figures are CPU
-# seconds per second (utime + stime of the process over the interval); the X server's own time
-# is given beside them in parentheses, since the window's pictures are copied there. Build
-# with -DCMAKE_BUILD_TYPE=Release for figures worth recording.
+# a second after it appears. The yardstick runs once as it is and once with Mesa's software
+# rasteriser on one thread (LP_NUM_THREADS=1), as kinelab runs it. Over the animation the time
+# label is read off the window at the start and at the end and compared with the wall time
+# that passed. The figures are CPU seconds per second (utime + stime of the process over the
+# interval); the X server's own time is given beside them in parentheses, since the window's
+# pictures are copied there. Build with -DCMAKE_BUILD_TYPE=Release for figures worth
+# recording.
 set -uo pipefail
 
 seconds=20
@@ -160,15 +164,21 @@ declare -A figures
 realtime=()
 for renderer in $renderers; do
   environment=(SDL_AUDIODRIVER=dummy)
-  [ "$renderer" = auto ] || environment+=(SDL_RENDER_DRIVER="$renderer")
+  driver=${renderer%+*}
+  [ "$driver" = auto ] || environment+=(SDL_RENDER_DRIVER="$driver")
+  [ "$driver" = "$renderer" ] || environment+=(KINELAB_SCALING="${renderer#*+}")
 
   # The yardstick, in a window of the size kinelab opens on this display.
-  start_program "${environment[@]}" -- "$peer" 1120 840
-  await_window kinelab-window-peer
-  sleep 1
-  figures[$renderer,peer]=$(measure "$seconds")
-  stop_program
-  echo "$renderer: peer ${figures[$renderer,peer]}"
+  for threads in default 1; do
+    peer_environment=("${environment[@]}")
+    [ "$threads" = default ] || peer_environment+=(LP_NUM_THREADS="$threads")
+    start_program "${peer_environment[@]}" -- "$peer" 1120 840
+    await_window kinelab-window-peer
+    sleep 1
+    figures[$renderer,peer$threads]=$(measure "$seconds")
+    stop_program
+    echo "$renderer: peer ($threads rasteriser threads) ${figures[$renderer,peer$threads]}"
+  done
 
   start_program "${environment[@]}" -- "$prefix/bin/kinelab-launch" --no-intro
   await_window kinelab
@@ -210,9 +220,11 @@ for name in "${order[@]}"; do
   for renderer in $renderers; do line+=" ${figures[$renderer,$name]} |"; done
   echo "$line"
 done
-line="| minimal SDL peer, one copy every 30 ms |"
-for renderer in $renderers; do line+=" ${figures[$renderer,peer]} |"; done
-echo "$line"
+for threads in default 1; do
+  line="| minimal SDL peer, one copy every 30 ms ($threads rasteriser threads) |"
+  for renderer in $renderers; do line+=" ${figures[$renderer,peer$threads]} |"; done
+  echo "$line"
+done
 echo
 printf '%s\n' "${realtime[@]}"
 status=0
