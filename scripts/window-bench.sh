@@ -54,21 +54,9 @@ scratch=$(mktemp -d /tmp/kinelab-window-bench-XXXXXX)
 status=1
 trap 'window_cleanup $status' EXIT
 
-# The session, as in the window test: the keys that lead to each screen and the part of the
-# screen that must match before it counts as shown.
-stages=(
-  "title1||640x350+0+0"
-  "title2|space|640x350+0+0"
-  "menu|space|640x350+0+0"
-  "tourmenu|Down Down Return|640x350+0+0"
-  "solid|2|640x350+0+0"
-  "motion|Return|640x350+0+0"
-  "plan|Return|200x14+0+88"
-  "axonometric|Escape|200x14+0+88"
-  "fixed_axode|Escape|640x10+0+0"
-  "moving_axode|Escape|640x10+0+0"
-  "fixed_polhode|Escape|640x10+0+0"
-)
+# The window test's tour session (tour_session_stages in window_support.sh) up to the
+# fixed polhode, the last screen measured.
+stages=("${tour_session_stages[@]:0:11}")
 # The screens measured, with their names in the report.
 declare -A measured=([menu]="main menu" [solid]="\"press a key\" preview"
   [plan]="tour animation" [fixed_axode]="axodes" [fixed_polhode]="polhodes")

@@ -32,6 +32,27 @@ install_program() {
     window_fail "cmake --install failed: $(cat "$scratch/install.log")"
 }
 
+# The guided tour's session, from the title pages to the closing page, as stages
+# "NAME|KEYS|REGION": a name, the keys (xdotool names) that lead to it from the stage before,
+# and the part of the 640x350 screen (WxH+X+Y) that must match the reference. Moving pictures
+# are compared only where they hold fixed text: the view's name, the title line, the question.
+tour_session_stages=(
+  "title1||640x350+0+0"
+  "title2|space|640x350+0+0"
+  "menu|space|640x350+0+0"
+  "tourmenu|Down Down Return|640x350+0+0"
+  "solid|2|640x350+0+0"
+  "motion|Return|640x350+0+0"
+  "plan|Return|200x14+0+88"
+  "axonometric|Escape|200x14+0+88"
+  "fixed_axode|Escape|640x10+0+0"
+  "moving_axode|Escape|640x10+0+0"
+  "fixed_polhode|Escape|640x10+0+0"
+  "moving_polhode|Escape|640x10+0+0"
+  "question|Escape|200x16+40+286"
+  "closing|s|640x350+0+0"
+)
+
 # stage_script STAGE...: the headless runner's script for stages "NAME|KEYS|REGION|SCRIPT":
 # the keys (xdotool names) in the runner's words, or SCRIPT (lines separated by ";") where the
 # keys have no word of their own there ("none" for keys that must do nothing); a shot

@@ -35,26 +35,8 @@ fail() { window_fail "$@"; }
 # --- Install, as a user would, and make the headless references from the same data.
 install_program "$build"
 
-# The stages of the session: a name, the keys (xdotool names) that lead to it from the stage
-# before, and the part of the 640x350 screen (WxH+X+Y) that must match the reference. Moving
-# pictures are compared only where they hold fixed text: the view's name, the title line, the
-# question.
-stages=(
-  "title1||640x350+0+0"
-  "title2|space|640x350+0+0"
-  "menu|space|640x350+0+0"
-  "tourmenu|Down Down Return|640x350+0+0"
-  "solid|2|640x350+0+0"
-  "motion|Return|640x350+0+0"
-  "plan|Return|200x14+0+88"
-  "axonometric|Escape|200x14+0+88"
-  "fixed_axode|Escape|640x10+0+0"
-  "moving_axode|Escape|640x10+0+0"
-  "fixed_polhode|Escape|640x10+0+0"
-  "moving_polhode|Escape|640x10+0+0"
-  "question|Escape|200x16+40+286"
-  "closing|s|640x350+0+0"
-)
+# The whole tour session (tour_session_stages in window_support.sh).
+stages=("${tour_session_stages[@]}")
 
 # The same keys in the headless runner's words, a shot at each stage; then the answer to the
 # last question.

@@ -90,6 +90,16 @@ class SdlBackendTest : public FreshProgram {
   // Let a present fall due and happen: a refresh later, the window shows the screen.
   static void Show() { B().Delay(40); }
 
+  // Open the window on the first present at the given size.
+  static SDL_Window* OpenWindow(ScreenMode mode, int width, int height) {
+    B().Present(mode);
+    SDL_Window* window = Window();
+    if (window != nullptr) SDL_SetWindowSize(window, width, height);
+    B().PumpInput(false);
+    Show();
+    return window;
+  }
+
   // What the window shows: its whole surface, or the centred 4:3 picture in it.
   static RgbPicture WindowPixels() {
     RgbPicture picture;
@@ -162,15 +172,6 @@ class SdlPresentTest : public SdlBackendTest, public ::testing::WithParamInterfa
     unsetenv("SDL_RENDER_DRIVER");
     unsetenv("KINELAB_SCALING");
     unsetenv("KINELAB_WINDOW_REPORT");
-  }
-  // Open the window on the first present at the given size.
-  static SDL_Window* OpenWindow(ScreenMode mode, int width, int height) {
-    B().Present(mode);
-    SDL_Window* window = Window();
-    if (window != nullptr) SDL_SetWindowSize(window, width, height);
-    B().PumpInput(false);
-    Show();
-    return window;
   }
 };
 
@@ -298,12 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
 // the screen did not change since.
 TEST_F(SdlBackendTest, DrawsOnlyWhatChangedAtMostOnceARefreshAndNothingWhenNothingChanges) {
   SetScreenMode(ScreenMode::Graphics);
-  B().Present(ScreenMode::Graphics);
-  SDL_Window* window = Window();
+  SDL_Window* window = OpenWindow(ScreenMode::Graphics, 1120, 840);
   ASSERT_NE(window, nullptr);
-  SDL_SetWindowSize(window, 1120, 840);
-  B().PumpInput(false);
-  Show();
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   ASSERT_NE(surface, nullptr);
   const ScreenLayout layout = ComputeScreenLayout(surface->w, surface->h, 640, 350);
@@ -352,12 +349,8 @@ TEST_F(SdlBackendTest, F12SavesTheScreenAtThePictureSizeInItsOwnColours) {
     Bar(x, 0, x + 4, 349);
   }
   SetScreenMode(ScreenMode::Graphics);
-  B().Present(ScreenMode::Graphics);
-  SDL_Window* window = Window();
+  SDL_Window* window = OpenWindow(ScreenMode::Graphics, 1000, 600);
   ASSERT_NE(window, nullptr);
-  SDL_SetWindowSize(window, 1000, 600);
-  B().PumpInput(false);
-  Show();
   const RgbPicture shot = Shot(ScreenMode::Graphics, "kinelab-shot-000.png");
   ASSERT_EQ(shot.width, 800);
   ASSERT_EQ(shot.height, 600);
@@ -419,11 +412,7 @@ TEST_F(SdlBackendTest, QueuesEachKeyOnceFromItsPressAndItsText) {
 // window point finds its page pixel only with the bar and the scale undone.
 TEST_F(SdlBackendTest, QueuesMouseEventsInPagePixels) {
   SetScreenMode(ScreenMode::Graphics);
-  B().Present(ScreenMode::Graphics);
-  SDL_Window* window = Window();
-  ASSERT_NE(window, nullptr);
-  SDL_SetWindowSize(window, 1000, 600);
-  B().PumpInput(false);
+  ASSERT_NE(OpenWindow(ScreenMode::Graphics, 1000, 600), nullptr);
   ClearPointerEvents();
 
   auto push = [](SDL_Event event) { SDL_PushEvent(&event); };
