@@ -108,14 +108,21 @@ class SdlBackend final : public Backend {
 
   void Present(ScreenMode mode) override {
     if (closing_) return;
+    const Clock::time_point start = Clock::now();
     if (!EnsureWindow()) {
       TakeScreenDirty();
       return;
     }
     UpdateScreen(mode);
+    // A delay asked for right after this present counts from its start (Delay presents
+    // before it waits).
+    presentStart_ = start;
+    presentWork_ = ThreadTime();
+    presentedLast_ = true;
   }
 
   void PumpInput(bool blocking) override {
+    presentedLast_ = false;
     GoOnWithTone();
     last_ = Step::kOther;
     if (closing_) return;
@@ -139,6 +146,7 @@ class SdlBackend final : public Backend {
   uint64_t NowMs() override {
     // A loop that reads the clock waits for a time: its polls must not sleep long.
     active_ = true;
+    presentedLast_ = false;
     GoOnWithTone();
     last_ = Step::kOther;
     return ElapsedMs();
@@ -149,7 +157,11 @@ class SdlBackend final : public Backend {
   void Delay(unsigned ms) override {
     active_ = true;
     GoOnWithTone();
-    const Clock::time_point start = OnTimeline(Step::kDelay);
+    Clock::time_point start = OnTimeline(Step::kDelay);
+    if (presentedLast_ && ThreadTime() - presentWork_ < kTimelineWork) {
+      start = std::min(start, presentStart_);
+    }
+    presentedLast_ = false;
     const Clock::time_point deadline = start + std::chrono::milliseconds(ms);
     // A tone that sounds as a delay starts right after it is stopped at the delay's end in
     // advance, as a beep stops there: the stop then sounds on time even when this thread
@@ -159,15 +171,21 @@ class SdlBackend final : public Backend {
       ToneEvent(deadline, 0);
       stoppedAhead_ = true;
     }
-    for (;;) {
+    // Once the delay has begun, a present that would not be done before its end is left to
+    // the program's next call, so that the delay does not last longer for it.
+    bool presentLeft = false;
+    for (bool first = true;; first = false) {
       if (videoOk_ && !closing_) {
         HandlePendingEvents();
-        UpdateScreen(CurrentScreenMode());
+        presentLeft = !first && deadline - Clock::now() <= presentCost_;
+        if (!presentLeft) UpdateScreen(CurrentScreenMode());
       }
       const Clock::time_point now = Clock::now();
       if (now >= deadline) break;
       Clock::time_point wake = std::min(deadline, now + kIdleWait);
-      if (window_ != nullptr && !closing_) wake = std::min(wake, NextScreenChange(now));
+      if (window_ != nullptr && !closing_ && !presentLeft) {
+        wake = std::min(wake, NextScreenChange(now));
+      }
       std::this_thread::sleep_until(std::max(wake, now + std::chrono::microseconds(100)));
     }
     Mark(Step::kDelay, deadline);
@@ -179,6 +197,7 @@ class SdlBackend final : public Backend {
 
   void Tone(unsigned hz) override {
     active_ = true;
+    presentedLast_ = false;
     // The first tone opens the sound device, which can take a while: the tone starts once
     // it is open, and lasts as long as asked from there.
     if (hz > 0) OpenAudio();
@@ -189,7 +208,10 @@ class SdlBackend final : public Backend {
   }
 
   // The console mirrors its lines to standard output itself.
-  void ConsoleLine(const std::string&) override { GoOnWithTone(); }
+  void ConsoleLine(const std::string&) override {
+    presentedLast_ = false;
+    GoOnWithTone();
+  }
 
   void Exit(int) override { Shutdown(); }
 
@@ -583,6 +605,9 @@ class SdlBackend final : public Backend {
     if (everything || !changed.empty()) {
       presenter_->Present(next_, changed, everything);
       nextPresent_ = now + refreshInterval_;
+      presentCost_ =
+          std::max(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - now),
+                   presentCost_ * 99 / 100);
     }
     std::swap(shown_, next_);
     presentedOnce_ = true;
@@ -691,8 +716,13 @@ class SdlBackend final : public Backend {
   Step last_ = Step::kOther;
   Clock::time_point timeline_{};
   std::chrono::nanoseconds timelineWork_{};
-  // How late the thread has woken from its delays lately.
+  // How late the thread has woken from its delays lately, and how long a present has taken.
   std::chrono::nanoseconds wakeLateness_{};
+  std::chrono::nanoseconds presentCost_{};
+  // When the last call of the program's present began, and whether nothing came since.
+  Clock::time_point presentStart_{};
+  std::chrono::nanoseconds presentWork_{};
+  bool presentedLast_ = false;
   // The pitch sounding, and whether it was stopped ahead at the end of the last delay.
   unsigned soundingHz_ = 0;
   bool stoppedAhead_ = false;
