@@ -605,9 +605,11 @@ class SdlBackend final : public Backend {
     if (everything || !changed.empty()) {
       presenter_->Present(next_, changed, everything);
       nextPresent_ = now + refreshInterval_;
-      presentCost_ =
-          std::max(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - now),
-                   presentCost_ * 99 / 100);
+      // What the next present will cost is judged by the last one of changes only: drawing
+      // the whole window again (at the start, after a resize) is rare and costs much more.
+      if (!everything) {
+        presentCost_ = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - now);
+      }
     }
     std::swap(shown_, next_);
     presentedOnce_ = true;
@@ -716,7 +718,8 @@ class SdlBackend final : public Backend {
   Step last_ = Step::kOther;
   Clock::time_point timeline_{};
   std::chrono::nanoseconds timelineWork_{};
-  // How late the thread has woken from its delays lately, and how long a present has taken.
+  // How late the thread has woken from its delays lately, and how long the last present of
+  // changes took.
   std::chrono::nanoseconds wakeLateness_{};
   std::chrono::nanoseconds presentCost_{};
   // When the last call of the program's present began, and whether nothing came since.
