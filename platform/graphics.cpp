@@ -348,6 +348,21 @@ void ClearArea(int x1, int y1, int x2, int y2) {
   g.cpY = savedY;
 }
 
+void ClearTextBox(int x, int y, const std::string& text, int margin) {
+  const TextBoxType box = TextBox(x, y, text);
+  if (box.right < box.left) return;
+  const ViewPortType& vp = Context().viewport;
+  int x1 = vp.x1 + box.left - margin, y1 = vp.y1 + box.top - margin;
+  int x2 = vp.x1 + box.right + margin, y2 = vp.y1 + box.bottom + margin;
+  if (vp.clip) {
+    x1 = std::max(x1, vp.x1);
+    y1 = std::max(y1, vp.y1);
+    x2 = std::min(x2, vp.x2);
+    y2 = std::min(y2, vp.y2);
+  }
+  ClearArea(x1, y1, x2, y2);
+}
+
 // ---- colours, fills, write mode --------------------------------------------
 
 void SetColor(int color) {

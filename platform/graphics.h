@@ -203,6 +203,13 @@ void OutTextXY(int x, int y, const std::string& text);
 void OutText(const std::string& text);
 int TextWidth(const std::string& text);
 int TextHeight(const std::string& text);
+// The box, viewport-relative, that OutTextXY(x, y, text) draws the text in with the settings
+// in force, placed by the justification: the text's width, by its height in the 8x8 font and
+// from the top of the capitals to the lowest row of the descenders in a stroke font.
+struct TextBoxType {
+  int left = 0, top = 0, right = -1, bottom = -1;
+};
+TextBoxType TextBox(int x, int y, const std::string& text);
 
 // ---- images ----------------------------------------------------------------
 
@@ -230,6 +237,10 @@ void ResetGraphicsForTests();
 // Fill the absolute rectangle (x1, y1)-(x2, y2) with the background colour; the
 // viewport is kept.
 void ClearArea(int x1, int y1, int x2, int y2);
+// Fill with the background colour the box of TextBox(x, y, text), widened by margin on every
+// side and cut to the viewport when it clips, so that the text drawn there next stands on a
+// plain ground; the viewport is kept.
+void ClearTextBox(int x, int y, const std::string& text, int margin);
 // Put back settings read with GetFillSettings (and GetFillPattern, for a user pattern),
 // GetTextSettings and GetViewSettings.
 void RestoreFillSettings(const FillSettingsType& fill, const FillPatternType& pattern);

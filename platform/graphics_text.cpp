@@ -79,6 +79,11 @@ int StrokeAscent(const StrokeFont& font, int size) {
   return static_cast<int>(std::lround(font.data.capHeight * Metrics(font, size).sy));
 }
 
+// Pixels from the baseline down to the lowest row of the descenders.
+int StrokeDescent(const StrokeFont& font, int size) {
+  return static_cast<int>(std::lround(font.data.descent * Metrics(font, size).sy));
+}
+
 void DrawBitmapText(GraphicsContext& g, int left, int top, const std::string& text) {
   const int n = ClampSize(g.text.charsize);
   int64_t cellX = int64_t{left} + g.viewport.x1;
@@ -147,6 +152,28 @@ int JustifyOffset(int justify, int extent) {
   return 0;
 }
 
+// The box a text drawn at (x, y) fills with the settings in force: the 8x8 cells, or for a
+// stroke font the rows from the top of the capitals to the lowest of the descenders. TOP_TEXT
+// puts its top at y, CENTER_TEXT the middle of the letter body, and BOTTOM_TEXT the cells'
+// bottom row or the stroke font's baseline (its descenders hang below it).
+TextBoxType PlaceText(GraphicsContext& g, int x, int y, const std::string& text) {
+  const int width = TextWidth(text);
+  const int height = TextHeight(text);
+  const int left = x + JustifyOffset(g.text.horiz, width);
+  if (const StrokeFont* font = CurrentStrokeFont(g)) {
+    const int ascent = StrokeAscent(*font, g.text.charsize);
+    const int baseline = g.text.vert == TOP_TEXT      ? y + ascent
+                         : g.text.vert == CENTER_TEXT ? y - height / 2 + ascent
+                                                      : y;
+    return {left, baseline - ascent, left + width - 1,
+            baseline + StrokeDescent(*font, g.text.charsize)};
+  }
+  const int top = g.text.vert == TOP_TEXT      ? y
+                  : g.text.vert == CENTER_TEXT ? y - height / 2
+                                               : y - (height - 1);
+  return {left, top, left + width - 1, top + height - 1};
+}
+
 }  // namespace
 }  // namespace gfx
 
@@ -201,24 +228,18 @@ int TextHeight(const std::string& /*text*/) {
   return gfx::kBitmapCell * gfx::ClampSize(g.text.charsize);
 }
 
+TextBoxType TextBox(int x, int y, const std::string& text) {
+  return gfx::PlaceText(Context(), x, y, text);
+}
+
 void OutTextXY(int x, int y, const std::string& text) {
   GraphicsContext& g = Context();
-  const int width = TextWidth(text);
-  const int height = TextHeight(text);
-  const int left = x + gfx::JustifyOffset(g.text.horiz, width);
+  const TextBoxType box = gfx::PlaceText(g, x, y, text);
   if (const gfx::StrokeFont* font = gfx::CurrentStrokeFont(g)) {
-    // TOP_TEXT puts the top of the capitals at y, BOTTOM_TEXT the baseline (descenders
-    // hang below it), CENTER_TEXT the middle of the letter body.
-    const int ascent = gfx::StrokeAscent(*font, g.text.charsize);
-    const int baseline = g.text.vert == TOP_TEXT      ? y + ascent
-                         : g.text.vert == CENTER_TEXT ? y - height / 2 + ascent
-                                                      : y;
-    gfx::DrawStrokeText(g, *font, left, baseline, text);
+    const int baseline = box.top + gfx::StrokeAscent(*font, g.text.charsize);
+    gfx::DrawStrokeText(g, *font, box.left, baseline, text);
   } else {
-    const int top = g.text.vert == TOP_TEXT      ? y
-                    : g.text.vert == CENTER_TEXT ? y - height / 2
-                                                 : y - (height - 1);
-    gfx::DrawBitmapText(g, left, top, text);
+    gfx::DrawBitmapText(g, box.left, box.top, text);
   }
   gfx::NoteDrawn(g);
 }

@@ -17,7 +17,9 @@ namespace {
 constexpr int kLegendX = 4;
 constexpr int kLegendY = 22;
 constexpr int kLegendGap = 16;
-constexpr int kLegendMargin = 2;
+// The legend and the frames' labels over the picture stand on ground cleared this far round
+// their text.
+constexpr int kGroundMargin = 2;
 
 // At most about this many rulings and points of each surface in one frame: every one of the
 // first 50 s of motion; in a longer run every second one, then every fourth, ..., so that a
@@ -49,8 +51,10 @@ bool ShowsCentrodes(const ViewSettings& view, const Motion& motion, const RateMo
   return view.mode == 'L' && IsPlaneMotion(motion, rates);
 }
 
-void DrawRollingPicture(const ViewSettings& view, const Motion& motion, const RateMotion& rates,
-                        double t) {
+namespace {
+
+void DrawSurfaces(const ViewSettings& view, const Motion& motion, const RateMotion& rates,
+                  double t) {
   if (view.translationOnly) return;
   SavedColour colour;
   const SweepSettings sweep = RollingSweepOf(view);
@@ -103,6 +107,15 @@ void DrawRollingPicture(const ViewSettings& view, const Motion& motion, const Ra
   }
 }
 
+}  // namespace
+
+void DrawRollingPicture(const ViewSettings& view, const Motion& motion, const RateMotion& rates,
+                        double t) {
+  DrawSurfaces(view, motion, rates, t);
+  // The view title and the time label, drawn with the frames, stay readable over the surfaces.
+  ClearFrameLabels(view, t, kGroundMargin);
+}
+
 void DrawRollingLegend(const ViewSettings& view, const Motion& motion, const RateMotion& rates) {
   SavedColour colour;
   SavedTextSettings text;
@@ -119,8 +132,8 @@ void DrawRollingLegend(const ViewSettings& view, const Motion& motion, const Rat
   int width = 0;
   for (const auto& word : words) width += (width > 0 ? kLegendGap : 0) + TextWidth(word.second);
   // On a cleared strip, so that the words stay readable over the surfaces.
-  ClearArea(kLegendX - kLegendMargin, kLegendY - TextHeight("M") - kLegendMargin,
-            kLegendX + width + kLegendMargin, kLegendY + kLegendMargin);
+  ClearArea(kLegendX - kGroundMargin, kLegendY - TextHeight("M") - kGroundMargin,
+            kLegendX + width + kGroundMargin, kLegendY + kGroundMargin);
   int x = kLegendX;
   for (const auto& [ink, word] : words) {
     SetColor(ink);

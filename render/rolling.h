@@ -22,8 +22,9 @@ constexpr int kCarriedSurfaceColour = YELLOW;
 SweepSettings RollingSweepOf(const ViewSettings& view);
 // Whether the picture shows the centrodes (the plan of a plane motion) rather than the axodes.
 bool ShowsCentrodes(const ViewSettings& view, const Motion& motion, const RateMotion& rates);
-// The two surfaces or centrodes as they stand at t, fixed then carried, in the view; nothing
-// for a translation. Every setting is kept.
+// The two surfaces or centrodes as they stand at t, fixed then carried, in the view (nothing
+// for a translation), with the boxes of the view title and the time label at t cleared on
+// them, for the frames drawn next. Every setting is kept.
 void DrawRollingPicture(const ViewSettings& view, const Motion& motion, const RateMotion& rates,
                         double t);
 // The legend line of the picture at the top left, on a strip it clears: which colour is which;

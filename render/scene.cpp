@@ -82,6 +82,29 @@ bool Drawable(const ProjectedPoint& p) {
   return p.defined && p.Finite() && Near(p.RealX(), p.RealY());
 }
 
+// The view title stands left of the fixed frame, the time label above it.
+constexpr int kTitleX = 15;
+constexpr int kTitleY = 100;
+constexpr int kTimeLabelX = 50;
+constexpr int kTimeLabelY = 50;
+
+// The text of the fixed frame: the 8x8 font, its labels and the title written rightwards
+// from their point, standing on it.
+void UseFixedFrameText() {
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
+}
+
+// The text of the body frame: the 8x8 font; the justification stays the caller's (the views
+// run centred and bottom-aligned).
+void UseBodyFrameText() {
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+}
+
+std::string TimeLabelText(double t) {
+  return "[t=" + RealText(t) + " s]";
+}
+
 void TextNear(const ProjectedPoint& p, int ox, int oy, const std::string& text) {
   if (!Drawable(p)) return;
   ScreenPoint s = p.Rounded();
@@ -172,8 +195,7 @@ void DrawFixedFrame(const ViewSettings& view) {
   SavedColour colour;
   SavedTextSettings text;
   SetColor(kFixedFrameColour);
-  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
-  SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
+  UseFixedFrameText();
 
   const bool perspective = view.mode == 'P';
   // In the perspective the frame stands just behind the picture plane.
@@ -191,7 +213,7 @@ void DrawFixedFrame(const ViewSettings& view) {
   TextNear(px, 5, -10, "x'");
   TextNear(py, 5, -10, "y'");
   TextNear(pz, 8, -5, "z'");
-  OutTextXY(15, 100, ViewTitle(view.mode));
+  OutTextXY(kTitleX, kTitleY, ViewTitle(view.mode));
 }
 
 void DrawBodyFrame(const ViewSettings& view, const Vec3& origin, const Motion& motion, double t) {
@@ -203,8 +225,7 @@ void DrawBodyFrame(const ViewSettings& view, const Vec3& origin, const Motion& m
   Vec3 ez = BodyToFixed(r, Vec3{0.0, 0.0, length});
 
   SavedTextSettings text;
-  // The justification stays the caller's: the views run centred and bottom-aligned.
-  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  UseBodyFrameText();
   ProjectedPoint q0 = ExactInView(view, origin);
   ProjectedPoint qx = ExactInView(view, Sum(origin, ex));
   ProjectedPoint qy = ExactInView(view, Sum(origin, ey));
@@ -220,5 +241,16 @@ void DrawBodyFrame(const ViewSettings& view, const Vec3& origin, const Motion& m
   TextNear(qz, 5, 5, "z");
   TextNear(qx, 5, 5, "x");
   TextNear(qy, 5, 5, "y");
-  OutTextXY(50, 50, "[t=" + RealText(t) + " s]");
+  OutTextXY(kTimeLabelX, kTimeLabelY, TimeLabelText(t));
+}
+
+void ClearFrameLabels(const ViewSettings& view, double t, int margin) {
+  {
+    SavedTextSettings text;
+    UseFixedFrameText();
+    ClearTextBox(kTitleX, kTitleY, ViewTitle(view.mode), margin);
+  }
+  SavedTextSettings text;
+  UseBodyFrameText();
+  ClearTextBox(kTimeLabelX, kTimeLabelY, TimeLabelText(t), margin);
 }

@@ -27,6 +27,10 @@ void DrawAxisPiece(const ViewSettings& view, const AxisPiece& piece, bool endCir
 void DrawFixedFrame(const ViewSettings& view);
 // The body axes x, y, z at the body origin at time t, and the label "[t=... s]".
 void DrawBodyFrame(const ViewSettings& view, const Vec3& origin, const Motion& motion, double t);
+// Clear the boxes that the view title and the time label at t are drawn in, each widened by
+// margin, so that the labels drawn next stand on a plain ground over what lies under them; the
+// time label's box as DrawBodyFrame places it with the justification in force.
+void ClearFrameLabels(const ViewSettings& view, double t, int margin);
 
 // A line between two projected points in the colour in force. A point with no image is
 // not drawn, nor any line that uses it; a line that leaves the 16-bit pixel range is cut

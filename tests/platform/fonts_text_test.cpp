@@ -127,6 +127,65 @@ TEST_F(TextTest, JustificationPlacesTheTextAroundThePoint) {
   }
 }
 
+// The box of a text is where OutTextXY draws it with the settings in force: the ink lies in it
+// for every font and justification, and the 8x8 font's full blocks fill it exactly.
+TEST_F(TextTest, TheTextBoxHoldsTheInkAsTheJustificationPlacesIt) {
+  for (int font : kAllFonts) {
+    for (int size : {1, 3}) {
+      for (int horiz : {LEFT_TEXT, CENTER_TEXT, RIGHT_TEXT}) {
+        for (int vert : {int{TOP_TEXT}, int{CENTER_TEXT}, int{BOTTOM_TEXT}}) {
+          SCOPED_TRACE("font " + std::to_string(font) + " size " + std::to_string(size) +
+                       " justify " + std::to_string(horiz) + "/" + std::to_string(vert));
+          const std::string text = font == DEFAULT_FONT ? "\xDB\xDB\xDB" : "Hgp";
+          const auto ink = InkOf(font, size, horiz, vert, 321, 175, text);
+          ASSERT_TRUE(ink);
+          const TextBoxType box = TextBox(321, 175, text);
+          EXPECT_EQ(box.right - box.left + 1, TextWidth(text));
+          EXPECT_EQ(*ink, (Rect{box.left, box.top, box.right, box.bottom}));
+        }
+      }
+    }
+  }
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  const TextBoxType empty = TextBox(10, 10, "");
+  EXPECT_LT(empty.right, empty.left) << "an empty text covers nothing";
+}
+
+// A text's box is cleared with a margin round it, where the viewport puts the text, and cut
+// to the viewport when it clips; nothing else on the page changes.
+TEST_F(TextTest, ClearTextBoxClearsWhereTheTextWouldStand) {
+  struct Case {
+    const char* what;
+    bool clip;
+    int x, y, horiz, margin;
+    Rect cleared;  // absolute
+  };
+  const Case cases[] = {
+      {"left, in the viewport", true, 5, 10, LEFT_TEXT, 2, {103, 58, 122, 69}},
+      {"centred, no margin", true, 40, 20, CENTER_TEXT, 0, {132, 70, 147, 77}},
+      {"at the viewport's corner, cut to it", true, 0, 0, LEFT_TEXT, 2, {100, 50, 117, 59}},
+      {"the same without clipping", false, 0, 0, LEFT_TEXT, 2, {98, 48, 117, 59}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetViewPort(0, 0, kScreenWidth - 1, kScreenHeight - 1, true);
+    Scribble();
+    const Page before = Snapshot();
+    SetViewPort(100, 50, 300, 120, c.clip);
+    SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    SetTextJustify(c.horiz, TOP_TEXT);
+    ClearTextBox(c.x, c.y, "AB", c.margin);
+    const Page after = Snapshot();
+    const Rect& r = c.cleared;
+    EXPECT_EQ(CountColour(after, r, kBackgroundPixel), (r.x2 - r.x1 + 1) * (r.y2 - r.y1 + 1));
+    EXPECT_EQ(FirstChangeOutside(before, after, r), "");
+    ViewPortType v;
+    GetViewSettings(v);
+    EXPECT_EQ(v.x1, 100);
+    EXPECT_EQ(v.clip, c.clip);
+  }
+}
+
 TEST_F(TextTest, OutTextMovesTheCurrentPositionOnlyWhenLeftJustified) {
   for (int font : kAllFonts) {
     SCOPED_TRACE(font);
