@@ -133,17 +133,17 @@ TEST_F(RollingRun, ThePoinsotConesTouchAlongTheScrewAxis) {
   EXPECT_EQ(ShotNamed("again.png"), plain) << "R again: the plain frame exactly";
 }
 
-// Tour case 3 held at t = 4.0 s, as the manual shows it: the cones reach over the view title
-// and the time label, which still stand on plain ground, a margin of 2 pixels round their text,
-// with nothing of the surfaces in it.
+// Tour case 3 held at t = 4.0 s, as the manual shows it, and turned down by a drag, where the
+// carried cone runs through both labels from end to end: the view title and the time label
+// still stand on plain ground, a margin of 2 pixels round their text, with nothing of the
+// surfaces in it.
 TEST_F(RollingRun, TheLabelsOfTheViewStandOnPlainGroundOverTheSurfaces) {
   SeedAllArchives();
   const std::string script = kPastTitle + MenuRow(3) +
                              "type 3\nkey Enter\nkey Enter\nkey Esc\nkey r\nwait 3.8\n"
-                             "key Space\nshot cones.png\n" +
+                             "key Space\nshot cones.png\ndrag 0 40\nshot turned.png\n" +
                              ToTheEnd(5);
   ASSERT_EQ(Run(script), 0) << LogText();
-  const Picture cones = ShotNamed("cones.png");
 
   struct Label {
     const char* text;
@@ -158,15 +158,18 @@ TEST_F(RollingRun, TheLabelsOfTheViewStandOnPlainGroundOverTheSurfaces) {
        TextLook{DEFAULT_FONT, 1, CENTER_TEXT, BOTTOM_TEXT, LIGHTMAGENTA, BLACK},
        Rect{12, 41, 87, 52}},
   };
-  for (const Label& label : labels) {
-    SCOPED_TRACE(label.text);
-    const Rect& g = label.ground;
-    // The surfaces run right up to the ground, so that without it they would cross the text.
-    const Rect around{g.x1 - 8, g.y1 - 8, g.x2 + 8, g.y2 + 8};
-    EXPECT_GT(CountColour(cones, around, kFixedSurfaceColour) +
-                  CountColour(cones, around, kCarriedSurfaceColour),
-              20);
-    EXPECT_EQ(RegionShowsText(cones, g, label.x, label.y, label.text, label.look), "");
+  for (const char* name : {"cones.png", "turned.png"}) {
+    const Picture shot = ShotNamed(name);
+    for (const Label& label : labels) {
+      SCOPED_TRACE(std::string(name) + ": " + label.text);
+      const Rect& g = label.ground;
+      // The surfaces run right up to the ground, so that without it they would cross the text.
+      const Rect around{g.x1 - 8, g.y1 - 8, g.x2 + 8, g.y2 + 8};
+      EXPECT_GT(CountColour(shot, around, kFixedSurfaceColour) +
+                    CountColour(shot, around, kCarriedSurfaceColour),
+                20);
+      EXPECT_EQ(RegionShowsText(shot, g, label.x, label.y, label.text, label.look), "");
+    }
   }
 }
 
