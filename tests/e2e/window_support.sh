@@ -188,12 +188,27 @@ grab() {
       -resize '640x350!' "$1"
 }
 
-# differing A B REGION: pixels of REGION that differ between two 640x350 pictures.
+# differing A B REGION [FUZZ]: pixels of REGION that differ between two 640x350 pictures by
+# more than FUZZ (10% unless given; 0 counts every difference).
 differing() {
   convert "$1" -crop "$3" +repage "$scratch/crop-a.png" &&
     convert "$2" -crop "$3" +repage "$scratch/crop-b.png" &&
-    compare -metric AE -fuzz 10% "$scratch/crop-a.png" "$scratch/crop-b.png" null: 2>&1 |
+    compare -metric AE -fuzz "${4:-10%}" "$scratch/crop-a.png" "$scratch/crop-b.png" null: 2>&1 |
     sed 's/ .*//'
+}
+
+# settled_grab FILE: grab until two grabs a moment apart are the same picture, so that a
+# drawing under way has ended (20 s at most; fails when the picture keeps changing).
+settled_grab() {
+  local deadline=$((SECONDS + 20))
+  grab "$1" || return 1
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.3
+    grab "$scratch/settling.png" || continue
+    [ "$(differing "$1" "$scratch/settling.png" 640x350+0+0 0)" = 0 ] && return 0
+    mv "$scratch/settling.png" "$1"
+  done
+  return 1
 }
 
 # count PICTURE REGION RRGGBB: pixels of that colour in REGION.

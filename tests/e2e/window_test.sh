@@ -12,7 +12,8 @@
 # with every case available, the previews, the plan and axonometric animations of a tour case,
 # both axodes, both polhodes, the end question and the closing page) is awaited by polling the
 # display until it shows what the headless runner draws for the same keys; the animation must
-# also be seen moving. The run must end with exit code 0.
+# also be seen moving, and, paused, turned by a mouse drag, zoomed by the wheel and given back
+# exactly by Home. The run must end with exit code 0.
 # Exit code 77 (a skip) when Xvfb, xdotool, ImageMagick or the keyboard tools are missing.
 set -uo pipefail
 
@@ -49,6 +50,32 @@ reference_run reference.script
 start_display 1600x1200x24
 start_program SDL_AUDIODRIVER=dummy "${presenting[@]}" -- "$prefix/bin/kinelab-launch" --no-intro
 await_window kinelab
+
+# Where the animation shows that it is paused: the right end of the top row.
+status_corner=88x10+552+0
+# await_view NAME REF same|other|paused: poll until the picture has settled as REF exactly, as
+# a picture that differs from REF in more than 100 pixels, or (REF empty) as one that shows
+# the paused status; 40 s at most. The picture is kept as window-NAME.png.
+await_view() {
+  local shot="$scratch/window-$1.png" deadline=$((SECONDS + 40)) d=
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    if settled_grab "$shot"; then
+      case $3 in
+        same | other) d=$(differing "$2" "$shot" 640x350+0+0 0) ;;
+        paused) d=$(count "$shot" "$status_corner" FFFF55) ;;
+      esac
+      if [[ "$d" =~ ^[0-9]+$ ]]; then
+        case $3 in
+          same) [ "$d" -eq 0 ] && return 0 ;;
+          other) [ "$d" -gt 100 ] && return 0 ;;
+          paused) [ "$d" -gt 10 ] && return 0 ;;
+        esac
+      fi
+    fi
+    sleep 0.2
+  done
+  fail "the $1 picture did not come in 40 s (last measure: ${d:-no settled picture})"
+}
 
 for stage in "${stages[@]}"; do
   IFS='|' read -r name keys region <<<"$stage"
@@ -87,6 +114,23 @@ for stage in "${stages[@]}"; do
         fi
       done
       [ "$moved" -eq 1 ] || fail "the $name animation does not move"
+      ;;&
+    axonometric)
+      # The mouse turns the view: paused with Space (the status shows), a left-button drag
+      # turns the picture, a wheel notch zooms it, and Home gives back the paused one exactly.
+      [ "$(count "$scratch/window-axonometric.png" "$status_corner" FFFF55)" -eq 0 ] ||
+        fail "the running animation shows a status"
+      press space
+      await_view paused "" paused
+      IFS='x+' read -r pw ph px py <<<"$(picture_geometry)"
+      xdotool mousemove $((px + pw / 2)) $((py + ph / 2)) && sleep 0.2 && xdotool mousedown 1 &&
+        sleep 0.2 && xdotool mousemove_relative 120 40 && sleep 0.2 && xdotool mouseup 1
+      await_view turned "$scratch/window-paused.png" other
+      xdotool click 5
+      await_view zoomed "$scratch/window-turned.png" other
+      press Home
+      await_view home "$scratch/window-paused.png" same
+      echo "ok: a drag turned the paused animation, the wheel zoomed it, Home gave it back"
       ;;
     closing)
       n=$(count "$scratch/window-closing.png" 439x179+101+51 55FFFF)
