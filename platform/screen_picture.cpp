@@ -53,7 +53,11 @@ void GraphicsPicture(const Page& page, ScreenPicture& out) {
   out.height = kScreenHeight;
   out.palette = Palette(true);
   out.indices.resize(page.size());
-  for (std::size_t i = 0; i < page.size(); ++i) out.indices[i] = page[i] & 15;
+  // Through plain pointers, so that the loop is not held back by the vector's own fields
+  // possibly changing with each byte stored.
+  const uint8_t* from = page.data();
+  uint8_t* to = out.indices.data();
+  for (std::size_t i = 0; i < page.size(); ++i) to[i] = from[i] & 15;
 }
 
 void ConsolePicture(const ConsoleCell* cells, int cursorX, int cursorY, bool blinkOn,
@@ -111,11 +115,15 @@ std::vector<PixelRect> ChangedRects(const ScreenPicture& before, const ScreenPic
   std::vector<bool> dirty(static_cast<std::size_t>(tiles));
   for (int y0 = 0; y0 < after.height; y0 += kBandRows) {
     const int y1 = std::min(after.height, y0 + kBandRows);
-    for (int t = 0; t < tiles; ++t) {
-      const int x0 = t * kTileColumns, x1 = std::min(after.width, x0 + kTileColumns);
-      bool changed = false;
-      for (int y = y0; y < y1 && !changed; ++y) changed = RowsDiffer(before, after, x0, x1, y);
-      dirty[static_cast<std::size_t>(t)] = changed;
+    // Only the rows that differ at all are looked at tile by tile.
+    std::fill(dirty.begin(), dirty.end(), false);
+    for (int y = y0; y < y1; ++y) {
+      if (!RowsDiffer(before, after, 0, after.width, y)) continue;
+      for (int t = 0; t < tiles; ++t) {
+        if (dirty[static_cast<std::size_t>(t)]) continue;
+        const int x0 = t * kTileColumns, x1 = std::min(after.width, x0 + kTileColumns);
+        dirty[static_cast<std::size_t>(t)] = RowsDiffer(before, after, x0, x1, y);
+      }
     }
     // Runs of dirty tiles; a run below a rectangle of the band above with the same columns
     // makes it taller.
