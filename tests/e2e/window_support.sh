@@ -19,6 +19,17 @@ window_tools_missing() {
   done
 }
 
+# window_skip_without_tools: end a window test as skipped (exit code 77, as ctest expects)
+# when a tool of the window scripts is not installed.
+window_skip_without_tools() {
+  local missing
+  missing=$(window_tools_missing)
+  if [ -n "$missing" ]; then
+    echo "SKIP: $missing is not installed (the test command installs xvfb, xdotool, imagemagick and x11-xkb-utils)"
+    exit 77
+  fi
+}
+
 # window_fail MESSAGE: end the script with a failure.
 window_fail() {
   echo "FAIL: $*"

@@ -22,11 +22,7 @@ shift
 presenting=("$@")
 # shellcheck source=tests/e2e/window_support.sh
 source "$(dirname "${BASH_SOURCE[0]}")/window_support.sh"
-missing=$(window_tools_missing)
-if [ -n "$missing" ]; then
-  echo "SKIP: $missing is not installed (the test command installs xvfb, xdotool, imagemagick and x11-xkb-utils)"
-  exit 77
-fi
+window_skip_without_tools
 
 scratch=$(mktemp -d /tmp/kinelab-window-XXXXXX)
 status=1
