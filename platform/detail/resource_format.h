@@ -154,7 +154,7 @@ inline std::optional<StrokeFontData> ParseFont(const uint8_t* image, size_t size
   const size_t glyphs = detail::Get16(image + 18);
   const size_t tableEnd = kFontHeaderSize + glyphs * 8;
   if (f.number < 1 || f.number > 4 || glyphs != kGlyphCount || f.scaleX <= 0 || f.scaleY <= 0 ||
-      size < tableEnd + 4) {
+      f.capHeight < 0 || f.descent < 0 || size < tableEnd + 4) {
     return std::nullopt;
   }
   const size_t pointCount = detail::Get32(image + tableEnd);

@@ -190,6 +190,15 @@ TEST_F(StartTest, FontImagesWithInconsistentTablesAreRefused) {
   badGlyph[entry + 4] = 0xFF;
   badGlyph[entry + 5] = 0xFF;
   EXPECT_FALSE(gfx::ParseFont(badGlyph.data(), badGlyph.size()));
+  // Letters that stand a negative height above or below the baseline: a text would have a
+  // negative size.
+  for (const size_t field : {size_t{10}, size_t{12}}) {
+    SCOPED_TRACE(field == 10 ? "cap height" : "descent");
+    std::vector<uint8_t> negative = bytes;
+    negative[field] = 0xF0;
+    negative[field + 1] = 0xFF;
+    EXPECT_FALSE(gfx::ParseFont(negative.data(), negative.size()));
+  }
 }
 
 TEST_F(StartTest, StrokeFontsLoadFromTheDriverDirectoryOrFallBackToTheDefault) {
