@@ -16,13 +16,15 @@
 #
 # The screens: the main menu, the tour's "Solido utilizzato" preview (which waits for a key),
 # the plan animation of tour case 2, the fixed axode and the fixed polhode, each measured from
-# a second after it appears. The yardstick runs once as it is and once with Mesa's software
-# rasteriser on one thread (LP_NUM_THREADS=1), as kinelab runs it. Over the animation the time
-# label is read off the window at the start and at the end and compared with the wall time
-# that passed. The figures are CPU seconds per second (utime + stime of the process over the
-# interval); the X server's own time is given beside them in parentheses, since the window's
-# pictures are copied there. Build with -DCMAKE_BUILD_TYPE=Release for figures worth
-# recording.
+# a second after it appears; then, in a second cycle, the axonometric animation of tour case 3
+# with the rolling picture (R) from its start: 10 s at t = 10 to 20 s, 10 s without it at
+# t = 21 to 31 s and 10 s with it at t = 60 to 70 s, since its cost grows with the rulings
+# swept. The yardstick runs once as it is and once with Mesa's software rasteriser on one
+# thread (LP_NUM_THREADS=1), as kinelab runs it. Over each animation the time label is read
+# off the window at the start and at the end and compared with the wall time that passed. The
+# figures are CPU seconds per second (utime + stime of the process over the interval); the X
+# server's own time is given beside them in parentheses, since the window's pictures are
+# copied there. Build with -DCMAKE_BUILD_TYPE=Release for figures worth recording.
 set -uo pipefail
 
 seconds=20
@@ -54,13 +56,23 @@ scratch=$(mktemp -d /tmp/kinelab-window-bench-XXXXXX)
 status=1
 trap 'window_cleanup $status' EXIT
 
-# The window test's tour session (tour_session_stages in window_support.sh) up to the
-# fixed polhode, the last screen measured.
-stages=("${tour_session_stages[@]:0:11}")
+# The window test's tour session (tour_session_stages in window_support.sh) up to the end
+# question, answered "n" for a second cycle that goes on to the axonometric animation of tour
+# case 3, where the rolling picture (R) is measured.
+stages=("${tour_session_stages[@]:0:13}"
+  "menu3|n|640x350+0+0"
+  "tourmenu3|Down Down Return|640x350+0+0"
+  "solid3|3|640x350+0+0"
+  "motion3|Return|640x350+0+0"
+  "plan3|Return|200x14+0+88"
+  "axonometric3|Escape|200x14+0+88")
 # The screens measured, with their names in the report.
 declare -A measured=([menu]="main menu" [solid]="\"press a key\" preview"
-  [plan]="tour animation" [fixed_axode]="axodes" [fixed_polhode]="polhodes")
-order=(menu solid plan fixed_axode fixed_polhode)
+  [plan]="tour animation" [fixed_axode]="axodes" [fixed_polhode]="polhodes"
+  [rolling_off]="case 3 axonometric, plain (t = 21 to 31 s)"
+  [rolling_10]="case 3 axonometric, rolling picture, t = 10 to 20 s"
+  [rolling_60]="case 3 axonometric, rolling picture, t = 60 to 70 s")
+order=(menu solid plan fixed_axode fixed_polhode rolling_off rolling_10 rolling_60)
 
 install_program "$build"
 stage_script "${stages[@]}" >"$scratch/reference.script"
@@ -147,7 +159,41 @@ grab_label() {
   echo "$(read_label "$scratch/label.png") $(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.3f", (a + b) / 2 }')"
 }
 
+# pace_line RENDERER WHAT LABEL0 TIME0 LABEL1 TIME1: how far the time label kept to the wall
+# clock between two grabs.
+pace_line() {
+  awk -v r="$1" -v what="$2" -v l0="$3" -v t0="$4" -v l1="$5" -v t1="$6" \
+    'BEGIN { printf "%s: %s, the label went from %s to %s in %.2f s of wall time (%+.2f %%)", r, what, l0, l1, t1 - t0, ((l1 - l0) / (t1 - t0) - 1) * 100 }'
+}
+# await_motion_time T: sleep until the animation's time, reckoned from the label grabbed on
+# arrival (label0 at time0), is T.
+await_motion_time() {
+  sleep "$(awk -v t="$1" -v l0="$label0" -v t0="$time0" -v now="$(date +%s.%N)" \
+    'BEGIN { d = t - l0 - (now - t0); printf "%.3f", (d > 0 ? d : 0) }')"
+}
+# measure_rolling RENDERER: R at once on arrival, 10 s with it at t = 10 s, R again at 20 s
+# and 10 s without it from 21 s, R at 31 s and 10 s with it at 60 s.
+measure_rolling() {
+  read -r label0 time0 <<<"$(grab_label)"
+  press r
+  await_motion_time 10
+  figures[$1,rolling_10]=$(measure 10)
+  press r
+  await_motion_time 21
+  figures[$1,rolling_off]=$(measure 10)
+  press r
+  await_motion_time 60
+  figures[$1,rolling_60]=$(measure 10)
+  read -r label1 time1 <<<"$(grab_label)"
+  realtime+=("$(pace_line "$1" "case 3 with R" "$label0" "$time0" "$label1" "$time1")")
+  echo "${realtime[-1]}"
+  for name in rolling_off rolling_10 rolling_60; do
+    echo "$1: ${measured[$name]} ${figures[$1,$name]}"
+  done
+}
+
 start_display 1280x1024x24
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 declare -A figures
 realtime=()
 for renderer in $renderers; do
@@ -174,14 +220,17 @@ for renderer in $renderers; do
     IFS='|' read -r name keys region <<<"$stage"
     [ -n "$keys" ] && press "$keys"
     await_screen "$name" "$region"
+    if [ "$name" = axonometric3 ]; then
+      measure_rolling "$renderer"
+      continue
+    fi
     [ -n "${measured[$name]:-}" ] || continue
     sleep 1
     if [ "$name" = plan ]; then
       read -r label0 time0 <<<"$(grab_label)"
       figures[$renderer,$name]=$(measure "$animation_seconds")
       read -r label1 time1 <<<"$(grab_label)"
-      realtime+=("$(awk -v r="$renderer" -v l0="$label0" -v l1="$label1" -v t0="$time0" -v t1="$time1" \
-        'BEGIN { printf "%s: the label went from %s to %s in %.2f s of wall time (%+.2f %%)", r, l0, l1, t1 - t0, ((l1 - l0) / (t1 - t0) - 1) * 100 }')")
+      realtime+=("$(pace_line "$renderer" "tour animation" "$label0" "$time0" "$label1" "$time1")")
       echo "${realtime[-1]}"
     else
       figures[$renderer,$name]=$(measure "$seconds")
@@ -193,7 +242,7 @@ done
 
 echo
 echo "CPU seconds per second of kinelab (of the X server in parentheses), Xvfb 1280x1024x24,"
-echo "window 1120x840; $seconds s per screen, $animation_seconds s of animation:"
+echo "window 1120x840; $seconds s per screen, $animation_seconds s of animation, 10 s per case 3 row:"
 echo
 header="| Screen |"
 rule="|---|"
@@ -215,4 +264,5 @@ for threads in default 1; do
 done
 echo
 printf '%s\n' "${realtime[@]}"
+echo "load average (1, 5, 15 min) $load_before at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 status=0

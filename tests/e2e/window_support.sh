@@ -86,7 +86,7 @@ stage_script() {
       done
     fi
     case "$name" in
-      plan | axonometric | *_axode | *_polhode) echo "wait 2" ;;
+      plan* | axonometric* | *_axode | *_polhode) echo "wait 2" ;;
     esac
     echo "shot ref-$name.png"
   done
