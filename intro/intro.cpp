@@ -25,6 +25,17 @@ constexpr unsigned kFrameMs = 16;
 // Time one stripe of the sweep takes, for the same reason.
 constexpr unsigned kStripeMs = 3;
 
+// How long the requirement page waits for a key before it says that it does: longer than a
+// reader needs for the page, so that one who goes on never sees the line.
+constexpr unsigned kKeyHintAfterMs = 5000;
+// How often the page looks for that key meanwhile: often enough to go on at once.
+constexpr unsigned kKeyLookMs = 20;
+// The line that says so, as the main program says it, in the free band between the author's
+// name and the requirement (its base line and size in the small font).
+constexpr const char* kKeyHint = "Premere un tasto per continuare";
+constexpr int kKeyHintY = 314;
+constexpr int kKeyHintSize = 6;
+
 // The notice window and its two shadows.
 constexpr int kWindowX1 = 100, kWindowY1 = 80, kWindowX2 = 540, kWindowY2 = 270;
 
@@ -49,14 +60,43 @@ void DropRow(const TitleRow& row) {
     FallingLetter(letter.letter, letter.x, row.startY, row.endY, row.step, row.toneHz);
 }
 
+// Wait for the key that ends the requirement page. Nothing on that page moves, so a student
+// who waits there long takes the program for hung: after a while a line says that it waits
+// for a key, and it goes again once the key came, so that what follows is drawn as always.
+void AwaitKey() {
+  // The time is counted in the short waits between looks at the keyboard: a loop that read the
+  // clock would keep the processor busy, since its polls must not sleep.
+  unsigned waited = 0;
+  while (!KeyPressed() && waited < kKeyHintAfterMs) {
+    Delay(kKeyLookMs);
+    waited += kKeyLookMs;
+  }
+  if (KeyPressed()) {
+    // One byte only: a key held down (or the scan code of an extended key) is still waiting
+    // when the sweep starts, and skips its stripes.
+    ReadKey();
+    return;
+  }
+  const SavedColour colour;
+  const SavedTextSettings text;
+  SetTextStyle(SMALL_FONT, HORIZ_DIR, kKeyHintSize);
+  SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+  // What the line covers, with room for the letters that reach below the base line.
+  const int halfWidth = TextWidth(kKeyHint) / 2 + 1;
+  const int height = TextHeight(kKeyHint);
+  HeapImage under(320 - halfWidth, kKeyHintY - height, 320 + halfWidth, kKeyHintY + height / 2);
+  SetColor(LIGHTMAGENTA);
+  OutTextXY(320, kKeyHintY, kKeyHint);
+  ReadKey();
+  under.PutBack(COPY_PUT);
+}
+
 // The hardware requirement at the bottom of the screen; any key goes on.
 void RequirementNotice() {
   SetTextStyle(SMALL_FONT, HORIZ_DIR, 5);
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
   OutTextXY(320, 340, "Necessita almeno di 80286 con EGA o VGA");
-  // One byte only: a key held down (or the scan code of an extended key) is still waiting
-  // when the sweep starts, and skips its stripes.
-  ReadKey();
+  AwaitKey();
   SetActivePage(1);
   ClearDevice();
   SetActivePage(0);

@@ -20,6 +20,10 @@ constexpr int kRestY[3] = {226, 121, 37};
 // Where the falling letters and the requirement line meet: above it only the title.
 constexpr int kRequirementTop = 300;
 
+// The band between the author's name and the requirement line, where the line asking for a
+// key comes when the intro waited long.
+constexpr kltest::Rect kKeyHintBand = {0, 262, 639, 331};
+
 using kltest::CountColour;
 using kltest::MiddleOfColour;
 using kltest::PixelAt;

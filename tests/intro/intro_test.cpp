@@ -26,6 +26,7 @@ const std::string kResources = KINELAB_BINARY_DIR "/resources";
 
 using introcheck::ExpectLoadingNotice;
 using introcheck::ExpectRequirement;
+using introcheck::kKeyHintBand;
 using introcheck::kRequirementTop;
 using introcheck::kRestY;
 
@@ -209,6 +210,66 @@ TEST_F(IntroTest, EndsWithTheLoadingNoticeAndTheGraphicsScreenLeftOn) {
   EXPECT_EQ(text.horiz, LEFT_TEXT);
   EXPECT_EQ(text.vert, BOTTOM_TEXT);
 }
+
+// The requirement page after the whole title: a key that comes within the first seconds goes on
+// from the page as it stands; a student who waits longer is told that a key is awaited, in a
+// light magenta line centred in the band between the author and the requirement, which goes
+// again with the key, so that what follows is drawn as always.
+struct HintCase {
+  const char* name;
+  long keyAfterMs;  // after the last letter's tone; negative: only when the intro waits for it
+  bool hinted;
+};
+
+class IntroKeyHint : public IntroTest, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(IntroKeyHint, ComesOnlyAfterAWhileAndGoesWithTheKey) {
+  const size_t letters = ExpectedTones(SIZE_MAX).size();
+  fake.onBeep = [&] {
+    if (fake.beeps.size() == letters && GetParam().keyAfterMs >= 0)
+      fake.KeyAt(fake.now + GetParam().keyAfterMs, 'k');
+  };
+  int mostHintShown = 0;
+  fake.onPresent = [&](ScreenMode) {
+    if (fake.beeps.size() == letters && GraphicsActive())
+      mostHintShown = std::max(mostHintShown,
+                               CountColour(PageData(GetVisualPage()), kKeyHintBand, LIGHTMAGENTA));
+  };
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(fake.beeps, ExpectedTones(SIZE_MAX));
+
+  // The end is the same whether the line came or not: the loading notice over the swept title,
+  // and between the shadow and the requirement only the swept background, where a line left
+  // behind would show.
+  const Page end = Snapshot(0);
+  ExpectLoadingNotice(end, true, true);
+  const Rect belowTheShadow = {1, 282, 635, 331};
+  EXPECT_EQ(
+      CountColour(end, belowTheShadow, DARKGRAY),
+      (belowTheShadow.x2 - belowTheShadow.x1 + 1) * (belowTheShadow.y2 - belowTheShadow.y1 + 1));
+
+  if (GetParam().hinted) {
+    ASSERT_EQ(shownAtWait.size(), 1u);
+    const Page& shown = shownAtWait.front();
+    EXPECT_GT(CountColour(shown, kKeyHintBand, LIGHTMAGENTA), 100);
+    EXPECT_NEAR(MiddleOfColour(shown, kKeyHintBand, LIGHTMAGENTA), 320, 3);
+    // The rest of the page is the requirement page as it stands without the line.
+    const Page reference = ReferenceTitle(3);
+    for (int y = 0; y < kKeyHintBand.y1; ++y)
+      for (int x = 0; x < kScreenWidth; ++x)
+        ASSERT_EQ(PixelAt(shown, x, y), PixelAt(reference, x, y))
+            << "at (" << x << ", " << y << ")";
+    ExpectRequirement(shown, LIGHTGREEN);
+  } else {
+    EXPECT_TRUE(shownAtWait.empty()) << "the intro waited for the key";
+    EXPECT_EQ(mostHintShown, 0) << "the line came before its time";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Intro, IntroKeyHint,
+                         ::testing::Values(HintCase{"KeyWithinTheFirstSeconds", 4500, false},
+                                           HintCase{"NoKeyUntilTheIntroWaits", -1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A key waiting from the start: the letters never fall and the key answers the requirement;
 // a second one (a key held down) is still waiting at the sweep and skips its stripes.

@@ -58,12 +58,15 @@ class IntroRunTest : public ProgramRun {
 
 TEST_F(IntroRunTest, TitleRequirementAndLoadingNotice) {
   CopyResources();
-  // The wait holds the key back until the intro waits after the requirement.
-  ASSERT_EQ(RunIntro("wait 600\nshot title.png\nkey x\n"), 0) << ReadFile(root / "stdout.txt");
+  // The title has fallen within 8 s; the long wait holds the key back until the intro waits
+  // after the requirement, by then saying that it waits for a key.
+  ASSERT_EQ(RunIntro("wait 8\nshot title.png\nwait 600\nshot waiting.png\nkey x\n"), 0)
+      << ReadFile(root / "stdout.txt");
 
   std::vector<std::string> expected = ToneLines(SIZE_MAX);
   ASSERT_EQ(expected.size(), 22u);
   expected.push_back("shot title.png");
+  expected.push_back("shot waiting.png");
   expected.push_back("exit 0");
   EXPECT_EQ(log, expected);
 
@@ -88,6 +91,17 @@ TEST_F(IntroRunTest, TitleRequirementAndLoadingNotice) {
                 CountColour(title, {0, 0, 639, 349}, MAGENTA) +
                 CountColour(title, {0, 0, 639, 349}, LIGHTGREEN),
             all);
+
+  // Waited for long, the same page with one line more: light magenta, centred between the
+  // author's name and the requirement.
+  const Picture waiting = ScreenShot("waiting.png");
+  const Rect band = introcheck::kKeyHintBand;
+  EXPECT_EQ(FirstDifference(waiting, title, {0, 0, 639, band.y1 - 1}), "");
+  EXPECT_EQ(FirstDifference(waiting, title, {0, band.y2 + 1, 639, 349}), "");
+  EXPECT_GT(CountColour(waiting, band, LIGHTMAGENTA), 100);
+  EXPECT_NEAR(MiddleOfColour(waiting, band, LIGHTMAGENTA), 320, 3);
+  EXPECT_EQ(CountColour(waiting, band, LIGHTMAGENTA) + CountColour(waiting, band, BLACK),
+            640 * (band.y2 - band.y1 + 1));
 
   const Picture final = ScreenShot("final.png");
   ASSERT_EQ(final.width, 640);
