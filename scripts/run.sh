@@ -26,14 +26,16 @@ if [ "$needs_display" = yes ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLA
   exit 1
 fi
 
+# What installing and building say goes to standard error: standard output is the launcher's
+# alone, so that "$(scripts/run.sh --where)" is the folder.
 # shellcheck source=scripts/packages.sh
 source "$root/scripts/packages.sh"
-kinelab_ensure_packages "${KINELAB_PACKAGES[@]}"
+kinelab_ensure_packages "${KINELAB_PACKAGES[@]}" >&2
 
 build="$root/build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKINELAB_TESTS=OFF \
   -DKINELAB_BENCHMARKS=OFF -DKINELAB_MAN_PAGES=OFF >/dev/null
-cmake --build "$build"
+cmake --build "$build" >&2
 cmake --install "$build" --prefix "$build/stage" >/dev/null
 
 export KINELAB_WORKDIR="${KINELAB_WORKDIR:-$HOME/kinelab-work}"

@@ -20,11 +20,12 @@ cp "$source/scripts/run.sh" "$source/scripts/packages.sh" "$scratch/root/scripts
 log="$scratch/calls.log"
 # Each stand-in logs its name and arguments. dpkg-query reports a package as installed unless
 # it is named in $scratch/missing; apt-get updates its lists and fails to install (as with no
-# network), so that run.sh stops there.
+# network), so that run.sh stops there, unless $scratch/installs is there.
 cat >"$scratch/stubs/apt-get" <<STUB
 #!/bin/sh
 echo "apt-get \$*" >>"$log"
-[ "\$1" = update ]
+echo "Reading package lists..."
+[ "\$1" = update ] || [ -f "$scratch/installs" ]
 STUB
 printf '#!/bin/sh\nexec "$@"\n' >"$scratch/stubs/sudo"
 cat >"$scratch/stubs/dpkg-query" <<STUB
@@ -33,24 +34,37 @@ for package; do :; done
 if grep -qx "\$package" "$scratch/missing" 2>/dev/null; then exit 1; fi
 printf 'install ok installed'
 STUB
-# cmake: configuring and building log their arguments; installing puts a launcher stand-in
-# into the prefix, which logs its arguments and working folder.
+# cmake: configuring and building log their arguments and talk as cmake does; installing puts
+# a launcher stand-in into the prefix, which logs its arguments and working folder, and
+# prints that folder for --where.
 cat >"$scratch/stubs/cmake" <<STUB
 #!/bin/sh
 echo "cmake \$*" >>"$log"
+echo "[1/1] cmake \$1"
 if [ "\$1" = --install ]; then
   mkdir -p "\$4/bin"
-  printf '#!/bin/sh\necho "launcher \$* in \$KINELAB_WORKDIR" >>"$log"\n' >"\$4/bin/kinelab-launch"
+  printf '#!/bin/sh\necho "launcher \$* in \$KINELAB_WORKDIR" >>"$log"\n[ "\$1" != --where ] || echo "\$KINELAB_WORKDIR"\n' >"\$4/bin/kinelab-launch"
   chmod +x "\$4/bin/kinelab-launch"
 fi
 STUB
 chmod +x "$scratch/stubs"/*
 
+# run [VAR=VALUE...] [-- OPTION...]: run.sh with that environment and those options
+# (--no-intro when none is given).
 run() {
+  local environment=() options=(--no-intro)
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    environment+=("$1")
+    shift
+  done
+  if [ "${1:-}" = -- ]; then
+    shift
+    options=("$@")
+  fi
   : >"$log"
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u KINELAB_WORKDIR HOME="$scratch/home" \
-    PATH="$scratch/stubs:/usr/bin:/bin" "$@" bash "$scratch/root/scripts/run.sh" --no-intro \
-    >"$scratch/out" 2>"$scratch/err"
+    PATH="$scratch/stubs:/usr/bin:/bin" "${environment[@]}" bash "$scratch/root/scripts/run.sh" \
+    "${options[@]}" >"$scratch/out" 2>"$scratch/err"
 }
 
 # No display: one line, and nothing installed or built.
@@ -84,6 +98,17 @@ grep -qx "launcher --no-intro in $scratch/home/kinelab-work" "$log" ||
 run DISPLAY=:stand-in KINELAB_WORKDIR="$scratch/class"
 grep -qx "launcher --no-intro in $scratch/class" "$log" ||
   fail "run.sh does not pass KINELAB_WORKDIR on: $(cat "$log")"
+
+# --where, with packages to install and a build that talks: the folder alone on standard
+# output, even without a display, so that "$(scripts/run.sh --where)" is the folder.
+printf '%s\n' libsdl2-dev >"$scratch/missing"
+touch "$scratch/installs"
+run -- --where
+if ! grep -q '^apt-get .*install' "$log" || ! grep -q '^cmake --build' "$log"; then
+  fail "run.sh --where did not install and build: $(cat "$log")"
+fi
+[ "$(cat "$scratch/out")" = "$scratch/home/kinelab-work" ] ||
+  fail "run.sh --where printed more than the folder: '$(cat "$scratch/out")'"
 
 if [ "$failures" -eq 0 ]; then
   rm -rf "$scratch"
