@@ -1,4 +1,5 @@
-// PNG files: screenshots of the visual graphics page or the text console.
+// PNG files: screenshots of the visual graphics page or the text console, and pictures read
+// from the bytes of a PNG file.
 #include "platform/png.h"
 
 #include <png.h>
@@ -73,4 +74,20 @@ bool SaveScreenPng(const std::string& path) {
   ScreenPicture picture;
   ShotPicture(picture);
   return WriteIndexedPng(path, picture);
+}
+
+bool DecodePngRgba(const uint8_t* data, std::size_t size, std::vector<uint8_t>& rgba, int& width,
+                   int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&image, data, size) == 0) return false;
+  image.format = PNG_FORMAT_RGBA;
+  rgba.assign(PNG_IMAGE_SIZE(image), 0);
+  if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) == 0) {
+    png_image_free(&image);
+    return false;
+  }
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  return true;
 }

@@ -10,10 +10,11 @@ KINELAB_PACKAGES=(libsdl2-dev libpng-dev zlib1g-dev hershey-fonts-data console-s
 # recommended by clang, so not installed with it here); clang-format for the format check;
 # scdoc for the man pages, and what checks the installed tree and the Debian package: the
 # desktop-entry and AppStream validators, man, rsvg-convert for the icon, and dpkg-shlibdeps
-# and file, which CPack's DEB generator runs; strace to fail and kill saves on purpose.
+# and file, which CPack's DEB generator runs; xprop for the windows' class and icon; strace to
+# fail and kill saves on purpose.
 KINELAB_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-xkb-utils
   xkb-data clang libclang-rt-dev clang-format scdoc desktop-file-utils appstream man-db
-  librsvg2-bin dpkg-dev file strace)
+  librsvg2-bin dpkg-dev file x11-utils strace)
 # What the browser build needs (its JavaScript optimizer needs Debian's acorn and python3
 # runs emscripten), and what its tests need besides: a browser and ImageMagick.
 KINELAB_WEB_PACKAGES=(emscripten node-acorn python3 cmake ninja-build g++ zlib1g-dev

@@ -24,6 +24,7 @@
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/screen_layout.h"
 #include "platform/sdl/square_wave.h"
+#include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_presenter.h"
 
 namespace {
@@ -88,6 +89,27 @@ class QuietStderr {
  private:
   int saved_ = -1;
 };
+
+// Name the windows' class after the program's AppStream ID, as the menu entry's StartupWMClass
+// does, so that a taskbar ties the windows to the entry: the X11 class and the Wayland
+// application ID, which SDL takes from the environment when its video starts. A class the
+// user set for the window system is kept.
+void NameWindowClass() {
+  setenv("SDL_VIDEO_X11_WMCLASS", KINELAB_APP_ID, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", KINELAB_APP_ID, 0);
+}
+
+// Give the window the menu entry's icon (where the window system shows one).
+void SetWindowIcon(SDL_Window* window) {
+  std::vector<uint8_t> rgba;
+  int width = 0, height = 0;
+  if (!DecodePngRgba(kWindowIconPng, kWindowIconPngSize, rgba, width, height)) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32, width * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
 
 class SdlBackend final : public Backend {
  public:
@@ -225,6 +247,7 @@ class SdlBackend final : public Backend {
         // XDG_RUNTIME_DIR above all); a missing display is no error for this program, which
         // says so in its own words.
         QuietStderr quiet;
+        NameWindowClass();
         videoOk_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
       }
       // Without a window system SDL falls back to drivers that show nothing; a window
@@ -267,6 +290,7 @@ class SdlBackend final : public Backend {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    SetWindowIcon(window_);
     presenter_ = WindowPresenter::Create(window_);
     if (presenter_ == nullptr) {
       SDL_DestroyWindow(window_);

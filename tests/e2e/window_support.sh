@@ -11,7 +11,7 @@ window=
 # window_tools_missing: print the first tool of the window scripts that is not installed.
 window_tools_missing() {
   local tool
-  for tool in Xvfb xdotool import convert compare xkbcomp setxkbmap; do
+  for tool in Xvfb xdotool xprop import convert compare xkbcomp setxkbmap; do
     if ! command -v "$tool" >/dev/null 2>&1; then
       echo "$tool"
       return
@@ -25,7 +25,7 @@ window_skip_without_tools() {
   local missing
   missing=$(window_tools_missing)
   if [ -n "$missing" ]; then
-    echo "SKIP: $missing is not installed (the test command installs xvfb, xdotool, imagemagick and x11-xkb-utils)"
+    echo "SKIP: $missing is not installed (the test command installs xvfb, xdotool, x11-utils, imagemagick and x11-xkb-utils)"
     exit 77
   fi
 }
@@ -178,6 +178,33 @@ start_program() {
 await_window() {
   window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
   [ -n "$window" ] || window_fail "no $1 window appeared in 60 s: $(cat "$scratch/program.out")"
+}
+
+# window_identity_problem WINDOW ENTRY ICON: what is wrong with the way the window presents
+# itself to a taskbar, or nothing: both names of its class (WM_CLASS) must be the menu ENTRY's
+# StartupWMClass, and its icon (_NET_WM_ICON) the picture of the PNG file ICON, pixel for pixel.
+window_identity_problem() {
+  local class got expected
+  class=$(sed -n 's/^StartupWMClass=//p' "$2")
+  if [ -z "$class" ]; then
+    echo "the menu entry $2 names no StartupWMClass"
+    return
+  fi
+  got=$(xprop -id "$1" WM_CLASS 2>&1)
+  if [ "$got" != "WM_CLASS(STRING) = \"$class\", \"$class\"" ]; then
+    echo "the window's class is not the entry's $class: $got"
+    return
+  fi
+  # Width, height and one ARGB value a pixel, as the window system holds the icon.
+  got=$(xprop -id "$1" -notype 32c _NET_WM_ICON 2>&1 | sed 's/^_NET_WM_ICON = //' | tr -d ' ' |
+    tr ',' '\n' | md5sum)
+  expected=$({
+    identify -format '%w\n%h\n' "$3"
+    convert "$3" -depth 8 rgba:- | od -An -v -tu1 |
+      awk '{ for (i = 1; i <= NF; i++) { b[n++] = $i; if (n == 4) {
+               printf "%.0f\n", b[3] * 16777216 + b[0] * 65536 + b[1] * 256 + b[2]; n = 0 } } }'
+  } | md5sum)
+  [ "$got" = "$expected" ] || echo "the window's icon is not the picture of $3"
 }
 
 # The picture inside the window: the widest centred 4:3 rectangle.

@@ -46,6 +46,11 @@ reference_run reference.script
 start_display 1600x1200x24
 start_program SDL_AUDIODRIVER=dummy "${presenting[@]}" -- "$prefix/bin/kinelab-launch" --no-intro
 await_window kinelab
+# The window carries the menu entry's class and icon, so that a taskbar ties the two.
+problem=$(window_identity_problem "$window" "$prefix/share/applications/org.kinelab.kinelab.desktop" \
+  "$prefix/share/icons/hicolor/128x128/apps/kinelab.png")
+[ -z "$problem" ] || fail "$problem"
+echo "ok: the window's class and icon are the menu entry's"
 
 # Where the animation shows that it is paused: the right end of the top row.
 status_corner=88x10+552+0

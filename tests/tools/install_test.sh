@@ -99,6 +99,9 @@ else
   grep -qx 'Exec=kinelab-launch' "$desktop" || fail "the desktop entry does not start the launcher"
   grep -qx 'Icon=kinelab' "$desktop" || fail "the desktop entry names no icon kinelab"
   grep -qx 'Terminal=false' "$desktop" || fail "the desktop entry asks for a terminal"
+  # The windows' class is the program's ID, which names the entry.
+  grep -qx 'StartupWMClass=org.kinelab.kinelab' "$desktop" ||
+    fail "the desktop entry names no StartupWMClass of the program's ID"
 fi
 icons="$root/$datarootdir/icons/hicolor"
 [ -f "$icons/scalable/apps/kinelab.svg" ] || fail "no scalable icon"
