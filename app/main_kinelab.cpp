@@ -11,7 +11,7 @@ const char* const kHelp =
     "\n"
     "kinelab shows the kinematics of a three-dimensional rigid motion in a window: the\n"
     "animation of the body, the screw axis, the axodes and the polhodes. It speaks Italian\n"
-    "and is driven by the keyboard. It needs a graphical session.\n"
+    "and is used with the keyboard and mouse. It needs a graphical session.\n"
     "\n"
     "It takes no options and works in the current folder, where it reads and saves the\n"
     "bodies (.dwg) and motions (.fct), and reads the help documents (.doc) and its settings\n"

@@ -13,11 +13,22 @@ const char* FontNotice() {
   return about_text::kNotice;
 }
 
-std::string VersionText(const std::string& program, bool carriesFonts) {
+const char* TrackerAddress() {
+  return about_text::kTracker;
+}
+
+std::string VersionText(const std::string& program, bool carriesFonts, const std::string& tracker) {
   const std::string name = program == "kinelab" ? program : program + " (kinelab)";
   std::string text = name + " " + about_text::kVersion + "\n" + about_text::kCopyright + "\n" +
                      "This is free software under the MIT licence (the file LICENSE in the\n"
-                     "documentation); there is NO WARRANTY, to the extent permitted by law.\n";
+                     "documentation, copyright in the Debian package); there is NO WARRANTY,\n"
+                     "to the extent permitted by law.\n";
+  if (!tracker.empty()) {
+    text += "Report problems at " + tracker +
+            "\n"
+            "with this text, what you did (the key script or the archives), what you\n"
+            "expected and what happened instead.\n";
+  }
   if (carriesFonts) text += std::string("\n") + about_text::kNotice;
   return text;
 }

@@ -1,5 +1,5 @@
 // What a program says about itself: its version, its licence, the notice of the fonts it
-// carries, and the answers to --help and --version.
+// carries, where to report a problem, and the answers to --help and --version.
 #pragma once
 
 #include <optional>
@@ -9,9 +9,13 @@
 const char* KinelabVersion();
 // The text of NOTICE: where the font data comes from, with the acknowledgements it needs.
 const char* FontNotice();
-// What --version prints: name and version, the copyright and licence lines and, for a program
-// that carries the fonts, the font notice after a blank line.
-std::string VersionText(const std::string& program, bool carriesFonts);
+// The address where users report problems, as the build was configured; empty when none.
+const char* TrackerAddress();
+// What --version prints: name and version, the copyright and licence lines, where to report a
+// problem when tracker is not empty and, for a program that carries the fonts, the font notice
+// after a blank line.
+std::string VersionText(const std::string& program, bool carriesFonts,
+                        const std::string& tracker = TrackerAddress());
 // For a program that takes no options: when one of the arguments is --help or --version (the
 // first of them counts), its text goes to standard output and the exit code 0 comes back for
 // the caller to end with; otherwise nothing, and the arguments stay ignored.

@@ -9,12 +9,15 @@ KINELAB_PACKAGES=(libsdl2-dev libpng-dev zlib1g-dev hershey-fonts-data console-s
 # keyboard; clang for the fuzzing targets with its sanitizer and libFuzzer runtimes (only
 # recommended by clang, so not installed with it here); clang-format for the format check;
 # scdoc for the man pages, and what checks the installed tree and the Debian package: the
-# desktop-entry and AppStream validators, man, rsvg-convert for the icon, and dpkg-shlibdeps
-# and file, which CPack's DEB generator runs; xprop for the windows' class and icon; strace to
-# fail and kill saves on purpose.
+# desktop-entry and AppStream validators, man, rsvg-convert for the icon, dpkg-dev for the
+# changelog, lintian, and xprop for the windows' class and icon; strace to fail and kill
+# saves on purpose. The package test builds the package too (KINELAB_DEB_PACKAGES).
 KINELAB_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-xkb-utils
   xkb-data clang libclang-rt-dev clang-format scdoc desktop-file-utils appstream man-db
-  librsvg2-bin dpkg-dev file x11-utils strace)
+  librsvg2-bin dpkg-dev lintian x11-utils strace)
+# What building the Debian package needs besides what building needs (scripts/package.sh): the
+# build dependencies that debian/control names and the package tools.
+KINELAB_DEB_PACKAGES=(debhelper dpkg-dev build-essential scdoc)
 # What the browser build needs (its JavaScript optimizer needs Debian's acorn and python3
 # runs emscripten), and what its tests need besides: a browser and ImageMagick.
 KINELAB_WEB_PACKAGES=(emscripten node-acorn python3 cmake ninja-build g++ zlib1g-dev

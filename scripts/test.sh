@@ -15,7 +15,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/packages.sh"
 
 if ! kinelab_ensure_packages "${KINELAB_PACKAGES[@]}" "${KINELAB_TEST_PACKAGES[@]}" \
-  "${KINELAB_WEB_PACKAGES[@]}" "${KINELAB_WEB_TEST_PACKAGES[@]}" || ! kinelab_ensure_puppeteer; then
+  "${KINELAB_DEB_PACKAGES[@]}" "${KINELAB_WEB_PACKAGES[@]}" "${KINELAB_WEB_TEST_PACKAGES[@]}" ||
+  ! kinelab_ensure_puppeteer; then
   echo "kinelab: could not install the packages the tests need" >&2
   exit 1
 fi

@@ -8,18 +8,21 @@ add_test(NAME install_layout
                  "${CMAKE_SOURCE_DIR}" "${CMAKE_INSTALL_BINDIR}" "${CMAKE_INSTALL_DATADIR}"
                  "${CMAKE_INSTALL_DATAROOTDIR}" "${CMAKE_INSTALL_MANDIR}" "${CMAKE_INSTALL_DOCDIR}"
                  ${KINELAB_RESOURCE_FILES})
-set_tests_properties(install_layout PROPERTIES TIMEOUT 300)
+set_tests_properties(install_layout PROPERTIES TIMEOUT 300 ENVIRONMENT
+                     "KINELAB_TRACKER_URL=${KINELAB_TRACKER_URL};KINELAB_SCREENSHOT_BASE_URL=${KINELAB_SCREENSHOT_BASE_URL}")
 
 # The run script with stand-ins for the package manager and cmake.
 add_test(NAME run_script
          COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tools/run_script_test.sh" "${CMAKE_SOURCE_DIR}")
 
-# The Debian package of the build: made, installed, run from a clean account and purged. Only
-# in the normal build: the sanitized programs are not what a package ships.
+# The Debian package of the source tree, as scripts/package.sh builds it from debian/: built
+# twice in different folders to the same bytes, checked by lintian and against its copyright
+# file, installed, run from a clean account and purged. It builds on its own, from the
+# sources, so it runs with the normal build only.
 if(NOT KINELAB_SANITIZE)
   add_test(NAME deb_package
-           COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tools/deb_package_test.sh" "${CMAKE_BINARY_DIR}")
-  set_tests_properties(deb_package PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+           COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tools/deb_package_test.sh" "${CMAKE_SOURCE_DIR}")
+  set_tests_properties(deb_package PROPERTIES TIMEOUT 1200 SKIP_RETURN_CODE 77)
 endif()
 
 # The real kinelab, installed, in a window on a virtual display of the test's own, driven by
@@ -63,3 +66,9 @@ gtest_discover_tests(test_soak NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES 
 add_executable(store-file-helper "${CMAKE_CURRENT_SOURCE_DIR}/helpers/store_file_helper.cpp")
 target_link_libraries(store-file-helper PRIVATE kl_platform)
 add_dependencies(test_platform store-file-helper)
+
+# The metainfo as a packager who sets both addresses gets it (the build's own has none set), for
+# the install test to validate beside the installed one.
+kl_metainfo("${CMAKE_CURRENT_BINARY_DIR}/metainfo-with-addresses.xml"
+            "https://tracker.example.org/kinelab/issues?new&lang=it"
+            "https://shots.example.org/kinelab/")

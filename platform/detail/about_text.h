@@ -8,4 +8,6 @@ extern const char* const kVersion;
 extern const char* const kCopyright;
 // The whole of NOTICE.
 extern const char* const kNotice;
+// Where users report problems, as the build was configured; empty when none was given.
+extern const char* const kTracker;
 }  // namespace about_text

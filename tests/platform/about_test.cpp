@@ -76,6 +76,25 @@ TEST(AboutTest, TheVersionTextNamesProgramVersionAndLicence) {
   }
 }
 
+TEST(AboutTest, TheVersionTextSaysWhereToReportAProblemWhenTheBuildKnows) {
+  const std::string tracker = "https://tracker.example.org/kinelab";
+  const std::string told = VersionText("kinelab", true, tracker);
+  const std::string untold = VersionText("kinelab", true, "");
+  const size_t line = told.find("Report problems at " + tracker + "\n");
+  ASSERT_NE(line, std::string::npos) << told;
+  // Before the fonts' notice, with what a report needs.
+  EXPECT_LT(line, told.find(FontNotice()));
+  EXPECT_NE(Flowed(told).find("what you did (the key script or the archives), what you expected "
+                              "and what happened instead"),
+            std::string::npos)
+      << told;
+  EXPECT_EQ(untold.find("Report problems"), std::string::npos);
+  // Nothing else changes.
+  std::string without = told;
+  without.erase(line, told.find("\n\n", line) + 1 - line);
+  EXPECT_EQ(without, untold);
+}
+
 std::optional<int> Answer(std::vector<std::string> words, std::string& printed) {
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());

@@ -1,25 +1,28 @@
 #!/usr/bin/env bash
-# The Debian package of the build, made by CPack's DEB generator, installed on this machine
-# with apt-get, run from a clean account (nobody, an empty environment and a fresh home) on a
-# virtual display of its own, and purged: afterwards none of its files is left.
+# The Debian package as a school's IT makes and checks it: built from debian/ by
+# scripts/package.sh (dpkg-buildpackage -us -uc -b) twice, in different folders from copies
+# of the source dated differently, which must give the same bytes; checked by lintian
+# (-EvIL +pedantic: no error, no warning, no hardening tag) and against its copyright file;
+# then installed on this machine with apt-get, run from a clean account (nobody, an empty
+# environment and a fresh home) on a virtual display of its own, where the windows must carry
+# the menu entry's class and icon, and purged: afterwards none of its files is left.
 #
-#   deb_package_test.sh BUILD_DIR
+#   deb_package_test.sh SOURCE_DIR
 #
-# Exit code 77 (a skip) when not run as root, when apt-get, Xvfb or xdotool is missing, or when
-# a kinelab package is installed already (the test would replace it), unless that package is
-# one an earlier run of this test installed and, stopped before its end, never purged: then it
-# is purged first.
+# The package is built as any user; installing it needs root. Exit code 77 (a skip) after the
+# checks of the built package when not run as root, when apt-get, Xvfb, xdotool or xprop is
+# missing, or when a kinelab package is installed already (the test would replace it), unless
+# that package is one an earlier run of this test installed and, stopped before its end, never
+# purged: then it is purged first.
 set -uo pipefail
 
-build=${1:?usage: deb_package_test.sh BUILD_DIR}
+source_dir=$(cd "${1:?usage: deb_package_test.sh SOURCE_DIR}" && pwd) || exit 1
+# shellcheck source=tests/e2e/window_support.sh
+source "$source_dir/tests/e2e/window_support.sh"
 skip() {
   echo "SKIP: $*"
   exit 77
 }
-[ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
-for tool in apt-get dpkg-deb setpriv Xvfb xdotool flock; do
-  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
-done
 
 scratch=$(mktemp -d /tmp/kinelab-deb-XXXXXX)
 chmod 755 "$scratch"
@@ -32,7 +35,7 @@ status=1
 leftover=/var/tmp/kinelab-deb-test.installed
 
 purge() {
-  DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 kinelab "$@" &&
+  DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 kinelab &&
     rm -f "$leftover"
 }
 
@@ -58,12 +61,63 @@ fail() {
   echo "FAIL: $*"
   exit 1
 }
+for tool in dpkg-buildpackage dpkg-deb dpkg-parsechangelog lintian; do
+  command -v "$tool" >/dev/null 2>&1 ||
+    fail "$tool is not installed (scripts/packages.sh lists what building the package needs)"
+done
 
-# --- The package.
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1 ||
-  fail "cpack -G DEB failed: $(tail -n 20 "$scratch/cpack.log")"
-deb=$(ls "$scratch"/package/kinelab_*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || fail "cpack made no kinelab_*.deb"
+# --- Two builds: one of the tree as it stands, one of a copy elsewhere whose files all carry
+# today's date, each with the time of the last commit as SOURCE_DATE_EPOCH (the changelog's
+# outside git), side by side.
+epoch=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null) ||
+  epoch=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Timestamp)
+copy="$scratch/elsewhere/checkout"
+mkdir -p "$copy"
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git -C "$source_dir" ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' file; do
+      [ -e "$source_dir/$file" ] && printf '%s\0' "$file"
+    done | tar -C "$source_dir" --null -T - -cf - | tar -C "$copy" -m -xf -
+else
+  tar -C "$source_dir" --exclude='./build*' -cf - . | tar -C "$copy" -m -xf -
+fi
+jobs=$(($(nproc 2>/dev/null || echo 2) / 2 + 1))
+SOURCE_DATE_EPOCH=$epoch DEB_BUILD_OPTIONS=parallel=$jobs \
+  bash "$source_dir/scripts/package.sh" --out "$scratch/one" >"$scratch/one.out" 2>"$scratch/one.err" &
+first=$!
+SOURCE_DATE_EPOCH=$epoch DEB_BUILD_OPTIONS=parallel=$jobs \
+  bash "$copy/scripts/package.sh" --out "$scratch/two/deeper" >"$scratch/two.out" 2>"$scratch/two.err"
+second_code=$?
+wait "$first" || fail "the first package build failed: $(tail -n 20 "$scratch/one.err")"
+[ "$second_code" -eq 0 ] || fail "the second package build failed: $(tail -n 20 "$scratch/two.err")"
+deb=$(cat "$scratch/one.out")
+other=$(cat "$scratch/two.out")
+if [ ! -f "$deb" ] || [ ! -f "$other" ]; then
+  fail "package.sh printed no .deb: '$deb', '$other'"
+fi
+for package in "$deb" "${deb/kinelab_/kinelab-dbgsym_}"; do
+  twin=$scratch/two/deeper/$(basename "$package")
+  if ! cmp -s "$package" "$twin"; then
+    mkdir -p "$scratch/unpacked/one" "$scratch/unpacked/two"
+    dpkg-deb -R "$package" "$scratch/unpacked/one"
+    dpkg-deb -R "$twin" "$scratch/unpacked/two"
+    fail "the two builds of $(basename "$package") differ: $(diff -rq "$scratch/unpacked/one" \
+      "$scratch/unpacked/two" | head -n 5) $(diff <(dpkg-deb -c "$package") <(dpkg-deb -c "$twin") |
+      head -n 4)"
+  fi
+done
+echo "package test: two builds in different folders gave the same bytes"
+
+# --- What lintian says: nothing of the hardening flags, no error and no warning. The whole
+# report stays in the scratch folder and the test's output.
+lintian -EvIL +pedantic "${deb%.deb}.changes" >"$scratch/lintian.txt" 2>&1
+sed 's/^/lintian: /' "$scratch/lintian.txt" | grep -v ': running with root privileges'
+grep -E '^[A-Z]: [^ ]+: hardening-' "$scratch/lintian.txt" &&
+  fail "lintian finds the package built without some of the hardening flags"
+grep -E '^[EW]: ' "$scratch/lintian.txt" && fail "lintian reports errors or warnings"
+echo "package test: lintian -EvIL +pedantic: $(grep -cE '^[A-Z]: ' "$scratch/lintian.txt") tags"
+
+# --- The package's fields and files.
 # Package managers show the description's lines as they stand: 80 characters at most.
 long=$(dpkg-deb --field "$deb" Description | awk 'length > 80')
 [ -z "$long" ] || fail "description lines longer than 80 characters: $long"
@@ -73,10 +127,109 @@ for library in libc6 libsdl2-2.0-0 libpng16-16 libstdc++6; do
 done
 dpkg-deb --contents "$deb" | awk '{ print $6 }' | sed 's|^\./|/|; s|/$||' >"$scratch/contents"
 for path in /usr/bin/kinelab-launch /usr/share/applications/org.kinelab.kinelab.desktop \
-  /usr/share/metainfo/org.kinelab.kinelab.metainfo.xml /usr/share/doc/kinelab/LICENSE \
+  /usr/share/metainfo/org.kinelab.kinelab.metainfo.xml /usr/share/doc/kinelab/NOTICE \
   /usr/share/doc/kinelab/copyright /usr/share/doc/kinelab/changelog.gz \
-  /usr/share/man/man1/kinelab.1.gz; do
+  /usr/share/doc/kinelab/manual.md /usr/share/man/man1/kinelab.1.gz; do
   grep -qx "$path" "$scratch/contents" || fail "the package does not hold $path"
+done
+# The licence's terms are in the copyright file, as in every Debian package.
+grep -qx /usr/share/doc/kinelab/LICENSE "$scratch/contents" &&
+  fail "the package holds LICENSE beside its copyright file"
+unpacked="$scratch/root"
+dpkg-deb -x "$deb" "$unpacked"
+# The changelog is the source's, of this version and of the metainfo release's date.
+version=$(dpkg-deb --field "$deb" Version)
+cmp -s <(zcat "$unpacked/usr/share/doc/kinelab/changelog.gz") "$source_dir/debian/changelog" ||
+  fail "the package's changelog.gz is not debian/changelog"
+date=$(date -u -d "$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Date)" +%F)
+grep -q "<release version=\"$version\" date=\"$date\"/>" \
+  "$unpacked/usr/share/metainfo/org.kinelab.kinelab.metainfo.xml" ||
+  fail "the metainfo names no release $version of $date, as the changelog does"
+
+# --- The copyright file, machine-readable: every file of the package falls under the terms
+# of what it carries. The fonts' files fall under the fonts' terms, every program whose
+# --version shows the fonts' notice (it carries them built in) under those and its own, and
+# everything else under the Expat licence alone; the terms are given in full, as LICENSE,
+# NOTICE and the Hershey fonts' own package state them.
+copyright="$unpacked/usr/share/doc/kinelab/copyright"
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable form"
+bad=$(grep -nvE '^[A-Za-z-]+:|^ [^ ]|^  +[^ ]|^$' "$copyright")
+[ -z "$bad" ] || fail "the copyright file has lines that are no field and no continuation: $bad"
+# One line "PATTERN<TAB>LICENCE" for each pattern of each Files paragraph, in their order.
+awk '
+  /^$/ { if (files != "") { n = split(files, p, " "); for (i = 1; i <= n; i++) print p[i] "\t" licence }
+         files = ""; licence = ""; infiles = 0; next }
+  /^Files:/ { files = substr($0, 7); infiles = 1; next }
+  /^ / && infiles { files = files " " $0; next }
+  /^License:/ { licence = substr($0, 10) }
+  { infiles = 0 }
+  END { if (files != "") { n = split(files, p, " "); for (i = 1; i <= n; i++) print p[i] "\t" licence } }
+' "$copyright" >"$scratch/patterns"
+[ -s "$scratch/patterns" ] || fail "the copyright file has no Files paragraph"
+# licence_of PATH: the licence of the last Files paragraph whose pattern matches PATH.
+licence_of() {
+  local pattern licence found=""
+  while IFS=$'\t' read -r pattern licence; do
+    # shellcheck disable=SC2053
+    [[ "$1" == $pattern ]] && found=$licence
+  done <"$scratch/patterns"
+  echo "$found"
+}
+# licence_text NAME FILE: the text of licence NAME in a copyright FILE, on one line.
+licence_text() {
+  awk -v name="$1" '
+    $0 == "License: " name { on = 1; next }
+    on && /^ / { line = $0; sub(/^ /, "", line); if (line != ".") print line; next }
+    { on = 0 }' "$2" | tr -s ' \t\n' '   ' | sed 's/^ //; s/ $//'
+}
+flowed() {
+  tr -s ' \t\n' '   ' | sed 's/^ //; s/ $//'
+}
+while IFS= read -r path; do
+  [ -f "$unpacked$path" ] || continue
+  relative=${path#/}
+  licence=$(licence_of "$relative")
+  case "$relative" in
+    usr/share/kinelab/*.chr) expected=Hershey ;;
+    usr/share/kinelab/egavga.bgi) expected="public-domain and X11" ;;
+    usr/bin/*)
+      if "$unpacked$path" --version 2>/dev/null | grep -q 'Dr. A. V. Hershey'; then
+        expected="Expat and Hershey and public-domain and X11"
+      else
+        expected=Expat
+      fi
+      ;;
+    *) expected=Expat ;;
+  esac
+  [ "$licence" = "$expected" ] ||
+    fail "the copyright file puts /$relative under '$licence', not '$expected'"
+done <"$scratch/contents"
+while IFS= read -r name; do
+  [ -n "$(licence_text "$name" "$copyright")" ] ||
+    fail "the copyright file names the licence $name and gives no text of it"
+done < <(cut -f 2 "$scratch/patterns" | sed 's/ and /\n/g' | sort -u)
+[ "$(licence_text Expat "$copyright")" = "$(sed -n '/^Permission is hereby granted/,$p' \
+  "$source_dir/LICENSE" | flowed)" ] || fail "the copyright file's Expat terms are not LICENSE's"
+[ "$(licence_text X11 "$copyright")" = "$(sed -n '/Copyright (c) 2000, 2001 by Dmitry/,/Dmitry Bolkhovityanov\.$/p' \
+  "$source_dir/NOTICE" | flowed)" ] || fail "the copyright file's X11 terms are not those NOTICE quotes"
+hershey=/usr/share/doc/hershey-fonts-data/copyright
+if [ -f "$hershey" ]; then
+  [ "$(licence_text Hershey "$copyright" | tr -d ' ')" = \
+    "$(licence_text hershey-license "$hershey" | tr -d ' ')" ] ||
+    fail "the copyright file's Hershey terms are not those of $hershey"
+fi
+
+# Installing needs root; what could be checked as any user was.
+[ "$(id -u)" -eq 0 ] || {
+  status=0
+  skip "installing a package needs root (the built package passed its checks)"
+}
+for tool in apt-get setpriv Xvfb xdotool xprop flock; do
+  command -v "$tool" >/dev/null 2>&1 || {
+    status=0
+    skip "$tool is not installed (the built package passed its checks)"
+  }
 done
 
 # One package test at a time on this machine.
@@ -138,10 +291,18 @@ program_pid=$!
 intro=$(DISPLAY="$display" timeout 60 xdotool search --sync --onlyvisible --name '^kineintro$' \
   2>/dev/null | head -n 1)
 [ -n "$intro" ] || fail "no kineintro window appeared in 60 s: $(cat "$scratch/program.out")"
+entry=/usr/share/applications/org.kinelab.kinelab.desktop
+icon=/usr/share/icons/hicolor/128x128/apps/kinelab.png
+problem=$(DISPLAY="$display" window_identity_problem "$intro" "$entry" "$icon")
+[ -z "$problem" ] || fail "kineintro: $problem"
 DISPLAY="$display" xdotool windowfocus --sync "$intro" key space >/dev/null 2>&1
 window=$(DISPLAY="$display" timeout 90 xdotool search --sync --onlyvisible --name '^kinelab$' \
   2>/dev/null | head -n 1)
 [ -n "$window" ] || fail "no kinelab window appeared in 90 s: $(cat "$scratch/program.out")"
+problem=$(DISPLAY="$display" window_identity_problem "$window" "$entry" "$icon")
+[ -z "$problem" ] || fail "kinelab: $problem"
+echo "package test: the windows of kineintro and kinelab carry the class $(sed -n \
+  's/^StartupWMClass=//p' "$entry") and the icon of the menu entry"
 # Past both title pages to the main menu, and Alt-X there; the keys are sent again until the
 # program has ended, since a page may drop keys typed before it shows.
 code=

@@ -21,6 +21,9 @@ mandir=$6
 docdir=$7
 shift 7
 resources=("$@")
+# The addresses the build was configured with (the test's environment gives them).
+tracker=${KINELAB_TRACKER_URL:-}
+screenshots=${KINELAB_SCREENSHOT_BASE_URL:-}
 scratch=$(mktemp -d /tmp/kinelab-install-XXXXXX)
 failures=0
 
@@ -39,7 +42,7 @@ finish() {
   exit 1
 }
 
-for tool in desktop-file-validate appstreamcli man convert rsvg-convert; do
+for tool in desktop-file-validate appstreamcli man convert rsvg-convert dpkg-parsechangelog; do
   command -v "$tool" >/dev/null 2>&1 ||
     fail "$tool is not installed (scripts/packages.sh lists it among the test packages)"
 done
@@ -122,13 +125,41 @@ metainfo="$root/$datarootdir/metainfo/org.kinelab.kinelab.metainfo.xml"
 if [ ! -f "$metainfo" ]; then
   fail "$datarootdir/metainfo/org.kinelab.kinelab.metainfo.xml is missing"
 else
-  out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+  # Without network and with it (where it reaches no address, there is none to reach: what the
+  # build was given no address for is left out).
+  out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) ||
+    fail "appstreamcli validate --pedantic --no-net: $out"
+  out=$(timeout 120 appstreamcli validate --pedantic "$metainfo" 2>&1) ||
+    fail "appstreamcli validate --pedantic: $out"
   grep -q '<launchable type="desktop-id">org.kinelab.kinelab.desktop</launchable>' "$metainfo" ||
     fail "the metainfo does not name the installed desktop entry"
   grep -q '<icon type="stock">kinelab</icon>' "$metainfo" || fail "the metainfo names another icon"
-  grep -q '<screenshot' "$metainfo" || fail "the metainfo has no screenshot"
   grep -q '<p xml:lang="it">' "$metainfo" || fail "the metainfo has no Italian description"
+  for control in keyboard pointing; do
+    grep -q "<control>$control</control>" "$metainfo" ||
+      fail "the metainfo does not say that the program supports the $control"
+  done
+  [ -n "$tracker" ] || ! grep -q '<url type="bugtracker">' "$metainfo" ||
+    fail "the metainfo names a tracker the build was given none of"
+  [ -n "$screenshots" ] || ! grep -q '<screenshot' "$metainfo" ||
+    fail "the metainfo has screenshots the build was given no address for"
 fi
+# The metainfo of a build given both addresses: the tracker's, escaped, and each screenshot at
+# the pictures' address.
+addressed="$build/tests/metainfo-with-addresses.xml"
+out=$(appstreamcli validate --pedantic --no-net "$addressed" 2>&1) ||
+  fail "appstreamcli validate --pedantic --no-net of the metainfo with addresses: $out"
+grep -qF '<url type="bugtracker">https://tracker.example.org/kinelab/issues?new&amp;lang=it</url>' \
+  "$addressed" || fail "the metainfo with addresses names no tracker, or unescaped"
+images=$(grep -c '<image type="source"' "$addressed")
+[ "$images" -ge 1 ] || fail "the metainfo with addresses has no screenshot"
+pictures=$(grep -o '>https://shots.example.org/kinelab/[^/<]*</image>' "$addressed" |
+  sed 's|</image>$||; s|.*/||')
+[ "$(wc -w <<<"$pictures")" -eq "$images" ] ||
+  fail "not every screenshot of the metainfo with addresses is at the pictures' address"
+for picture in $pictures; do
+  [ -f "$source/docs/shots/$picture" ] || fail "the metainfo's screenshot $picture is no picture of the manual"
+done
 
 # --- The documentation: licence, notice, the manual and every picture it shows.
 docs="$root/$docdir"
@@ -138,30 +169,13 @@ done
 while IFS= read -r picture; do
   [ -f "$docs/$picture" ] || fail "$docdir/$picture, shown by the manual, is not installed"
 done < <(grep -o '](shots/[^)]*)' "$source/docs/manual.md" | sed 's/^](//; s/)$//' | sort -u)
-# Debian's places: the copyright file in its machine-readable form, with the licence's terms
-# and the fonts' acknowledgement, and the changelog, compressed, of this version.
-copyright="$docs/copyright"
-if [ ! -f "$copyright" ]; then
-  fail "$docdir/copyright is missing"
-else
-  head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
-    fail "$docdir/copyright is not in the machine-readable form"
-  grep -qx 'License: Expat' "$copyright" || fail "$docdir/copyright names no Expat licence"
-  grep -qx 'Copyright: 2026 the kinelab developers' "$copyright" || fail "$docdir/copyright names no holder"
-  grep -q '^ The Hershey Fonts were originally created by Dr. A. V. Hershey' <(sed 's/^ *- */ /' "$copyright") ||
-    fail "$docdir/copyright lacks the Hershey fonts' acknowledgement"
-  # Every line a field, a continuation (a space and text, " ." for an empty line) or the
-  # empty line between paragraphs.
-  bad=$(grep -nvE '^[A-Za-z-]+:|^ [^ ]|^  +[^ ]|^$' "$copyright")
-  [ -z "$bad" ] || fail "$docdir/copyright has lines that are no field and no continuation: $bad"
-fi
-if [ ! -f "$docs/changelog.gz" ]; then
-  fail "$docdir/changelog.gz is missing"
-else
-  version=$("$bin/kinelab-curves" --version | head -n 1 | grep -oE '[0-9]+\.[0-9]+[^ ]*$')
-  zcat "$docs/changelog.gz" | head -n 1 | grep -q "^kinelab ($version) " ||
-    fail "$docdir/changelog.gz does not start with this version ($version): $(zcat "$docs/changelog.gz" | head -n 1)"
-fi
+# The release the metainfo names is the newest of the package's changelog.
+version=$("$bin/kinelab-curves" --version | head -n 1 | grep -oE '[0-9]+\.[0-9]+[^ ]*$')
+date=$(date -u -d "$(dpkg-parsechangelog -l "$source/debian/changelog" -S Date)" +%F)
+[ "$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)" = "$version" ] ||
+  fail "debian/changelog does not begin with this version ($version)"
+grep -q "<release version=\"$version\" date=\"$date\"/>" "$metainfo" ||
+  fail "the metainfo names no release $version of $date, as debian/changelog does"
 
 # --- Man pages: each renders without a warning, and explains every option of --help.
 man_page() {
@@ -206,6 +220,16 @@ for program in "${programs[@]}"; do
   done
   head -n 1 "$scratch/$program--version.out" | grep -Eq "^$program( \(kinelab\))? [0-9]+\.[0-9]+" ||
     fail "$program --version does not start with its name and version"
+  # Where to report a problem, when the build was told.
+  if [ "$program" != kinelab-launch ]; then
+    if [ -n "$tracker" ]; then
+      grep -qF "Report problems at $tracker" "$scratch/$program--version.out" ||
+        fail "$program --version does not say where to report a problem"
+    else
+      grep -q 'Report problems' "$scratch/$program--version.out" &&
+        fail "$program --version names a tracker the build was given none of"
+    fi
+  fi
   case "$program" in
     kinelab | kinelabd | kineintro | kinelab-run)
       grep -q 'Dr. A. V. Hershey' "$scratch/$program--version.out" &&
