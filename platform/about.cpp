@@ -1,7 +1,7 @@
 #include "platform/about.h"
 
 #include <cstdio>
-#include <cstring>
+#include <string_view>
 
 #include "platform/detail/about_text.h"
 
@@ -36,11 +36,20 @@ std::string VersionText(const std::string& program, bool carriesFonts, const std
 std::optional<int> AnswerInfoOption(int argc, char** argv, const std::string& program,
                                     const std::string& help) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help") {
       std::fputs(help.c_str(), stdout);
-    } else if (std::strcmp(argv[i], "--version") == 0) {
+    } else if (argument == "--version") {
       // Every program that takes no options carries the fonts.
       std::fputs(VersionText(program, true).c_str(), stdout);
+    } else if (argument.starts_with("--help=") || argument.starts_with("--version=")) {
+      const std::string_view option = argument.substr(0, argument.find('='));
+      std::fprintf(stderr,
+                   "%s: option '%.*s' takes no value\n"
+                   "Try '%s --help' for more information.\n",
+                   program.c_str(), static_cast<int>(option.size()), option.data(),
+                   program.c_str());
+      return 2;
     } else {
       continue;
     }

@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
         std::fputs(VersionText("kinelab-curves", false).c_str(), stdout);
         return 0;
       default:
-        return UsageError(OptionProblem(option, argv));
+        return UsageError(OptionProblem(option, argv, kOptions));
     }
   }
   if (optind >= argc) return UsageError("no mode given");

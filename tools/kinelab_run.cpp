@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
         std::fputs(VersionText("kinelab-run", true).c_str(), stdout);
         return 0;
       default:
-        return Usage(OptionProblem(option, argv));
+        return Usage(OptionProblem(option, argv, kOptions));
     }
   }
   if (optind >= argc) return Usage("no key script given");

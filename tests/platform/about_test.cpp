@@ -95,34 +95,55 @@ TEST(AboutTest, TheVersionTextSaysWhereToReportAProblemWhenTheBuildKnows) {
   EXPECT_EQ(without, untold);
 }
 
-std::optional<int> Answer(std::vector<std::string> words, std::string& printed) {
+struct Answered {
+  std::optional<int> code;
+  std::string printed;
+  std::string complained;
+};
+
+Answered Answer(std::vector<std::string> words) {
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   testing::internal::CaptureStdout();
-  const std::optional<int> code =
+  testing::internal::CaptureStderr();
+  Answered answered;
+  answered.code =
       AnswerInfoOption(static_cast<int>(argv.size()), argv.data(), "kinelab", "the help\n");
-  printed = testing::internal::GetCapturedStdout();
-  return code;
+  answered.printed = testing::internal::GetCapturedStdout();
+  answered.complained = testing::internal::GetCapturedStderr();
+  return answered;
 }
 
 TEST(AboutTest, HelpOrVersionIsAnsweredAndAnyOtherArgumentIgnored) {
+  const std::string noValue =
+      "kinelab: option '--help' takes no value\n"
+      "Try 'kinelab --help' for more information.\n";
   const struct {
     const char* name;
     std::vector<std::string> argv;
     std::optional<int> code;
     std::string printed;
+    std::string complained;
   } cases[] = {
-      {"no arguments", {"kinelab"}, std::nullopt, ""},
-      {"other arguments", {"kinelab", "cubo.dwg", "-x", "--helpful"}, std::nullopt, ""},
-      {"help", {"kinelab", "--help"}, 0, "the help\n"},
-      {"version among others", {"kinelab", "-x", "--version"}, 0, VersionText("kinelab", true)},
-      {"the first of the two", {"kinelab", "--help", "--version"}, 0, "the help\n"},
+      {"no arguments", {"kinelab"}, std::nullopt, "", ""},
+      {"other arguments", {"kinelab", "cubo.dwg", "-x", "--helpful"}, std::nullopt, "", ""},
+      {"help", {"kinelab", "--help"}, 0, "the help\n", ""},
+      {"version among others", {"kinelab", "-x", "--version"}, 0, VersionText("kinelab", true), ""},
+      {"the first of the two", {"kinelab", "--help", "--version"}, 0, "the help\n", ""},
+      {"help with a value", {"kinelab", "--help=1"}, 2, "", noValue},
+      {"version with an empty value",
+       {"kinelab", "--version="},
+       2,
+       "",
+       "kinelab: option '--version' takes no value\nTry 'kinelab --help' for more information.\n"},
+      {"a value before the help", {"kinelab", "--help=yes", "--help"}, 2, "", noValue},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string printed;
-    EXPECT_EQ(Answer(c.argv, printed), c.code);
-    EXPECT_EQ(printed, c.printed);
+    const Answered answered = Answer(c.argv);
+    EXPECT_EQ(answered.code, c.code);
+    EXPECT_EQ(answered.printed, c.printed);
+    EXPECT_EQ(answered.complained, c.complained);
   }
 }
 

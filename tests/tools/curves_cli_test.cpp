@@ -181,6 +181,8 @@ TEST_F(CurvesTool, BadFilesAndOptionsExitWithTwo) {
       {"axis --motion disc.fct --origin 1,2", "--origin needs X,Y,Z, not '1,2'"},
       {"axis --motion disc.fct --colour red", "unknown or ambiguous option '--colour'"},
       {"axis --motion disc.fct --colour=red", "unknown or ambiguous option '--colour'"},
+      {"axis --motion disc.fct --help=1", "option '--help' takes no value"},
+      {"axis --motion disc.fct --vers=2", "option '--version' takes no value"},
       {"axis --motion disc.fct -x", "unknown option '-x'"},
       {"axis --motion", "option '--motion' needs a value"},
       // A value is a value, even when it looks like an option.
