@@ -258,6 +258,19 @@ for file in "$share"/*; do
     fail "the working folder did not get $(basename "$file")"
 done
 
+# The example of man kinelab-run, as a user types it with the installed programs: it ends with
+# exit code 0 and leaves its shot.
+MANWIDTH=200 LC_ALL=C man -l "$root/$mandir/man1/kinelab-run.1.gz" 2>/dev/null |
+  sed -n '/^EXAMPLE/,/^EXIT STATUS/p' | sed -n 's/^           //p' >"$scratch/example.sh"
+[ "$(wc -l <"$scratch/example.sh")" -ge 2 ] ||
+  fail "man kinelab-run shows no example: $(cat "$scratch/example.sh")"
+mkdir -p "$scratch/example"
+(cd "$scratch/example" && env -u XDG_DATA_HOME -u KINELAB_WORKDIR -u DISPLAY HOME="$scratch/example-home" \
+  PATH="$bin:/usr/bin:/bin" bash "$scratch/example.sh") >"$scratch/example.out" 2>&1
+code=$?
+[ "$code" -eq 0 ] || fail "the example of man kinelab-run ends with exit code $code: $(cat "$scratch/example.out")"
+[ -f "$scratch/example/tour.png" ] || fail "the example of man kinelab-run left no tour.png"
+
 # The tour menu of that folder, through the installed runner: every case is offered (no grey
 # row). The same menu in a folder without the tour's files shows them grey, so the count
 # means what it says.

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -515,6 +516,43 @@ TEST_F(ManualExamples, TheCurvesExamplePrintsWhatTheManualShows) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadFile(root_ / "printed.csv"), example.output);
   }
+}
+
+// The options of a text: every "--name" in it, once.
+std::set<std::string> OptionsIn(const std::string& text) {
+  std::set<std::string> options;
+  for (size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+    size_t end = at + 2;
+    while (end < text.size() &&
+           (std::isalnum(static_cast<unsigned char>(text[end])) != 0 || text[end] == '-'))
+      ++end;
+    if (end > at + 2) options.insert(text.substr(at, end - at));
+  }
+  return options;
+}
+
+TEST_F(ManualExamples, TheCurvesSynopsisNamesTheOptionsOfTheProgramsOwn) {
+  // The program's own: the usage lines of --help, up to the first blank line.
+  ASSERT_EQ(
+      ExitCode("cd '" + root_.string() + "' && '" + kCurves.string() + "' --help > help.txt 2>&1"),
+      0);
+  const std::string help = ReadFile(root_ / "help.txt");
+  const std::set<std::string> usage = OptionsIn(help.substr(0, help.find("\n\n")));
+  ASSERT_TRUE(usage.count("--at")) << help;
+
+  // The manual's, in each half: the indented synopsis line and the lines that go on under it.
+  const std::vector<std::string> lines = Lines(ReadFile(kManual));
+  int synopses = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("    kinelab-curves MOD", 0) != 0) continue;
+    std::string synopsis = lines[i];
+    for (++i; i < lines.size() && lines[i].rfind("                   [", 0) == 0; ++i)
+      synopsis += lines[i];
+    SCOPED_TRACE(synopsis);
+    EXPECT_EQ(OptionsIn(synopsis), usage);
+    ++synopses;
+  }
+  EXPECT_EQ(synopses, 2) << "a synopsis in the Italian and one in the English half";
 }
 
 }  // namespace
