@@ -25,7 +25,8 @@ void TitleScreen(bool& graphicsFailed, const std::string& directory) {
     WriteLn();
     WriteLn("Scheda video insufficiente (richiesta almeno EGA)");
     WriteLn("o drivers video non trovati nella directory indicata.");
-    WriteLn("'Girevola' non pu\x95 funzionare.");
+    // Named as the command a user starts it with, not by the title its pages show.
+    WriteLn("'kinelab' non pu\x95 funzionare.");
     return;
   }
 

@@ -32,7 +32,7 @@ TEST_F(ScreensTest, NoDisplayWritesTheThreeConsoleLines) {
   EXPECT_FALSE(GraphicsActive());
   const std::vector<std::string> expected = {
       "", "", "Scheda video insufficiente (richiesta almeno EGA)",
-      "o drivers video non trovati nella directory indicata.", "'Girevola' non può funzionare."};
+      "o drivers video non trovati nella directory indicata.", "'kinelab' non può funzionare."};
   EXPECT_EQ(fake.consoleLines, expected);
   EXPECT_EQ(fake.stepsTaken, 0);
 }

@@ -82,7 +82,7 @@ TEST_F(ScreensRun, NoDisplayWritesTwoEmptyLinesAndTheThreeMessages) {
       "console ",
       "console Scheda video insufficiente (richiesta almeno EGA)",
       "console o drivers video non trovati nella directory indicata.",
-      "console 'Girevola' non può funzionare.",
+      "console 'kinelab' non può funzionare.",
       "exit 0"};
   EXPECT_EQ(log, expected);
 }
