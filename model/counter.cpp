@@ -27,11 +27,19 @@ std::string NextSettingsLine(TextFile& file) {
   return line;
 }
 
-// The number at the start of the counter file (blanks and line ends before it skipped);
-// 1 when the file does not start with a 32-bit integer.
-int32_t ReadRunNumber() {
+// What a start finds in the counter file.
+struct CounterContent {
+  // A counter that is there and cannot be read (refused, a read error, no regular file) is
+  // left as it is: the run goes without a number of its own rather than start the count again.
+  bool readable = true;
+  // The number at the start of the file (blanks and line ends before it skipped); 1 when
+  // there is no file, or when it does not start with a 32-bit integer.
+  int32_t number = 1;
+};
+
+CounterContent ReadCounter() {
   TextFile file;
-  if (!file.OpenRead(kCounterFile)) return 1;
+  if (!file.OpenRead(kCounterFile)) return {file.IoResult() == kIoFileNotFound, 1};
   std::string line;
   std::string token;
   while (file.ReadLine(line)) {
@@ -41,13 +49,13 @@ int32_t ReadRunNumber() {
     token = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
     break;
   }
-  file.Close();
+  if (!file.Close()) return {false, 1};
   const char* first = token.c_str() + (!token.empty() && token[0] == '+');
   const char* last = token.c_str() + token.size();
   int32_t value = 0;
   auto [end, ec] = std::from_chars(first, last, value);
-  if (token.empty() || ec != std::errc() || end != last) return 1;
-  return value;
+  if (token.empty() || ec != std::errc() || end != last) return {true, 1};
+  return {true, value};
 }
 
 }  // namespace
@@ -66,13 +74,16 @@ void UpdateSessionCounter(Session& session) {
     settings.Close();
   }
 
+  // Without the lock (another start held it too long, or it cannot be taken) the counter is
+  // not read either: this run goes without counting, and says so as a failed write does.
   FileLock lock;
-  const bool locked = lock.Acquire(kCounterLock, kCounterLockWaitMs);
-  session.sessionNumber = FileFound(kCounterFile) ? ReadRunNumber() : 1;
+  const CounterContent counter =
+      lock.Acquire(kCounterLock, kCounterLockWaitMs) ? ReadCounter() : CounterContent{false, 1};
+  session.sessionNumber = counter.number;
   const int32_t next = session.sessionNumber == INT32_MAX ? 1 : session.sessionNumber + 1;
   // Replaced whole: a kill at any moment leaves the old number or the new one.
-  const bool stored =
-      locked && !CannotCreate(kCounterFile) && StoreFile(kCounterFile, std::to_string(next)) == 0;
+  const bool stored = counter.readable && !CannotCreate(kCounterFile) &&
+                      StoreFile(kCounterFile, std::to_string(next)) == 0;
   lock.Release();
   if (!stored && session.sessionNumberOn) {
     ClrScr();

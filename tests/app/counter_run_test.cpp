@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
 
 #include "support/program_run.h"
 
@@ -89,6 +92,63 @@ TEST_F(CounterRun, ASizeLimitIsAWriteErrorNotTheEndOfTheProgram) {
   EXPECT_EQ(log.back(), "exit 0") << LogText();
   EXPECT_TRUE(LogHas("console Disco protetto, o errore generale di scrittura:")) << LogText();
   EXPECT_EQ(ReadWorkFile("num.uty"), "41");
+}
+
+// Every system call a start makes on the counter or its lock, failed in turn with each error
+// a disk or a permission gives: the run goes on, and the counter holds either the old number
+// (the run not counted, which the message says) or the next one, never a number started
+// again from 1.
+TEST_F(CounterRun, AFailedCallOnTheCounterOrItsLockNeverResetsIt) {
+  ASSERT_EQ(std::system("command -v strace > /dev/null"), 0)
+      << "strace is missing: scripts/packages.sh lists it among the test packages";
+  WriteWorkFile("cmem.uty", "Mem-Off\r\nNum-On\r\n");
+  // Past the message if there is one, then past the two title pages, then out.
+  const std::string script = "key Alt-X\nkey Alt-X\nkey Alt-X\nkey Alt-X\n";
+  // The names as the program gives them, and the files (for calls on a descriptor).
+  std::string paths;
+  for (const char* name : {"num.uty", "num.uty.lock"}) {
+    paths += std::string(" -P ") + name + " -P '" + (work / name).string() + "'";
+  }
+  // The leak checker of a sanitized build cannot stop the program's threads under a tracer.
+  const std::string tracer = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq" + paths;
+
+  // The calls of a start without a fault, counted by name.
+  WriteWorkFile("num.uty", "41");
+  ASSERT_EQ(RunThrough(tracer + " -o '" + (root / "calls.txt").string() + "'", script), 0)
+      << LogText();
+  ASSERT_EQ(ReadWorkFile("num.uty"), "42");
+  std::map<std::string, int> calls;
+  std::istringstream trace(ReadFile(root / "calls.txt"));
+  for (std::string line; std::getline(trace, line);) {
+    const std::size_t name = line.find(' ') + 1;
+    const std::size_t paren = line.find('(', name);
+    if (name != 0 && paren != std::string::npos) ++calls[line.substr(name, paren - name)];
+  }
+  for (const char* expected : {"openat", "newfstatat", "read", "flock"}) {
+    ASSERT_GT(calls[expected], 0) << expected << " is not among the calls traced";
+  }
+
+  const std::string message = "console Disco protetto, o errore generale di scrittura:";
+  for (const auto& [call, count] : calls) {
+    for (int n = 1; n <= count; ++n) {
+      for (const char* error : {"EIO", "EACCES", "EPERM", "ENOSPC"}) {
+        const std::string injection = call + ":error=" + error + ":when=" + std::to_string(n);
+        SCOPED_TRACE(injection);
+        WriteWorkFile("num.uty", "41");
+        ASSERT_EQ(RunThrough(tracer + " -o /dev/null -e trace=" + call + " -e inject=" + injection,
+                             script),
+                  0)
+            << LogText();
+        const std::string counter = ReadWorkFile("num.uty");
+        EXPECT_TRUE(counter == "41" || counter == "42") << "the counter holds " << counter;
+        EXPECT_EQ(LogHas(message), counter == "41") << LogText();
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(work))
+          names.insert(entry.path().filename());
+        EXPECT_EQ(names, (std::set<std::string>{"cmem.uty", "num.uty", "num.uty.lock"}));
+      }
+    }
+  }
 }
 
 }  // namespace
