@@ -388,15 +388,12 @@ int StoreFile(const std::string& dosName, const std::string& bytes) {
   if (path.empty()) return kIoFileNotFound;
   bool replacing = false;
   struct stat info;
-  if (::stat(path.c_str(), &info) == 0) {
-    // Only a file that could be written in place is replaced, keeping its permissions; a
-    // link keeps pointing at the file it names.
+  // A symbolic link is never written through: the new file takes the link's place in its
+  // folder, as it takes a missing file's.
+  if (::lstat(path.c_str(), &info) == 0 && !S_ISLNK(info.st_mode)) {
+    // Only a file that could be written in place is replaced, keeping its permissions.
     if (!S_ISREG(info.st_mode) || ::access(path.c_str(), W_OK) != 0) return kIoAccessDenied;
     replacing = true;
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      path = real;
-      std::free(real);
-    }
   }
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
@@ -444,7 +441,10 @@ bool FileLock::Acquire(const std::string& dosName, int timeoutMs) {
   const std::string path = ResolvePath(dosName);
   if (path.empty()) return false;
   const int fd =
-      ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, kNewFileMode);
+      ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW,
+             kNewFileMode);
+  // A link under the lock's name is no lock file: taking it would make or open a file
+  // elsewhere.
   if (fd < 0) return false;
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

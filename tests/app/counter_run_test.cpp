@@ -120,9 +120,12 @@ TEST_F(CounterRun, AFailedCallOnTheCounterOrItsLockNeverResetsIt) {
   std::map<std::string, int> calls;
   std::istringstream trace(ReadFile(root / "calls.txt"));
   for (std::string line; std::getline(trace, line);) {
-    const std::size_t name = line.find(' ') + 1;
+    // "PID  name(arguments) = result"
+    const std::size_t name = line.find_first_not_of(' ', line.find(' '));
     const std::size_t paren = line.find('(', name);
-    if (name != 0 && paren != std::string::npos) ++calls[line.substr(name, paren - name)];
+    if (name != std::string::npos && paren != std::string::npos) {
+      ++calls[line.substr(name, paren - name)];
+    }
   }
   for (const char* expected : {"openat", "newfstatat", "read", "flock"}) {
     ASSERT_GT(calls[expected], 0) << expected << " is not among the calls traced";

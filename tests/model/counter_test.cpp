@@ -225,4 +225,46 @@ TEST_F(Counter, SpecialFilesAndSizeLimitsCostAtMostTheMessage) {
   }
 }
 
+// Links under the counter's and its lock's names, planted to reach a file elsewhere: no start
+// writes or makes a file through them. A dangling link of the counter is replaced by the
+// counter itself, as a missing counter is made.
+TEST_F(Counter, NoStartWritesThroughALinkOfTheCounterOrItsLock) {
+  namespace fs = std::filesystem;
+  const fs::path outside = fs::absolute("outside");
+  fs::create_directory(outside);
+  struct Case {
+    const char* name;
+    const char* link;                    // the name planted as a link
+    std::optional<std::string> target;   // what the file it names holds; none: no such file
+    std::optional<std::string> counter;  // the counter afterwards when it is a file; none: it
+                                         // may stay the link
+  };
+  const Case cases[] = {
+      {"counter_to_a_file", "num.uty", "41", "42"},
+      {"dangling_counter", "num.uty", std::nullopt, "2"},
+      {"lock_to_a_file", "num.uty.lock", "", std::nullopt},
+      {"dangling_lock", "num.uty.lock", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"num.uty", "num.uty.lock"}) fs::remove(name);
+    const fs::path target = outside / (std::string(c.name) + ".target");
+    if (c.target) WriteFile(target, *c.target);
+    fs::create_symlink(target, c.link);
+    Session s;
+    UpdateSessionCounter(s);
+    if (c.target) {
+      EXPECT_EQ(ReadFile(target), *c.target) << "the link's target was written";
+    } else {
+      EXPECT_FALSE(fs::exists(target)) << "a file was made through the link";
+    }
+    if (c.counter) {
+      EXPECT_EQ(ReadFile("num.uty"), *c.counter);
+    }
+    if (fs::is_regular_file(fs::symlink_status("num.uty"))) {
+      EXPECT_TRUE(c.counter) << "the counter is a file of " << ReadFile("num.uty");
+    }
+  }
+}
+
 }  // namespace

@@ -55,13 +55,15 @@ TEST_F(StoreFileTest, NewAndReplacedFilesGetTheWholeContent) {
   EXPECT_EQ(ReadFile("vecchio.dwg"), std::string(300000, 'n'));
   EXPECT_EQ(Mode("vecchio.dwg") & 07777, 0600u);
 
-  // Through a link the file it names is replaced and the link stays.
+  // A link is never written through: the new file takes its place, and the file it named
+  // stays as it was.
   fs::create_directory("archivio");
   WriteFile("archivio/vero.fct", "old");
   fs::create_symlink("archivio/vero.fct", "link.fct");
   EXPECT_EQ(StoreFile("link.fct", "new"), 0);
-  EXPECT_TRUE(S_ISLNK(Mode("link.fct")));
-  EXPECT_EQ(ReadFile("archivio/vero.fct"), "new");
+  EXPECT_TRUE(S_ISREG(Mode("link.fct")));
+  EXPECT_EQ(ReadFile("link.fct"), "new");
+  EXPECT_EQ(ReadFile("archivio/vero.fct"), "old");
   EXPECT_EQ(StoreFile("archivio\\vuoto.fct", ""), 0);
   EXPECT_TRUE(fs::exists("archivio/vuoto.fct"));
   EXPECT_EQ(fs::file_size("archivio/vuoto.fct"), 0u);
