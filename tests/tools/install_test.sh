@@ -80,6 +80,17 @@ for file in "${shipped[@]}" "${resources[@]}"; do
   fi
 done
 [ -e "$share/generate.py" ] && fail "the data generator is not data and is not installed"
+# The list of the shipped files that the working folders are refreshed from: every installed
+# data file, each with its digest, and nothing else.
+if [ ! -f "$share/SHA256SUMS" ]; then
+  fail "$datadir/kinelab/SHA256SUMS, the list of the shipped files, is missing"
+else
+  (cd "$share" && sha256sum --check --quiet --strict SHA256SUMS) >"$scratch/sums.log" 2>&1 ||
+    fail "the installed data does not match its SHA256SUMS: $(cat "$scratch/sums.log")"
+  listed=$(sed 's/^[0-9a-f]*  //' "$share/SHA256SUMS" | LC_ALL=C sort)
+  installed=$(cd "$share" && find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort)
+  [ "$listed" = "$installed" ] || fail "SHA256SUMS lists $listed, the data folder holds $installed"
+fi
 
 # Nothing outside the install folders: a path fixed in the build would show up here.
 while IFS= read -r file; do
@@ -254,9 +265,11 @@ work=$(cd "$scratch" && env -u XDG_DATA_HOME -u KINELAB_WORKDIR -u DISPLAY HOME=
 [ "$work" = "$home/.local/share/kinelab" ] ||
   fail "the launcher's working folder is '$work': $(cat "$scratch/launch.err")"
 for file in "$share"/*; do
+  [ "$(basename "$file")" = SHA256SUMS ] && continue
   cmp -s "$file" "$work/$(basename "$file")" ||
     fail "the working folder did not get $(basename "$file")"
 done
+[ -e "$work/SHA256SUMS" ] && fail "the list of the shipped files was copied into the working folder"
 
 # The example of man kinelab-run, as a user types it with the installed programs: it ends with
 # exit code 0 and leaves its shot.

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,8 @@ using kltest::ReadFile;
 // The launcher as the build configured it.
 const fs::path kLauncher = fs::path(KINELAB_BINARY_DIR) / "tools" / "kinelab-launch";
 const std::string kManifest = ".kinelab-seeded";
+// The list of the shipped files in the installed data folder.
+const std::string kShippedList = "SHA256SUMS";
 
 void Write(const fs::path& path, const std::string& bytes) {
   kltest::WriteFile(path, bytes);
@@ -68,14 +71,20 @@ class LaunchTest : public ::testing::Test {
   // then NAME=value); returns its exit code.
   int Run(const fs::path& launcher, const std::string& args, const std::string& environment = "",
           const fs::path& from = {}) {
-    const fs::path start = from.empty() ? work_ : from;
-    const std::string command =
-        "cd '" + start.string() + "' && env DISPLAY=:stand-in PATH=/usr/bin:/bin env -u " +
-        "KINELAB_WORKDIR -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment + " '" +
-        launcher.string() + "' " + args + " >'" + (root_ / "stdout.txt").string() + "' 2>'" +
-        (root_ / "stderr.txt").string() + "'";
-    const int status = std::system(command.c_str());
+    const int status = std::system(Command(launcher, args, environment, from).c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // The shell command of Run, its output going to the files of the given names (the words
+  // of a command that comes before the launcher, such as a tracer, go first in environment).
+  std::string Command(const fs::path& launcher, const std::string& args,
+                      const std::string& environment, const fs::path& from = {},
+                      const std::string& output = "stdout.txt",
+                      const std::string& errors = "stderr.txt") const {
+    const fs::path start = from.empty() ? work_ : from;
+    return "cd '" + start.string() + "' && env DISPLAY=:stand-in PATH=/usr/bin:/bin env -u " +
+           "KINELAB_WORKDIR -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment + " '" +
+           launcher.string() + "' " + args + " >'" + (root_ / output).string() + "' 2>'" +
+           (root_ / errors).string() + "'";
   }
 
   std::string Log() const { return ReadFile(log_); }
@@ -193,8 +202,13 @@ TEST_F(LaunchTest, HelpAndVersionGoToStandardOutput) {
   for (const char* option : {"--disk", "--no-intro", "--where", "--help", "--version"}) {
     EXPECT_NE(Output().find(option), std::string::npos) << option << " is not explained";
   }
+  // The version, then the licence as every program gives it; the launcher carries no fonts.
   EXPECT_EQ(Run(launcher, "--version", "-u DISPLAY"), 0);
-  EXPECT_EQ(Output(), std::string("kinelab-launch (kinelab) ") + KinelabVersion() + "\n");
+  const std::vector<std::string> version = Lines(Output());
+  ASSERT_FALSE(version.empty());
+  EXPECT_EQ(version[0], std::string("kinelab-launch (kinelab) ") + KinelabVersion());
+  EXPECT_NE(Output().find("MIT licence"), std::string::npos) << Output();
+  EXPECT_EQ(Output().find("Hershey"), std::string::npos) << Output();
   EXPECT_EQ(Errors(), "");
 }
 
@@ -254,21 +268,36 @@ class InstalledLaunchTest : public LaunchTest {
     Ship("egavga.bgi", "driver\n");
   }
 
-  // Put a file into the installed data, read-only as a package installs it.
+  // Put a file into the installed data, read-only as a package installs it, with the list of
+  // the shipped files that the build makes beside them (sha256sum's lines).
   void Ship(const std::string& name, const std::string& bytes) {
     const fs::path path = data_ / name;
     if (fs::exists(path)) fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
     Write(path, bytes);
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string list = "cd '" + data_.string() + "' && find . -type f ! -name " +
+                             kShippedList + " -printf '%P\\n' | LC_ALL=C sort | xargs -d '\\n' " +
+                             "sha256sum > " + kShippedList;
+    ASSERT_EQ(std::system(list.c_str()), 0) << list;
+  }
+  // Every shipped file with its content.
+  std::map<std::string, std::string> ShippedFiles() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(data_)) {
+      const std::string name = entry.path().lexically_relative(data_).string();
+      if (entry.is_regular_file() && name != kShippedList) files[name] = ReadFile(entry.path());
+    }
+    return files;
   }
 
   // Where the working folder is by default.
   fs::path Work() const { return home_ / ".local" / "share" / "kinelab"; }
 
-  // Prepare the working folder as a start does; the exit code.
-  int Prepare(const std::string& environment = "") {
+  // Prepare the working folder as a start does (the launcher started by the tracer, when one
+  // is given); the exit code.
+  int Prepare(const std::string& environment = "", const std::string& tracer = "") {
     return Run(launcher_, "--where",
-               "-u XDG_DATA_HOME " + environment + " HOME='" + home_.string() + "'");
+               "-u XDG_DATA_HOME " + environment + " HOME='" + home_.string() + "' " + tracer);
   }
 
   std::string InWork(const std::string& name) const { return ReadFile(Work() / name); }
@@ -291,13 +320,13 @@ TEST_F(InstalledLaunchTest, TheFirstStartCopiesEveryShippedFileWritableAndRecord
   EXPECT_EQ(Log(), "kineintro start " + work + "\nkineintro end\nkinelab start " + work +
                        "\nkinelab end\n");
   std::set<std::string> shipped;
-  for (const auto& entry : fs::directory_iterator(data_)) {
-    const std::string name = entry.path().filename().string();
+  for (const auto& [name, bytes] : ShippedFiles()) {
     shipped.insert(name);
     SCOPED_TRACE(name);
-    EXPECT_EQ(InWork(name), ReadFile(entry.path()));
+    EXPECT_EQ(InWork(name), bytes);
     EXPECT_EQ(access((Work() / name).c_str(), W_OK), 0) << "the copy is not writable";
   }
+  EXPECT_FALSE(fs::exists(Work() / kShippedList)) << "the list of shipped files is no data";
   EXPECT_EQ(SeededVersion(), std::string("kinelab ") + KinelabVersion());
   std::set<std::string> recorded;
   for (const auto& [name, sum] : Recorded()) {
@@ -366,8 +395,7 @@ TEST_P(UpdateCases, ShippedFilesTheUserNeverChangedAreRefreshedAndTheRestIsKept)
   }
   if (c.check) c.check(Work());
   const std::map<std::string, std::string> recorded = Recorded();
-  for (const auto& entry : fs::directory_iterator(data_)) {
-    const std::string name = entry.path().filename().string();
+  for (const auto& [name, bytes] : ShippedFiles()) {
     SCOPED_TRACE(name);
     EXPECT_EQ(recorded.count(name), c.unrecorded.count(name) ? 0u : 1u);
   }
@@ -464,6 +492,125 @@ TEST_F(InstalledLaunchTest, AWorkingFolderThatCannotBeMadeIsReportedAndNothingSt
   EXPECT_EQ(Run(launcher_, "", "XDG_DATA_HOME='" + (root_ / "not-a-folder").string() + "'"), 1);
   EXPECT_NE(Errors().find("cannot prepare the working folder"), std::string::npos) << Errors();
   EXPECT_EQ(Log(), "");
+}
+
+// Two starts at once on one folder, as a double click on the menu entry gives, thirty times
+// over on a new folder: both start their program, and the folder holds every shipped file
+// whole, each recorded as shipped.
+TEST_F(InstalledLaunchTest, TwoStartsAtOnceBothStartTheirProgramsWithTheFolderWhole) {
+  for (int i = 0; i < 30; ++i) {
+    Ship("caso" + std::to_string(i) + ".fct", std::string(3000 + i, static_cast<char>('a' + i)));
+  }
+  const std::string environment = "-u XDG_DATA_HOME HOME='" + home_.string() + "'";
+  const std::string both = "(" +
+                           Command(launcher_, "--no-intro", environment, {}, "1.out", "1.err") +
+                           "; echo $? > '" + (root_ / "1.code").string() + "') & (" +
+                           Command(launcher_, "--no-intro", environment, {}, "2.out", "2.err") +
+                           "; echo $? > '" + (root_ / "2.code").string() + "') & wait";
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    fs::remove_all(Work());
+    fs::remove(log_);
+    ASSERT_EQ(std::system(both.c_str()), 0);
+    for (const char* start : {"1", "2"}) {
+      EXPECT_EQ(ReadFile(root_ / (std::string(start) + ".code")), "0\n")
+          << ReadFile(root_ / (std::string(start) + ".err"));
+    }
+    const std::vector<std::string> started = Lines(Log());
+    EXPECT_EQ(std::count(started.begin(), started.end(),
+                         "kinelab start " + fs::canonical(Work()).string()),
+              2)
+        << Log();
+    const std::map<std::string, std::string> recorded = Recorded();
+    for (const auto& [name, bytes] : ShippedFiles()) {
+      EXPECT_EQ(InWork(name), bytes) << name;
+      EXPECT_EQ(recorded.count(name), 1u) << name;
+    }
+    if (HasFailure()) break;
+  }
+}
+
+// Links planted in the working folder under the names a start writes (the record of what
+// was copied in, and the temporaries of older launchers) never get a byte written through
+// them, and the start still fills the folder.
+TEST_F(InstalledLaunchTest, NoStartWritesThroughALinkPlantedInTheFolder) {
+  const fs::path outside = root_ / "outside";
+  fs::create_directories(outside);
+  for (const std::string& name : {std::string(".kinelab-new"), kManifest + ".new", kManifest}) {
+    for (const bool dangling : {false, true}) {
+      SCOPED_TRACE(name + (dangling ? " dangling" : " to a file"));
+      fs::remove_all(Work());
+      fs::create_directories(Work());
+      const fs::path target = outside / "target";
+      fs::remove(target);
+      if (!dangling) Write(target, "not kinelab's\n");
+      fs::create_symlink(target, Work() / name);
+      ASSERT_EQ(Prepare(), 0) << Errors();
+      if (dangling) {
+        EXPECT_FALSE(fs::exists(target)) << "a file was made through the link";
+      } else {
+        EXPECT_EQ(ReadFile(target), "not kinelab's\n") << "the link's target was written";
+      }
+      for (const auto& [shipped, bytes] : ShippedFiles()) EXPECT_EQ(InWork(shipped), bytes);
+    }
+  }
+}
+
+// Every system call a start makes on the folder's record of what it copied in, failed in
+// turn with each error a disk or a permission gives, at a start that has newer shipped files
+// to bring in: the start goes on, one that leaves a file old says so, and the next start
+// without a fault refreshes every file the user never changed.
+TEST_F(InstalledLaunchTest, AFailedCallOnTheRecordNeverStopsTheRefreshesThatFollow) {
+  ASSERT_EQ(std::system("command -v strace > /dev/null"), 0)
+      << "strace is missing: scripts/packages.sh lists it among the test packages";
+  const std::map<std::string, std::string> first = ShippedFiles();
+  const auto shipVersion = [&](const std::string& mark) {
+    for (const auto& [name, bytes] : first) Ship(name, bytes + mark);
+  };
+  const std::string record = (Work() / kManifest).string();
+  const std::string tracer = "strace -f -qq -P " + kManifest + " -P '" + record + "' ";
+  // A folder filled by the first version, and the second one installed.
+  const auto startOver = [&] {
+    fs::remove_all(Work());
+    shipVersion("");
+    ASSERT_EQ(Prepare(), 0) << Errors();
+    shipVersion("version 2\n");
+  };
+
+  // The calls of such a start without a fault, counted by name.
+  startOver();
+  ASSERT_EQ(Prepare("", tracer + "-o '" + (root_ / "calls.txt").string() + "'"), 0) << Errors();
+  std::map<std::string, int> calls;
+  for (const std::string& line : Lines(ReadFile(root_ / "calls.txt"))) {
+    // "PID  name(arguments) = result"
+    const std::size_t name = line.find_first_not_of(' ', line.find(' '));
+    const std::size_t paren = line.find('(', name);
+    if (name != std::string::npos && paren != std::string::npos) {
+      ++calls[line.substr(name, paren - name)];
+    }
+  }
+  ASSERT_GT(calls["openat"], 0) << ReadFile(root_ / "calls.txt");
+
+  const std::map<std::string, std::string> second = ShippedFiles();
+  for (const auto& [call, count] : calls) {
+    for (int n = 1; n <= count; ++n) {
+      for (const char* error : {"EIO", "EACCES", "EPERM", "ENOSPC"}) {
+        const std::string injection = call + ":error=" + error + ":when=" + std::to_string(n);
+        SCOPED_TRACE(injection);
+        startOver();
+        EXPECT_EQ(Prepare("", tracer + "-o /dev/null -e trace=" + call + " -e inject=" + injection),
+                  0)
+            << Errors();
+        bool leftOld = false;
+        for (const auto& [name, bytes] : second) leftOld = leftOld || InWork(name) != bytes;
+        if (leftOld) {
+          EXPECT_NE(Errors(), "") << "a start that refreshed nothing said nothing";
+        }
+        ASSERT_EQ(Prepare(), 0) << Errors();
+        for (const auto& [name, bytes] : second) EXPECT_EQ(InWork(name), bytes) << name;
+      }
+    }
+  }
 }
 
 TEST_F(InstalledLaunchTest, TheInstalledTreeStillWorksWhenMoved) {
