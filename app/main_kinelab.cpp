@@ -1,5 +1,6 @@
 // The kinelab program in a window.
 #include "app/program.h"
+#include "app/user_start.h"
 #include "platform/about.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
@@ -7,17 +8,20 @@
 namespace {
 
 const char* const kHelp =
-    "usage: kinelab [--help | --version]\n"
+    "usage: kinelab [--here] [--help | --version]\n"
     "\n"
     "kinelab shows the kinematics of a three-dimensional rigid motion in a window: the\n"
     "animation of the body, the screw axis, the axodes and the polhodes. It speaks Italian\n"
     "and is used with the keyboard and mouse. It needs a graphical session.\n"
     "\n"
-    "It takes no options and works in the current folder, where it reads and saves the\n"
-    "bodies (.dwg) and motions (.fct), and reads the help documents (.doc) and its settings\n"
-    "(cmem.uty, num.uty). The graphics driver and fonts are built in. To start it as a user\n"
-    "does, with the intro and a working folder of its own, run kinelab-launch.\n"
+    "Installed, it starts as the menu entry does: in the working folder, $KINELAB_WORKDIR or\n"
+    "else ~/.local/share/kinelab ($XDG_DATA_HOME/kinelab), prepared first from the installed\n"
+    "data as kinelab-launch prepares it, after the animated intro. There it reads and saves\n"
+    "the bodies (.dwg) and motions (.fct), and reads the help documents (.doc) and its\n"
+    "settings (cmem.uty, num.uty). The graphics driver and fonts are built in.\n"
     "\n"
+    "  --here     run in the current folder instead, without the intro, as in a folder of\n"
+    "             your own archives (a kinelab of a build folder always does)\n"
     "  --help     show this text and end\n"
     "  --version  show the version, the licence and the notice of the fonts, and end\n";
 
@@ -25,6 +29,7 @@ const char* const kHelp =
 
 int main(int argc, char** argv) {
   if (const auto code = AnswerInfoOption(argc, argv, "kinelab", kHelp)) return *code;
+  if (const auto code = StartAsTheMenuEntryDoes("kinelab", argc, argv)) return *code;
   SetBackend(MakeSdlBackend());
   Halt(KinelabMain(Build::BuiltIn));
 }

@@ -72,3 +72,9 @@ add_dependencies(test_platform store-file-helper)
 kl_metainfo("${CMAKE_CURRENT_BINARY_DIR}/metainfo-with-addresses.xml"
             "https://tracker.example.org/kinelab/issues?new&lang=it"
             "https://shots.example.org/kinelab/")
+
+# kinelab typed in a terminal, installed: from an empty folder it starts the intro and the
+# whole program in the working folder, and with --here it runs where it was typed.
+add_test(NAME e2e_typed_command
+         COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/e2e/typed_command_test.sh" "${CMAKE_BINARY_DIR}")
+set_tests_properties(e2e_typed_command PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)

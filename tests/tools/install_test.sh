@@ -284,6 +284,38 @@ code=$?
 [ "$code" -eq 0 ] || fail "the example of man kinelab-run ends with exit code $code: $(cat "$scratch/example.out")"
 [ -f "$scratch/example/tour.png" ] || fail "the example of man kinelab-run left no tour.png"
 
+# --- kinelab and kinelabd typed in a terminal, in a folder of the user's, by a new user:
+# installed, they start in the user's working folder, prepared from the data as the launcher
+# prepares it, and leave the folder they were typed in as it was; with --here they run there,
+# as they always did. Without a display each counts its run and then says that it lacks one.
+for program in kinelab kinelabd; do
+  typed="$scratch/typed-$program"
+  typed_home="$scratch/home-$program"
+  mkdir -p "$typed" "$typed_home"
+  typed_work="$typed_home/.local/share/kinelab"
+  run_typed() {
+    (cd "$typed" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME \
+      -u KINELAB_WORKDIR HOME="$typed_home" PATH=/usr/bin:/bin timeout 20 "$bin/$program" "$@" \
+      </dev/null) >"$scratch/typed.out" 2>&1
+  }
+  run_typed
+  code=$?
+  [ "$code" -eq 0 ] || fail "$program typed in a folder: exit code $code: $(cat "$scratch/typed.out")"
+  [ -z "$(ls -A "$typed")" ] || fail "$program typed in a folder left there: $(ls -A "$typed")"
+  [ "$(cat "$typed_work/num.uty" 2>/dev/null)" = 2 ] ||
+    fail "$program typed in a folder did not run in the working folder: $(cat "$scratch/typed.out")"
+  for file in "$share"/*; do
+    [ "$(basename "$file")" = SHA256SUMS ] && continue
+    cmp -s "$file" "$typed_work/$(basename "$file")" ||
+      fail "$program typed in a folder did not prepare the working folder with $(basename "$file")"
+  done
+  cp "$source/data/cubo.dwg" "$typed/"
+  run_typed --here
+  [ "$(cat "$typed/num.uty" 2>/dev/null)" = 2 ] ||
+    fail "$program --here did not run in the folder it was typed in: $(cat "$scratch/typed.out")"
+  [ "$(cat "$typed_work/num.uty")" = 2 ] || fail "$program --here counted its run in the working folder"
+done
+
 # The tour menu of that folder, through the installed runner: every case is offered (no grey
 # row). The same menu in a folder without the tour's files shows them grey, so the count
 # means what it says.
