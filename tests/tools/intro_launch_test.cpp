@@ -266,6 +266,8 @@ class InstalledLaunchTest : public LaunchTest {
     Ship("Hlp.doc", "shipped help\n");
     Ship("cmem.uty", "Mem-On\n");
     Ship("egavga.bgi", "driver\n");
+    // A help document of a language, in that language's folder.
+    Ship("en/Paiuto.doc", "shipped English help\n");
   }
 
   // Put a file into the installed data, read-only as a package installs it, with the list of
@@ -458,6 +460,29 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {"cmem.uty"},
                    [](const fs::path& work) { EXPECT_TRUE(fs::is_directory(work / "cmem.uty")); }},
+        UpdateCase{"ALanguageFolderIsRefreshedAsTheRest",
+                   nullptr,
+                   {{"en/Paiuto.doc", "mended English help\n"}},
+                   {{"en/Paiuto.doc", "mended English help\n"}},
+                   {}},
+        UpdateCase{"TheUsersChangeInALanguageFolderIsKept",
+                   [](const fs::path& work) { Write(work / "en" / "Paiuto.doc", "my help\n"); },
+                   {{"en/Paiuto.doc", "mended English help\n"}},
+                   {{"en/Paiuto.doc", "my help\n"}},
+                   {"en/Paiuto.doc"}},
+        UpdateCase{"ALinkInPlaceOfALanguageFolderIsTheUsers",
+                   [](const fs::path& work) {
+                     fs::remove_all(work / "en");
+                     fs::create_directories(work / ".." / "elsewhere");
+                     fs::create_directory_symlink(work / ".." / "elsewhere", work / "en");
+                   },
+                   {{"en/Paiuto.doc", "mended English help\n"}, {"Hlp.doc", "mended help\n"}},
+                   {{"Hlp.doc", "mended help\n"}},
+                   {"en/Paiuto.doc"},
+                   [](const fs::path& work) {
+                     EXPECT_TRUE(fs::is_empty(work / ".." / "elsewhere"))
+                         << "a file was written through the link";
+                   }},
         UpdateCase{"AnOlderPackageRefreshesNothing",
                    [](const fs::path& work) {
                      std::string manifest = ReadFile(work / kManifest);
