@@ -17,9 +17,12 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${_kl_page_files} "${KINELAB_SITE_DIR}/"
   COMMAND ${CMAKE_COMMAND} -E copy ${KINELAB_DATA_FILES} ${KINELAB_RESOURCE_FILES} "${_kl_site_data}/"
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_BINARY_DIR}/generated/files.json" "${_kl_site_data}/"
+  # The shipped files with their SHA-256, the list the native start refreshes from too.
+  COMMAND ${CMAKE_COMMAND} -E copy "${KINELAB_SHIPPED_LIST}" "${_kl_site_data}/"
   DEPENDS ${_kl_page_files} ${KINELAB_DATA_FILES} ${KINELAB_RESOURCE_FILES}
-          "${CMAKE_BINARY_DIR}/generated/files.json"
+          "${CMAKE_BINARY_DIR}/generated/files.json" "${KINELAB_SHIPPED_LIST}"
   COMMENT "Assembling the web site in ${KINELAB_SITE_DIR}"
   VERBATIM)
 add_custom_target(kl_site_files DEPENDS "${_kl_site_data}/files.json")
+add_dependencies(kl_site_files kl_shipped_list)
 add_dependencies(kl_site kl_site_files)
