@@ -4,7 +4,9 @@
 # folders, the desktop entry, icon and metainfo (validated), the man pages (rendered), the
 # programs' --help and --version, and the installed launcher and runner run from the staged
 # tree, which has to work where it is: in a fresh home the launcher prepares the working folder
-# and the tour menu offers all ten cases.
+# and the tour menu offers all ten cases, and kinelab and kinelabd typed in a folder of the
+# user's start in the working folder and leave that folder as it was (with --here they run
+# there).
 #
 #   install_test.sh BUILD_DIR SOURCE_DIR BINDIR DATADIR DATAROOTDIR MANDIR DOCDIR RESOURCE...
 #
@@ -264,12 +266,16 @@ work=$(cd "$scratch" && env -u XDG_DATA_HOME -u KINELAB_WORKDIR -u DISPLAY HOME=
   PATH=/usr/bin:/bin "$bin/kinelab-launch" --where 2>"$scratch/launch.err")
 [ "$work" = "$home/.local/share/kinelab" ] ||
   fail "the launcher's working folder is '$work': $(cat "$scratch/launch.err")"
-for file in "$share"/*; do
-  [ "$(basename "$file")" = SHA256SUMS ] && continue
-  cmp -s "$file" "$work/$(basename "$file")" ||
-    fail "the working folder did not get $(basename "$file")"
-done
-[ -e "$work/SHA256SUMS" ] && fail "the list of the shipped files was copied into the working folder"
+# check_prepared FOLDER WHO: FOLDER holds every shipped file as installed, and not their list.
+check_prepared() {
+  local file
+  for file in "$share"/*; do
+    [ "$(basename "$file")" = SHA256SUMS ] && continue
+    cmp -s "$file" "$1/$(basename "$file")" || fail "$2 did not bring $(basename "$file") into $1"
+  done
+  [ -e "$1/SHA256SUMS" ] && fail "$2 copied the list of the shipped files into $1"
+}
+check_prepared "$work" "the launcher"
 
 # The example of man kinelab-run, as a user types it with the installed programs: it ends with
 # exit code 0 and leaves its shot.
@@ -283,38 +289,6 @@ mkdir -p "$scratch/example"
 code=$?
 [ "$code" -eq 0 ] || fail "the example of man kinelab-run ends with exit code $code: $(cat "$scratch/example.out")"
 [ -f "$scratch/example/tour.png" ] || fail "the example of man kinelab-run left no tour.png"
-
-# --- kinelab and kinelabd typed in a terminal, in a folder of the user's, by a new user:
-# installed, they start in the user's working folder, prepared from the data as the launcher
-# prepares it, and leave the folder they were typed in as it was; with --here they run there,
-# as they always did. Without a display each counts its run and then says that it lacks one.
-for program in kinelab kinelabd; do
-  typed="$scratch/typed-$program"
-  typed_home="$scratch/home-$program"
-  mkdir -p "$typed" "$typed_home"
-  typed_work="$typed_home/.local/share/kinelab"
-  run_typed() {
-    (cd "$typed" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME \
-      -u KINELAB_WORKDIR HOME="$typed_home" PATH=/usr/bin:/bin timeout 20 "$bin/$program" "$@" \
-      </dev/null) >"$scratch/typed.out" 2>&1
-  }
-  run_typed
-  code=$?
-  [ "$code" -eq 0 ] || fail "$program typed in a folder: exit code $code: $(cat "$scratch/typed.out")"
-  [ -z "$(ls -A "$typed")" ] || fail "$program typed in a folder left there: $(ls -A "$typed")"
-  [ "$(cat "$typed_work/num.uty" 2>/dev/null)" = 2 ] ||
-    fail "$program typed in a folder did not run in the working folder: $(cat "$scratch/typed.out")"
-  for file in "$share"/*; do
-    [ "$(basename "$file")" = SHA256SUMS ] && continue
-    cmp -s "$file" "$typed_work/$(basename "$file")" ||
-      fail "$program typed in a folder did not prepare the working folder with $(basename "$file")"
-  done
-  cp "$source/data/cubo.dwg" "$typed/"
-  run_typed --here
-  [ "$(cat "$typed/num.uty" 2>/dev/null)" = 2 ] ||
-    fail "$program --here did not run in the folder it was typed in: $(cat "$scratch/typed.out")"
-  [ "$(cat "$typed_work/num.uty")" = 2 ] || fail "$program --here counted its run in the working folder"
-done
 
 # The tour menu of that folder, through the installed runner: every case is offered (no grey
 # row). The same menu in a folder without the tour's files shows them grey, so the count
@@ -341,5 +315,36 @@ mkdir -p "$scratch/bare"
 (cd "$scratch" && "$bin/kinelab-run" --dir=bare --log=bare.log tour.keys) >/dev/null 2>&1
 grey=$(grey_rows "$scratch/tour.png")
 [ "$grey" -gt 1000 ] 2>/dev/null || fail "the grey count does not see missing cases ($grey)"
+
+# --- kinelab and kinelabd typed in a terminal, in a folder of the user's, by a new user:
+# installed, they start in the user's working folder, prepared from the data as the launcher
+# prepares it, and leave the folder they were typed in as it was; with --here they run there,
+# as they always did. Without a display each counts its run and then says that it lacks one.
+# run_typed PROGRAM FOLDER HOME ARGUMENT...: the program typed in FOLDER by the user of HOME.
+run_typed() {
+  local program=$1 folder=$2 user_home=$3
+  shift 3
+  (cd "$folder" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME \
+    -u KINELAB_WORKDIR HOME="$user_home" PATH=/usr/bin:/bin timeout 20 "$bin/$program" "$@" \
+    </dev/null) >"$scratch/typed.out" 2>&1
+}
+for program in kinelab kinelabd; do
+  typed="$scratch/typed-$program"
+  typed_home="$scratch/home-$program"
+  typed_work="$typed_home/.local/share/kinelab"
+  mkdir -p "$typed" "$typed_home"
+  run_typed "$program" "$typed" "$typed_home"
+  code=$?
+  [ "$code" -eq 0 ] || fail "$program typed in a folder: exit code $code: $(cat "$scratch/typed.out")"
+  [ -z "$(ls -A "$typed")" ] || fail "$program typed in a folder left there: $(ls -A "$typed")"
+  [ "$(cat "$typed_work/num.uty" 2>/dev/null)" = 2 ] ||
+    fail "$program typed in a folder did not run in the working folder: $(cat "$scratch/typed.out")"
+  check_prepared "$typed_work" "$program typed in a folder"
+  cp "$source/data/cubo.dwg" "$typed/"
+  run_typed "$program" "$typed" "$typed_home" --here
+  [ "$(cat "$typed/num.uty" 2>/dev/null)" = 2 ] ||
+    fail "$program --here did not run in the folder it was typed in: $(cat "$scratch/typed.out")"
+  [ "$(cat "$typed_work/num.uty")" = 2 ] || fail "$program --here counted its run in the working folder"
+done
 
 finish
