@@ -60,16 +60,21 @@ std::string InstalledDataFolder() {
   return !data.empty() && fs::is_directory(data, error) ? data : std::string();
 }
 
-bool EnterUserWorkingFolder(const std::string& program, const std::string& data) {
+std::string EnterUserWorkingFolder(const std::string& program, const std::string& data) {
   const std::string work = UserWorkingFolder();
   if (work.empty()) {
     Say(program, "cannot tell the working folder: neither KINELAB_WORKDIR nor HOME is set");
-    return false;
+    return "";
   }
+  std::error_code error;
+  const std::string absolute = fs::absolute(work, error).lexically_normal().string();
   const FolderReport report = PrepareWorkingFolder(data, work, KinelabVersion());
   for (const std::string& problem : report.problems) Say(program, problem);
-  if (!report.entered) Say(program, "cannot prepare the working folder " + work);
-  return report.entered;
+  if (!report.entered) {
+    Say(program, "cannot prepare the working folder " + work);
+    return "";
+  }
+  return absolute;
 }
 
 std::string CompanionProgram(const std::string& name, const std::string& buildSubfolder) {
@@ -107,7 +112,7 @@ std::optional<int> StartAsTheMenuEntryDoes(const std::string& program, int argc,
   // A program of a build folder runs where it was started, as it always has.
   const std::string data = InstalledDataFolder();
   if (data.empty()) return std::nullopt;
-  if (!EnterUserWorkingFolder(program, data)) return 1;
+  if (EnterUserWorkingFolder(program, data).empty()) return 1;
   // Without a window the intro could not show; the program itself says what it lacks.
   if (HasGraphicalSession()) PlayIntro(program, program, arguments);
   return std::nullopt;

@@ -16,9 +16,9 @@ bool HasGraphicalSession();
 std::string InstalledDataFolder();
 
 // Prepare the user's working folder from the installed data and make it the current folder;
-// what went wrong goes to standard error after "program: ". False when the folder cannot be
-// made or entered.
-bool EnterUserWorkingFolder(const std::string& program, const std::string& data);
+// what went wrong goes to standard error after "program: ". The folder's absolute path, as
+// named (links in it kept); empty when it cannot be made or entered.
+std::string EnterUserWorkingFolder(const std::string& program, const std::string& data);
 
 // The path of a program that came with the running one: beside it (an installed bin folder),
 // else in its build folder's subfolder (../app, ../intro); empty when there is none. The PATH

@@ -112,18 +112,24 @@ int main(int argc, char** argv) {
         1);
   }
 
+  std::string work;
   if (const std::string data = InstalledDataFolder(); !data.empty()) {
-    if (!EnterUserWorkingFolder(kName, data)) return 1;
+    work = EnterUserWorkingFolder(kName, data);
+    if (work.empty()) return 1;
   } else {
     const char* chosen = std::getenv("KINELAB_WORKDIR");
-    const std::string work = chosen != nullptr && *chosen != 0 ? chosen : ".";
-    if (::chdir(work.c_str()) != 0) {
-      return Fail("cannot enter the working folder " + work + ": " + std::strerror(errno), 1);
+    const std::string named = chosen != nullptr && *chosen != 0 ? chosen : ".";
+    std::error_code error;
+    work = std::filesystem::absolute(named, error).lexically_normal().string();
+    if (::chdir(named.c_str()) != 0) {
+      return Fail("cannot enter the working folder " + named + ": " + std::strerror(errno), 1);
     }
   }
   if (where) {
-    std::error_code error;
-    return Print(std::filesystem::current_path(error).string() + "\n");
+    // As the folder was named ("." the folder the launcher was started in), without a
+    // trailing separator.
+    if (work.size() > 1 && work.back() == '/') work.pop_back();
+    return Print(work + "\n");
   }
 
   const std::string main = disk ? "kinelabd" : "kinelab";
