@@ -594,6 +594,8 @@ TEST_F(InstalledLaunchTest, AFailedCallOnTheRecordNeverStopsTheRefreshesThatFoll
   };
   const std::string record = (Work() / kManifest).string();
   const std::string tracer = "strace -f -qq -P " + kManifest + " -P '" + record + "' ";
+  // The leak checker of a sanitized build does not work under a tracer.
+  const std::string noLeakCheck = "ASAN_OPTIONS=detect_leaks=0";
   // A folder filled by the first version, and the second one installed.
   const auto startOver = [&] {
     fs::remove_all(Work());
@@ -604,7 +606,8 @@ TEST_F(InstalledLaunchTest, AFailedCallOnTheRecordNeverStopsTheRefreshesThatFoll
 
   // The calls of such a start without a fault, counted by name.
   startOver();
-  ASSERT_EQ(Prepare("", tracer + "-o '" + (root_ / "calls.txt").string() + "'"), 0) << Errors();
+  ASSERT_EQ(Prepare(noLeakCheck, tracer + "-o '" + (root_ / "calls.txt").string() + "'"), 0)
+      << Errors();
   std::map<std::string, int> calls;
   for (const std::string& line : Lines(ReadFile(root_ / "calls.txt"))) {
     // "PID  name(arguments) = result"
@@ -623,7 +626,8 @@ TEST_F(InstalledLaunchTest, AFailedCallOnTheRecordNeverStopsTheRefreshesThatFoll
         const std::string injection = call + ":error=" + error + ":when=" + std::to_string(n);
         SCOPED_TRACE(injection);
         startOver();
-        EXPECT_EQ(Prepare("", tracer + "-o /dev/null -e trace=" + call + " -e inject=" + injection),
+        EXPECT_EQ(Prepare(noLeakCheck,
+                          tracer + "-o /dev/null -e trace=" + call + " -e inject=" + injection),
                   0)
             << Errors();
         bool leftOld = false;
