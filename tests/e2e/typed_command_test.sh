@@ -68,7 +68,14 @@ end_from_tour_menu() {
 mkdir -p "$scratch/empty"
 typed "$scratch/empty"
 await_window kineintro
-press space
+# A key ends the intro's wait; on a busy machine a key typed as its window opens can be lost,
+# so it is typed again while the intro is on and the program's window has not come.
+intro=$window
+for _ in $(seq 1 30); do
+  xdotool search --onlyvisible --name '^kinelab$' >/dev/null 2>&1 && break
+  xdotool windowfocus --sync "$intro" key space >/dev/null 2>&1 || break
+  sleep 2
+done
 await_window kinelab
 to_tour_menu
 [ "$(differing "$scratch/window-tourmenu.png" "$scratch/ref-tourmenu.png" 640x350+0+0)" -le 1120 ] ||
