@@ -234,14 +234,12 @@ for program in "${programs[@]}"; do
   head -n 1 "$scratch/$program--version.out" | grep -Eq "^$program( \(kinelab\))? [0-9]+\.[0-9]+" ||
     fail "$program --version does not start with its name and version"
   # Where to report a problem, when the build was told.
-  if [ "$program" != kinelab-launch ]; then
-    if [ -n "$tracker" ]; then
-      grep -qF "Report problems at $tracker" "$scratch/$program--version.out" ||
-        fail "$program --version does not say where to report a problem"
-    else
-      grep -q 'Report problems' "$scratch/$program--version.out" &&
-        fail "$program --version names a tracker the build was given none of"
-    fi
+  if [ -n "$tracker" ]; then
+    grep -qF "Report problems at $tracker" "$scratch/$program--version.out" ||
+      fail "$program --version does not say where to report a problem"
+  else
+    grep -q 'Report problems' "$scratch/$program--version.out" &&
+      fail "$program --version names a tracker the build was given none of"
   fi
   case "$program" in
     kinelab | kinelabd | kineintro | kinelab-run)
