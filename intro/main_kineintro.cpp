@@ -18,6 +18,7 @@
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -26,15 +27,19 @@ namespace {
 constexpr unsigned kHoldMs = 1500;
 
 const char* const kHelp =
-    "usage: kineintro [--help | --version]\n"
+    "usage: kineintro [--lang=CODE] [--help | --version]\n"
     "\n"
     "kineintro shows the animated title of kinelab and its loading notice in a window, and\n"
     "ends; kinelab-launch runs it before the main program. It reads the graphics driver\n"
     "egavga.bgi from kinelab's installed data, else from the current folder. It needs a\n"
     "graphical session.\n"
     "\n"
-    "  --help     show this text and end\n"
-    "  --version  show the version, the licence and the notice of the fonts, and end\n";
+    "  --lang=CODE  speak the language CODE (en, it): see the language below\n"
+    "  --help       show this text and end\n"
+    "  --version    show the version, the licence and the notice of the fonts, and end\n"
+    "\n"
+    "The language is the first of LANGUAGE, LC_ALL, LC_MESSAGES and LANG that kinelab has a\n"
+    "catalog for (C and POSIX mean Italian); a language without one is Italian.\n";
 
 // In the parent: wait for the child's exit code, or for the child itself if it ended
 // without passing one (its window was closed, or it failed).
@@ -56,6 +61,7 @@ int AwaitIntro(pid_t child, int fromChild) {
 
 int main(int argc, char** argv) {
   if (const auto code = AnswerInfoOption(argc, argv, "kineintro", kHelp)) return *code;
+  ChooseLanguage(argc, argv, "kineintro");
   int toParent = -1;
   int fds[2];
   if (pipe(fds) == 0) {

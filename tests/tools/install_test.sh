@@ -4,9 +4,10 @@
 # folders, the desktop entry, icon and metainfo (validated), the man pages (rendered), the
 # programs' --help and --version, and the installed launcher and runner run from the staged
 # tree, which has to work where it is: in a fresh home the launcher prepares the working folder
-# and the tour menu offers all ten cases.
+# and the tour menu offers all ten cases; the programs find the installed message catalogs.
 #
-#   install_test.sh BUILD_DIR SOURCE_DIR BINDIR DATADIR DATAROOTDIR MANDIR DOCDIR RESOURCE...
+#   install_test.sh BUILD_DIR SOURCE_DIR BINDIR DATADIR DATAROOTDIR MANDIR DOCDIR LOCALEDIR \
+#                   RESOURCE...
 #
 # The install folders are the build's CMAKE_INSTALL_* values, relative to the prefix; the
 # RESOURCEs are the driver and font files the build generated (its one list of them).
@@ -19,7 +20,8 @@ datadir=$4
 datarootdir=$5
 mandir=$6
 docdir=$7
-shift 7
+localedir=$8
+shift 8
 resources=("$@")
 # The addresses the build was configured with (the test's environment gives them).
 tracker=${KINELAB_TRACKER_URL:-}
@@ -80,12 +82,26 @@ for file in "${shipped[@]}" "${resources[@]}"; do
   fi
 done
 [ -e "$share/generate.py" ] && fail "the data generator is not data and is not installed"
+# The help documents of the other languages, each in the folder of its language.
+for file in "$source"/data/*/*.doc; do
+  name=${file#"$source"/data/}
+  cmp -s "$file" "$share/$name" || fail "$datadir/kinelab/$name is missing or differs from $file"
+done
+# Every language's catalog, in the locale folder, as the build compiled it.
+for po in "$source"/po/*.po; do
+  code=$(basename "$po" .po)
+  mo="$localedir/$code/LC_MESSAGES/kinelab.mo"
+  cmp -s "$build/$localedir/$code/LC_MESSAGES/kinelab.mo" "$root/$mo" ||
+    fail "$mo is missing or is not the build's"
+done
+[ -e "$root/$localedir/pseudo" ] && fail "the pseudo-language of the tests is installed"
 
 # Nothing outside the install folders: a path fixed in the build would show up here.
 while IFS= read -r file; do
   case "${file#"$root"/}" in
     "$bindir"/* | "$datadir"/kinelab/* | "$datarootdir"/applications/* | \
-      "$datarootdir"/icons/hicolor/* | "$datarootdir"/metainfo/* | "$mandir"/man1/* | "$docdir"/*) ;;
+      "$datarootdir"/icons/hicolor/* | "$datarootdir"/metainfo/* | "$mandir"/man1/* | "$docdir"/* | \
+      "$localedir"/*/LC_MESSAGES/kinelab.mo) ;;
     *) fail "installed outside the install folders: ${file#"$root"/}" ;;
   esac
 done < <(find "$root" -type f -o -type l)
@@ -254,6 +270,8 @@ work=$(cd "$scratch" && env -u XDG_DATA_HOME -u KINELAB_WORKDIR -u DISPLAY HOME=
 [ "$work" = "$home/.local/share/kinelab" ] ||
   fail "the launcher's working folder is '$work': $(cat "$scratch/launch.err")"
 for file in "$share"/*; do
+  # The folders of the other languages' documents are the launcher's to seed.
+  [ -d "$file" ] && continue
   cmp -s "$file" "$work/$(basename "$file")" ||
     fail "the working folder did not get $(basename "$file")"
 done
@@ -296,5 +314,13 @@ mkdir -p "$scratch/bare"
 (cd "$scratch" && "$bin/kinelab-run" --dir=bare --log=bare.log tour.keys) >/dev/null 2>&1
 grey=$(grey_rows "$scratch/tour.png")
 [ "$grey" -gt 1000 ] 2>/dev/null || fail "the grey count does not see missing cases ($grey)"
+
+# The installed programs find the installed catalogs from where they stand (a catalog not
+# found is said on standard error), in the staged tree as in the place it was made for.
+(cd "$scratch" && "$bin/kinelab-run" --lang=en --dir=bare --log=english.log tour.keys) \
+  >/dev/null 2>"$scratch/english.err"
+[ -s "$scratch/english.err" ] && fail "the installed kinelab-run --lang=en: $(cat "$scratch/english.err")"
+"$bin/kinelab-curves" --lang=en --help >/dev/null 2>"$scratch/english.err"
+[ -s "$scratch/english.err" ] && fail "the installed kinelab-curves --lang=en: $(cat "$scratch/english.err")"
 
 finish
