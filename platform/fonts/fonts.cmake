@@ -22,7 +22,8 @@ if(CMAKE_CROSSCOMPILING)
     INSTALL_COMMAND ""
     BUILD_BYPRODUCTS "${_kl_generator}" "${_kl_host_dir}/catalog_tool")
   set(_kl_generator_depends kl_host_resource_generator "${_kl_generator}")
-  set(KINELAB_HOST_CATALOG_TOOL "${_kl_host_dir}/catalog_tool")
+  set(KINELAB_HOST_CATALOG_TOOL "${_kl_host_dir}/catalog_tool"
+      CACHE INTERNAL "The catalogs' tool of the building machine")
 else()
   add_executable(kl_resource_generator "${CMAKE_CURRENT_LIST_DIR}/generate_resources.cpp"
                                        "${CMAKE_SOURCE_DIR}/platform/cp437.cpp")
