@@ -20,12 +20,8 @@ const char* const kHelp =
     "(cmem.uty, num.uty). The graphics driver and fonts are built in. To start it as a user\n"
     "does, with the intro and a working folder of its own, run kinelab-launch.\n"
     "\n"
-    "  --lang=CODE  speak the language CODE (en, it): see the language below\n"
-    "  --help       show this text and end\n"
-    "  --version    show the version, the licence and the notice of the fonts, and end\n"
-    "\n"
-    "The language is the first of LANGUAGE, LC_ALL, LC_MESSAGES and LANG that kinelab has a\n"
-    "catalog for (C and POSIX mean Italian); a language without one is Italian.\n";
+    "  --help     show this text and end\n"
+    "  --version  show the version, the licence and the notice of the fonts, and end\n";
 
 }  // namespace
 

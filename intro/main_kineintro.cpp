@@ -34,12 +34,8 @@ const char* const kHelp =
     "egavga.bgi from kinelab's installed data, else from the current folder. It needs a\n"
     "graphical session.\n"
     "\n"
-    "  --lang=CODE  speak the language CODE (en, it): see the language below\n"
-    "  --help       show this text and end\n"
-    "  --version    show the version, the licence and the notice of the fonts, and end\n"
-    "\n"
-    "The language is the first of LANGUAGE, LC_ALL, LC_MESSAGES and LANG that kinelab has a\n"
-    "catalog for (C and POSIX mean Italian); a language without one is Italian.\n";
+    "  --help     show this text and end\n"
+    "  --version  show the version, the licence and the notice of the fonts, and end\n";
 
 // In the parent: wait for the child's exit code, or for the child itself if it ended
 // without passing one (its window was closed, or it failed).
