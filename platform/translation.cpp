@@ -1,10 +1,9 @@
 #include "platform/translation.h"
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
-#include <sstream>
 
 #include "platform/catalog.h"
 #include "platform/cp437.h"
@@ -20,7 +19,7 @@ constexpr const char* kItalian = "it";
 
 struct Language {
   std::string code = kItalian;
-  std::unique_ptr<Catalog> catalog;
+  std::optional<Catalog> catalog;
 };
 
 Language& Current() {
@@ -55,15 +54,18 @@ bool IsItalian(const std::string& code) {
   return code == "C" || code == "POSIX" || code.substr(0, code.find('_')) == kItalian;
 }
 
+// The bytes of a catalog file: a regular file (nothing to wait on) of at most the size a
+// catalog can have.
 std::optional<std::string> ReadCatalogFile(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  if (!file.good() && !file.eof()) return std::nullopt;
-  std::string text = bytes.str();
-  if (static_cast<std::streamsize>(text.size()) > kMaxCatalogBytes) return std::nullopt;
-  return text;
+  std::string bytes(static_cast<std::size_t>(kMaxCatalogBytes) + 1, '\0');
+  file.read(bytes.data(), kMaxCatalogBytes + 1);
+  if (file.bad() || file.gcount() > kMaxCatalogBytes) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  return bytes;
 }
 
 // The catalog of one code ("en_GB": its own, else that of "en"); false when neither loads.
@@ -82,7 +84,7 @@ bool LoadLanguage(const std::string& code, const std::string& folder) {
     // language.
     if (!catalog) continue;
     Current().code = candidate;
-    Current().catalog = std::make_unique<Catalog>(std::move(*catalog));
+    Current().catalog = std::move(catalog);
     return true;
   }
   return false;
