@@ -1,5 +1,5 @@
 // The reader of compiled message catalogs on any bytes: it reads them or says why not, never
-// reads outside them, and a catalog it reads holds no more texts than its bytes have room
+// reads outside them, and a catalog it reads holds no more texts than its tables have room
 // for, none of them empty (an empty translation stands for none).
 #include <string>
 #include <string_view>
@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!error.empty(), "a refused catalog without a reason");
     return 0;
   }
-  // Each text takes two table entries of 8 bytes after the 28 of the header.
-  FUZZ_CHECK(catalog->Size() <= (size - 28) / 16, "more texts than the file has room for");
+  // Each text takes an entry of 8 bytes in each table, and the tables lie inside the file.
+  FUZZ_CHECK(catalog->Size() <= size / 8, "more texts than the file's tables have room for");
   // Look up pieces of the input itself, with and without a context.
   for (std::size_t start = 0; start < size && start < 64; start += 7) {
     const std::string_view id = bytes.substr(start, 12);

@@ -118,8 +118,12 @@ std::optional<Catalog> ParseCatalog(std::string_view bytes, std::string& error) 
     error = "a message catalog of an unknown revision";
     return std::nullopt;
   }
-  if (count > bytes.size() / 16) {
-    error = "a message catalog with more entries than it has room for";
+  // Both tables (a length and an offset for each entry) lie inside the file.
+  const auto tableFits = [&bytes, count](uint32_t offset) {
+    return offset <= bytes.size() && (bytes.size() - offset) / 8 >= count;
+  };
+  if (!tableFits(originals) || !tableFits(translations)) {
+    error = "a message catalog whose tables lie outside the file";
     return std::nullopt;
   }
 
