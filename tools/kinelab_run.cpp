@@ -41,7 +41,8 @@ const char* const kUsage =
     "  --log=FILE      write the log to FILE\n"
     "  --final=FILE    save the last screen as a PNG picture when the program ends\n"
     "  --lang=CODE     the language of the program (en, it), in place of the environment's\n"
-    "  --texts=FILE    write every text drawn or written on the console to FILE, a line each\n"
+    "  --texts=FILE    write every text drawn or written on the console, and each shot, to\n"
+    "                  FILE, a line each\n"
     "  --help          show this text and end\n"
     "  --version       show the version, the licence and the notice of the fonts, and end\n"
     "\n"
@@ -84,19 +85,23 @@ std::string FromStart(const std::string& start, const std::string& path) {
 // in a run-time error still leaves everything before it.
 std::FILE* gLog = nullptr;
 
+// The texts file: every text drawn, with where it stands, and every text written on the
+// console, its bytes in UTF-8 with "\", CR and LF escaped so that each stays on its line;
+// and each shot where it was taken, so that the texts of every screen of the script are
+// told apart.
+std::FILE* gTexts = nullptr;
+
 void LogLine(const std::string& line) {
+  if (gTexts != nullptr && line.rfind("shot ", 0) == 0) std::fprintf(gTexts, "%s\n", line.c_str());
   if (gLog == nullptr) return;
   std::fprintf(gLog, "%s\n", line.c_str());
   std::fflush(gLog);
 }
 
-// The texts file: every text drawn, with where it stands, and every text written on the
-// console, its bytes in UTF-8 with "\", CR and LF escaped so that each stays on its line.
-std::FILE* gTexts = nullptr;
-
+// Line ends are the console's controls, not the code page's glyphs for their codes.
 std::string Escaped(const std::string& cp437) {
   std::string out;
-  for (char c : Cp437ToUtf8(cp437)) {
+  for (char c : cp437) {
     if (c == '\\') {
       out += "\\\\";
     } else if (c == '\n') {
@@ -104,7 +109,7 @@ std::string Escaped(const std::string& cp437) {
     } else if (c == '\r') {
       out += "\\r";
     } else {
-      out += c;
+      out += Cp437ToUtf8(std::string(1, c));
     }
   }
   return out;

@@ -77,6 +77,13 @@ std::string ProgramRun::LogText() const {
 std::vector<ShownText> ProgramRun::Texts() const {
   std::vector<ShownText> texts;
   for (const std::string& line : Lines(ReadFile(root / "texts.txt"))) {
+    if (line.rfind("shot ", 0) == 0) {
+      ShownText shot;
+      shot.kind = ShownText::kShot;
+      shot.text = line.substr(5);
+      texts.push_back(shot);
+      continue;
+    }
     const std::size_t colon = line.find(": ");
     if (colon == std::string::npos) {
       ADD_FAILURE() << "not a line of the texts file: " << line;
@@ -87,7 +94,7 @@ std::vector<ShownText> ProgramRun::Texts() const {
     std::string kind;
     fields >> kind;
     if (kind == "console") {
-      shown.console = true;
+      shown.kind = ShownText::kWritten;
       fields >> shown.column >> shown.row;
     } else {
       std::string in, clip;
@@ -114,8 +121,9 @@ std::vector<ShownText> ProgramRun::Texts() const {
 
 bool ProgramRun::ShowedText(const std::string& text) const {
   const std::vector<ShownText> texts = Texts();
-  return std::any_of(texts.begin(), texts.end(),
-                     [&text](const ShownText& shown) { return shown.text == text; });
+  return std::any_of(texts.begin(), texts.end(), [&text](const ShownText& shown) {
+    return shown.kind != ShownText::kShot && shown.text == text;
+  });
 }
 
 std::string MenuRow(int row) {

@@ -18,10 +18,11 @@ namespace kltest {
 inline const fs::path kRunner = fs::path(KINELAB_BINARY_DIR) / "tools" / "kinelab-run";
 inline const fs::path kShippedData = fs::path(KINELAB_DATA_SOURCE_DIR);
 
-// A text that a run drew on the graphics screen or wrote on the console, as kinelab-run's
-// --texts file reports it.
+// A text that a run drew on the graphics screen or wrote on the console, or a shot it took
+// meanwhile, as kinelab-run's --texts file reports them.
 struct ShownText {
-  bool console = false;
+  enum Kind { kDrawn, kWritten, kShot };
+  Kind kind = kDrawn;
   // Drawn: the page, colour, the box it fills and the viewport it was drawn in.
   int page = 0;
   int colour = 0;
@@ -31,7 +32,7 @@ struct ShownText {
   // Written: the cursor it started at.
   int column = 0;
   int row = 0;
-  std::string text;  // UTF-8
+  std::string text;  // UTF-8; for a shot, its file
 };
 
 class ProgramRun : public ::testing::Test {
@@ -61,7 +62,8 @@ class ProgramRun : public ::testing::Test {
   // Index of a log line (-1 when absent), to check the order of events.
   int LogIndex(const std::string& line) const;
   std::string LogText() const;
-  // The texts of a run given kTextsOption, in the order they were drawn or written.
+  // The texts of a run given kTextsOption, in the order they were drawn or written, with its
+  // shots among them.
   std::vector<ShownText> Texts() const;
   // Whether a run given kTextsOption drew or wrote that text (UTF-8).
   bool ShowedText(const std::string& text) const;
