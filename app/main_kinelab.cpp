@@ -4,15 +4,17 @@
 #include "platform/about.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/translation.h"
 
 namespace {
 
 const char* const kHelp =
-    "usage: kinelab [--here] [--help | --version]\n"
+    "usage: kinelab [--here] [--lang=CODE] [--help | --version]\n"
     "\n"
     "kinelab shows the kinematics of a three-dimensional rigid motion in a window: the\n"
-    "animation of the body, the screw axis, the axodes and the polhodes. It speaks Italian\n"
-    "and is used with the keyboard and mouse. It needs a graphical session.\n"
+    "animation of the body, the screw axis, the axodes and the polhodes. It speaks Italian,\n"
+    "or a language it has a catalog for, and is used with the keyboard and mouse. It needs a\n"
+    "graphical session.\n"
     "\n"
     "Installed, it starts as the menu entry does: in the working folder, $KINELAB_WORKDIR or\n"
     "else ~/.local/share/kinelab ($XDG_DATA_HOME/kinelab), prepared first from the installed\n"
@@ -30,6 +32,7 @@ const char* const kHelp =
 int main(int argc, char** argv) {
   if (const auto code = AnswerInfoOption(argc, argv, "kinelab", kHelp)) return *code;
   if (const auto code = StartAsTheMenuEntryDoes("kinelab", argc, argv)) return *code;
+  ChooseLanguage(argc, argv, "kinelab");
   SetBackend(MakeSdlBackend());
   Halt(KinelabMain(Build::BuiltIn));
 }

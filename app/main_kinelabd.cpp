@@ -4,11 +4,12 @@
 #include "platform/about.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/translation.h"
 
 namespace {
 
 const char* const kHelp =
-    "usage: kinelabd [--here] [--help | --version]\n"
+    "usage: kinelabd [--here] [--lang=CODE] [--help | --version]\n"
     "\n"
     "kinelabd is kinelab with its graphics driver and fonts read from disk: egavga.bgi,\n"
     "trip.chr, litt.chr, sans.chr and goth.chr, from the folder named on the second line of\n"
@@ -31,6 +32,7 @@ const char* const kHelp =
 int main(int argc, char** argv) {
   if (const auto code = AnswerInfoOption(argc, argv, "kinelabd", kHelp)) return *code;
   if (const auto code = StartAsTheMenuEntryDoes("kinelabd", argc, argv)) return *code;
+  ChooseLanguage(argc, argv, "kinelabd");
   SetBackend(MakeSdlBackend());
   Halt(KinelabMain(Build::Disk));
 }

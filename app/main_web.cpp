@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/heap.h"
 #include "platform/runtime.h"
+#include "platform/translation.h"
 #include "platform/web/web_backend.h"
 
 extern "C" {
@@ -44,7 +45,10 @@ EMSCRIPTEN_KEEPALIVE const char* kl_check_archive(const char* path) {
 
 }  // extern "C"
 
-int main() {
+int main(int argc, char** argv) {
+  // The page names the language (--lang=CODE); without it the program speaks Italian, as the
+  // page's own texts do.
+  ChooseLanguage(argc, argv, "kinelab", {});
   SetBackend(MakeWebBackend());
 #if defined(KINELAB_DISK_BUILD)
   Halt(KinelabMain(Build::Disk));

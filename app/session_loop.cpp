@@ -15,6 +15,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/translation.h"
 #include "render/animation.h"
 #include "render/axodes.h"
 #include "render/body_coordinates.h"
@@ -212,8 +213,9 @@ CycleOutcome NormalCycle(Session& s) {
 void EndOfCycle(Session& s) {
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
-  OutTextXY(50, 300, "Fine lavoro ?(S/N)");
-  s.endAnswer = ReadOneKey();
+  OutTextXY(50, 300, Tr("Fine lavoro ?(S/N)"));
+  // The answer as its Italian letter: S ends the run, any other key goes on.
+  s.endAnswer = TrKeys("Fine lavoro ?(S/N)", "SN").Italian(ReadOneKey());
   ClearDevice();
   SessionFrame();
   SaveDialog(s, false);

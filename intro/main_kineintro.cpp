@@ -18,6 +18,7 @@
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ namespace {
 constexpr unsigned kHoldMs = 1500;
 
 const char* const kHelp =
-    "usage: kineintro [--help | --version]\n"
+    "usage: kineintro [--lang=CODE] [--help | --version]\n"
     "\n"
     "kineintro shows the animated title of kinelab and its loading notice in a window, and\n"
     "ends; kinelab-launch runs it before the main program. It reads the graphics driver\n"
@@ -56,6 +57,7 @@ int AwaitIntro(pid_t child, int fromChild) {
 
 int main(int argc, char** argv) {
   if (const auto code = AnswerInfoOption(argc, argv, "kineintro", kHelp)) return *code;
+  ChooseLanguage(argc, argv, "kineintro");
   int toParent = -1;
   int fds[2];
   if (pipe(fds) == 0) {

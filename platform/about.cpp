@@ -39,6 +39,12 @@ std::optional<int> AnswerInfoOption(int argc, char** argv, const std::string& pr
     const std::string_view argument = argv[i];
     if (argument == "--help") {
       std::fputs(help.c_str(), stdout);
+      std::fputs(
+          "  --lang=CODE\n"
+          "             speak the language CODE (en, it, ...) instead of the environment's: the\n"
+          "             first of LANGUAGE, LC_ALL, LC_MESSAGES and LANG that has a catalog\n"
+          "             (C and POSIX mean Italian); a language without one is Italian\n",
+          stdout);
     } else if (argument == "--version") {
       // Every program that takes no options carries the fonts.
       std::fputs(VersionText(program, true).c_str(), stdout);

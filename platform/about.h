@@ -16,10 +16,10 @@ const char* TrackerAddress();
 // after a blank line.
 std::string VersionText(const std::string& program, bool carriesFonts,
                         const std::string& tracker = TrackerAddress());
-// For a program that takes no options: when one of the arguments is --help or --version (the
-// first of them counts), its text goes to standard output and the exit code 0 comes back for
-// the caller to end with; when one is either of them given a value (--help=1), a line on
-// standard error says that it takes none and the exit code 2 comes back; otherwise nothing,
-// and the arguments stay ignored.
+// For a program that takes no options but --lang: when one of the arguments is --help or
+// --version (the first of them counts), its text goes to standard output (the help followed by
+// the lines on --lang) and the exit code 0 comes back for the caller to end with; when one is
+// either of them given a value (--help=1), a line on standard error says that it takes none and
+// the exit code 2 comes back; otherwise nothing, and the arguments stay ignored.
 std::optional<int> AnswerInfoOption(int argc, char** argv, const std::string& program,
                                     const std::string& help);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
@@ -216,9 +217,24 @@ void TextBackground(int color) {
   c.attr = static_cast<uint8_t>((c.attr & 0x0F) | ((color & 0x07) << 4));
 }
 
+namespace {
+
+// Who is told about each text written (ReportWrittenTexts).
+std::function<void(const WrittenText&)>& WriteReport() {
+  static std::function<void(const WrittenText&)> report;
+  return report;
+}
+
+}  // namespace
+
 void Write(const std::string& text) {
+  if (const auto& report = WriteReport()) report({Con().x, Con().y, text});
   for (char ch : text) PutByte(static_cast<uint8_t>(ch));
   MarkScreenDirty();
+}
+
+void ReportWrittenTexts(std::function<void(const WrittenText&)> report) {
+  WriteReport() = std::move(report);
 }
 
 void WriteLn(const std::string& text) {

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // ---- keyboard --------------------------------------------------------------
@@ -90,6 +91,16 @@ void TextBackground(int color);
 void Write(const std::string& text);
 // Write a text and end the line.
 void WriteLn(const std::string& text = "");
+// A text as Write put it on the console: the cursor it started at (from 1) and its bytes
+// (line ends included).
+struct WrittenText {
+  int column = 1;
+  int row = 1;
+  std::string text;
+};
+// Tell report about every text Write puts on the console from now on (an empty function:
+// stop): how the layout tests see the texts of the text-mode screens.
+void ReportWrittenTexts(std::function<void(const WrittenText&)> report);
 // An integer right-aligned in width characters (no padding when width is 0).
 std::string IntField(long value, int width = 0);
 // A real in fixed point with the given decimals, right-aligned in width characters.

@@ -198,3 +198,12 @@ std::string FileNameFromDisk(const std::string& diskName) {
   }
   return out;
 }
+
+std::string FirstCharacterNotInCp437(const std::string& utf8) {
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const size_t start = i;
+    if (UnicodeToCp437(DecodeUtf8(utf8, i)) < 0) return utf8.substr(start, i - start);
+  }
+  return "";
+}

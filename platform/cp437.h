@@ -20,3 +20,6 @@ std::string FileNameToDisk(const std::string& cp437);
 std::string FileNameFromDisk(const std::string& diskName);
 // The Unicode code point of a code page 437 byte.
 char32_t Cp437ToUnicode(uint8_t code);
+// The first character of a UTF-8 text that code page 437 has no code for (a byte that starts
+// no UTF-8 sequence counts as one), as its bytes; empty when every character has its code.
+std::string FirstCharacterNotInCp437(const std::string& utf8);

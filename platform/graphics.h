@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // ---- constants -------------------------------------------------------------
@@ -210,6 +211,18 @@ struct TextBoxType {
   int left = 0, top = 0, right = -1, bottom = -1;
 };
 TextBoxType TextBox(int x, int y, const std::string& text);
+// A text as OutTextXY drew it: its box in screen coordinates (before the viewport clips it),
+// the viewport in force, the page it went to, its colour and its bytes.
+struct DrawnText {
+  TextBoxType box;
+  ViewPortType viewport;
+  int page = 0;
+  int color = 0;
+  std::string text;
+};
+// Tell report about every text OutTextXY draws from now on (an empty function: stop): how the
+// layout tests see where each text of a screen stands.
+void ReportDrawnTexts(std::function<void(const DrawnText&)> report);
 
 // ---- images ----------------------------------------------------------------
 

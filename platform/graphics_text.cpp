@@ -2,6 +2,8 @@
 // justification, text sizes and the current position.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "platform/detail/graphics_state.h"
 #include "platform/fonts.h"
@@ -18,6 +20,12 @@ namespace {
 // 439 pixels.
 constexpr double kStrokeSizeScale[11] = {0, 0.5, 0.65, 0.82, 1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
 constexpr int kBitmapCell = 8;
+
+// Who is told about each text drawn (ReportDrawnTexts).
+std::function<void(const DrawnText&)>& TextReport() {
+  static std::function<void(const DrawnText&)> report;
+  return report;
+}
 
 int ClampSize(int size) {
   return std::clamp(size, 1, 10);
@@ -242,6 +250,19 @@ void OutTextXY(int x, int y, const std::string& text) {
     gfx::DrawBitmapText(g, box.left, box.top, text);
   }
   gfx::NoteDrawn(g);
+  if (const auto& report = gfx::TextReport()) {
+    const int dx = g.viewport.x1;
+    const int dy = g.viewport.y1;
+    report({{box.left + dx, box.top + dy, box.right + dx, box.bottom + dy},
+            g.viewport,
+            g.activePage,
+            g.color,
+            text});
+  }
+}
+
+void ReportDrawnTexts(std::function<void(const DrawnText&)> report) {
+  gfx::TextReport() = std::move(report);
 }
 
 void OutText(const std::string& text) {

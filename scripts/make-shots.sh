@@ -99,9 +99,10 @@ for script in "${scripts[@]}"; do
   cp "$root"/data/*.dwg "$root"/data/*.fct "$root"/data/*.doc "$root"/data/*.uty "$work/"
   shopt -u nullglob
 
-  # The shots are written relative to the folder the runner starts in.
+  # The shots are written relative to the folder the runner starts in, in the program's own
+  # language whatever the shell's.
   code=0
-  (cd "$raw" && "$runner" --dir "$work" --log "$scratch/$name/run.log" "$script" \
+  (cd "$raw" && "$runner" --lang=it --dir "$work" --log "$scratch/$name/run.log" "$script" \
     >"$scratch/$name/stdout.txt" 2>"$scratch/$name/stderr.txt") || code=$?
 
   missing=()

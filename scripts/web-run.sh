@@ -3,7 +3,8 @@
 # headless: the same key-script language, the same log lines and 640x350 pictures.
 #
 #   scripts/web-run.sh [--program kinelab|kinelabd|kineintro] [--dir DIR] [--heap BYTES]
-#                      [--no-display] [--log FILE] [--final FILE.png] [--profile DIR] SCRIPT
+#                      [--no-display] [--log FILE] [--final FILE.png] [--lang CODE]
+#                      [--profile DIR] SCRIPT
 #
 # The options mean what those of kinelab-run mean (a value as --option=VALUE or --option
 # VALUE); in the browser:

@@ -7,7 +7,7 @@ add_test(NAME install_layout
          COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tools/install_test.sh" "${CMAKE_BINARY_DIR}"
                  "${CMAKE_SOURCE_DIR}" "${CMAKE_INSTALL_BINDIR}" "${CMAKE_INSTALL_DATADIR}"
                  "${CMAKE_INSTALL_DATAROOTDIR}" "${CMAKE_INSTALL_MANDIR}" "${CMAKE_INSTALL_DOCDIR}"
-                 ${KINELAB_RESOURCE_FILES})
+                 "${CMAKE_INSTALL_LOCALEDIR}" ${KINELAB_RESOURCE_FILES})
 set_tests_properties(install_layout PROPERTIES TIMEOUT 300 ENVIRONMENT
                      "KINELAB_TRACKER_URL=${KINELAB_TRACKER_URL};KINELAB_SCREENSHOT_BASE_URL=${KINELAB_SCREENSHOT_BASE_URL}")
 
@@ -59,7 +59,8 @@ add_executable(test_soak ${kl_soak_sources})
 target_link_libraries(test_soak PRIVATE kl_test_support GTest::gtest GTest::gtest_main)
 target_include_directories(test_soak PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 add_dependencies(test_soak kinelab-run)
-gtest_discover_tests(test_soak NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 1800)
+gtest_discover_tests(test_soak NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+                     PROPERTIES TIMEOUT 1800 ENVIRONMENT LC_ALL=C.UTF-8)
 
 # A program that stores one file, for the tests that fail or kill a store at each of its
 # system calls.

@@ -14,6 +14,7 @@
 #include "model/archive.h"
 #include "platform/about.h"
 #include "platform/runtime.h"
+#include "platform/translation.h"
 #include "tools/command_line.h"
 
 namespace {
@@ -22,7 +23,7 @@ namespace {
 const char* const kUsageHead =
     "usage: kinelab-curves MODE --motion FILE.fct [--solid FILE.dwg] [--origin X,Y,Z]\n"
     "                      [--height H] [--to T] [--at T] [--step DT] [--length L]\n"
-    "                      [--view A|L|P]\n"
+    "                      [--view A|L|P] [--lang CODE]\n"
     "\n"
     "Each option takes its value as --option=VALUE or --option VALUE, before or after MODE.\n"
     "Numbers are printed in the shortest form that reads back as the same value.\n"
@@ -48,6 +49,7 @@ const char* const kUsageHead =
 const char* const kUsageTail =
     "--view V      the view whose screen the numbers follow: A axonometric (default),\n"
     "              L plan, P perspective\n"
+    "--lang CODE   the language of the messages (en, it), in place of the environment's\n"
     "--help        this text\n"
     "--version     the version and the licence\n";
 
@@ -105,6 +107,7 @@ int main(int argc, char** argv) {
   // A size limit on the output file ends the table with a message, not with a signal.
   IgnoreFileSizeLimitSignal();
   enum { kMotion = 1, kSolid, kOrigin, kHeight, kTo, kAt, kStep, kLength, kView, kHelp, kVersion };
+  constexpr int kLang = kVersion + 1;
   static const option kOptions[] = {
       {"motion", required_argument, nullptr, kMotion},
       {"solid", required_argument, nullptr, kSolid},
@@ -115,6 +118,7 @@ int main(int argc, char** argv) {
       {"step", required_argument, nullptr, kStep},
       {"length", required_argument, nullptr, kLength},
       {"view", required_argument, nullptr, kView},
+      {"lang", required_argument, nullptr, kLang},
       {"help", no_argument, nullptr, kHelp},
       {"version", no_argument, nullptr, kVersion},
       {nullptr, 0, nullptr, 0},
@@ -123,6 +127,7 @@ int main(int argc, char** argv) {
   std::optional<Vec3> origin;
   std::optional<double> at;
   CurveOptions options;
+  SetLanguage(LanguagesFromEnvironment());
   opterr = 0;
   for (;;) {
     const int option = getopt_long(argc, argv, ":h", kOptions, nullptr);
@@ -174,6 +179,9 @@ int main(int argc, char** argv) {
           return UsageError("--view needs A, L or P, not '" + value + "'");
         }
         options.view = value[0];
+        break;
+      case kLang:
+        UseLanguageOption(value, "kinelab-curves");
         break;
       case 'h':
       case kHelp:

@@ -14,9 +14,13 @@
 #include "intro/intro.h"
 #include "platform/about.h"
 #include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/heap.h"
 #include "platform/runtime.h"
+#include "platform/translation.h"
 #include "tools/command_line.h"
 
 namespace {
@@ -36,6 +40,9 @@ const char* const kUsage =
     "  --no-display    run as on a machine without a usable display\n"
     "  --log=FILE      write the log to FILE\n"
     "  --final=FILE    save the last screen as a PNG picture when the program ends\n"
+    "  --lang=CODE     the language of the program (en, it), in place of the environment's\n"
+    "  --texts=FILE    write every text drawn or written on the console, and each shot, to\n"
+    "                  FILE, a line each\n"
     "  --help          show this text and end\n"
     "  --version       show the version, the licence and the notice of the fonts, and end\n"
     "\n"
@@ -78,10 +85,47 @@ std::string FromStart(const std::string& start, const std::string& path) {
 // in a run-time error still leaves everything before it.
 std::FILE* gLog = nullptr;
 
+// The texts file: every text drawn, with where it stands, and every text written on the
+// console, its bytes in UTF-8 with "\", CR and LF escaped so that each stays on its line;
+// and each shot where it was taken, so that the texts of every screen of the script are
+// told apart.
+std::FILE* gTexts = nullptr;
+
 void LogLine(const std::string& line) {
+  if (gTexts != nullptr && line.rfind("shot ", 0) == 0) std::fprintf(gTexts, "%s\n", line.c_str());
   if (gLog == nullptr) return;
   std::fprintf(gLog, "%s\n", line.c_str());
   std::fflush(gLog);
+}
+
+// Line ends are the console's controls, not the code page's glyphs for their codes.
+std::string Escaped(const std::string& cp437) {
+  std::string out;
+  for (char c : cp437) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      out += Cp437ToUtf8(std::string(1, c));
+    }
+  }
+  return out;
+}
+
+// "text PAGE COLOUR LEFT TOP RIGHT BOTTOM in X1 Y1 X2 Y2 clip|free: TEXT"
+void TextLine(const DrawnText& t) {
+  std::fprintf(gTexts, "text %d %d %d %d %d %d in %d %d %d %d %s: %s\n", t.page, t.color,
+               t.box.left, t.box.top, t.box.right, t.box.bottom, t.viewport.x1, t.viewport.y1,
+               t.viewport.x2, t.viewport.y2, t.viewport.clip ? "clip" : "free",
+               Escaped(t.text).c_str());
+}
+
+// "console COLUMN ROW: TEXT"
+void ConsoleTextLine(const WrittenText& t) {
+  std::fprintf(gTexts, "console %d %d: %s\n", t.column, t.row, Escaped(t.text).c_str());
 }
 
 }  // namespace
@@ -91,10 +135,11 @@ int main(int argc, char** argv) {
   std::string dir;
   std::string logPath;
   std::string finalPath;
+  std::string textsPath;
   long heap = kDefaultHeapBudget;
   bool noDisplay = false;
 
-  enum { kProgram = 1, kDir, kHeap, kNoDisplay, kLog, kFinal, kHelp, kVersion };
+  enum { kProgram = 1, kDir, kHeap, kNoDisplay, kLog, kFinal, kLang, kTexts, kHelp, kVersion };
   static const option kOptions[] = {
       {"program", required_argument, nullptr, kProgram},
       {"dir", required_argument, nullptr, kDir},
@@ -102,10 +147,13 @@ int main(int argc, char** argv) {
       {"no-display", no_argument, nullptr, kNoDisplay},
       {"log", required_argument, nullptr, kLog},
       {"final", required_argument, nullptr, kFinal},
+      {"lang", required_argument, nullptr, kLang},
+      {"texts", required_argument, nullptr, kTexts},
       {"help", no_argument, nullptr, kHelp},
       {"version", no_argument, nullptr, kVersion},
       {nullptr, 0, nullptr, 0},
   };
+  SetLanguage(LanguagesFromEnvironment());
   opterr = 0;
   for (;;) {
     const int option = getopt_long(argc, argv, ":", kOptions, nullptr);
@@ -140,6 +188,12 @@ int main(int argc, char** argv) {
       case kFinal:
         finalPath = value;
         break;
+      case kLang:
+        UseLanguageOption(value, "kinelab-run");
+        break;
+      case kTexts:
+        textsPath = value;
+        break;
       case kHelp:
         std::printf(kUsage, kDefaultHeapBudget);
         return 0;
@@ -166,6 +220,12 @@ int main(int argc, char** argv) {
   if (!logPath.empty()) {
     gLog = std::fopen(FromStart(start, logPath).c_str(), "w");
     if (gLog == nullptr) return Fail("cannot write " + logPath);
+  }
+  if (!textsPath.empty()) {
+    gTexts = std::fopen(FromStart(start, textsPath).c_str(), "w");
+    if (gTexts == nullptr) return Fail("cannot write " + textsPath);
+    ReportDrawnTexts(TextLine);
+    ReportWrittenTexts(ConsoleTextLine);
   }
 
   HeadlessOptions options;

@@ -3,11 +3,11 @@
 //
 //   node web_run.mjs --site DIR [--program kinelab|kinelabd|kineintro] [--dir DIR]
 //                    [--heap BYTES] [--no-display] [--log FILE] [--final FILE.png]
-//                    [--profile DIR] [--browser PATH] [--timeout SECONDS] SCRIPT
+//                    [--lang CODE] [--profile DIR] [--browser PATH] [--timeout SECONDS] SCRIPT
 //
 // Options take their value as --option=VALUE or --option VALUE, as kinelab-run's do, and
-// --heap and --no-display mean what they mean there: the free heap the program starts with,
-// and a machine without a usable display.
+// --heap, --no-display and --lang mean what they mean there: the free heap the program starts
+// with, a machine without a usable display, and the language the page tells the program.
 // The page comes from the site folder (--site) through the runner itself. --dir gives the page's
 // working folder the files of DIR for the run and copies the files the program leaves there
 // back into DIR. --profile keeps the browser's storage (and so the working folder) in DIR from
@@ -20,7 +20,7 @@ import { ORIGIN, launchBrowser, loadPuppeteer, sitePage } from './web_site.mjs';
 
 const USAGE =
   'usage: web-run.sh [--program kinelab|kinelabd|kineintro] [--dir DIR] [--heap BYTES] ' +
-  '[--no-display] [--log FILE] [--final FILE.png] [--profile DIR] SCRIPT';
+  '[--no-display] [--log FILE] [--final FILE.png] [--lang CODE] [--profile DIR] SCRIPT';
 const USAGE_EXIT_CODE = 2;
 
 function usage(message) {
@@ -34,6 +34,7 @@ function parseArguments(argv) {
   const valued = {
     '--site': 'site', '--program': 'program', '--dir': 'dir', '--log': 'log', '--final': 'final',
     '--profile': 'profile', '--browser': 'browser', '--timeout': 'timeout', '--heap': 'heap',
+    '--lang': 'lang',
   };
   for (let i = 0; i < argv.length; ++i) {
     const arg = argv[i];
@@ -145,6 +146,7 @@ async function main() {
       program: options.program, script: scriptText, baseDirectory: start,
       finalShot: options.final ? fromStart(options.final) : '', dirFiles,
       heap: options.heap === undefined ? '' : options.heap, noDisplay: options.noDisplay ? 1 : 0,
+      language: options.lang === undefined ? '' : options.lang,
     });
     await page.goto(`${ORIGIN}/index.html`);
     const result = await finished;

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/saved_settings.h"
+#include "platform/translation.h"
 #include "ui/detail/settings.h"
 #include "ui/panels.h"
 #include "ui/selectionbar.h"
@@ -20,14 +21,10 @@ namespace {
 constexpr int kPageLines = 11;
 constexpr std::size_t kMaxDocumentLine = 255;
 
-// Code page 437 letters of the Italian texts.
-#define A_GRAVE "\x85"
-#define E_GRAVE "\x8A"
-#define U_GRAVE "\x97"
-
 const std::array<const char*, 6> kMenuLines = {
-    "- Esempi Notevoli",    "- Descrizione casi particolari", "- Generalit" A_GRAVE,
-    "- Registrazione dati", "- Codifiche d'archivio",         "- Manuale semplificato"};
+    TrMark("- Esempi Notevoli"),      TrMark("- Descrizione casi particolari"),
+    TrMark("- Generalità"),           TrMark("- Registrazione dati"),
+    TrMark("- Codifiche d'archivio"), TrMark("- Manuale semplificato")};
 
 // The page that stands for a document the pager cannot show, until a key: its lines centred
 // about y = 90 of the main window, in the caller's colour.
@@ -43,13 +40,13 @@ void ShowDocumentProblem(const std::vector<std::string>& lines) {
 }
 
 void ShowMissingDocument(const std::string& fileName) {
-  ShowDocumentProblem({"Non trovo \"" + fileName + "\""});
+  ShowDocumentProblem({FillIn(Tr("Non trovo \"%s\""), {fileName})});
 }
 
 // A document that is there but cannot be read is not reported as missing: the user would
 // look for a file that exists.
 void ShowUnreadableDocument(const std::string& fileName) {
-  ShowDocumentProblem({"Non posso leggere", "\"" + fileName + "\""});
+  ShowDocumentProblem({Tr("Non posso leggere"), "\"" + fileName + "\""});
 }
 
 // One line of a built-in page: its baseline and colour.
@@ -59,8 +56,9 @@ struct PageLine {
   std::string text;
 };
 
+// Lines of one width, centred, start at one x: a list of words that reads as a column.
 std::string PadTo50(const std::string& text) {
-  return text + std::string(50 - text.size(), ' ');
+  return text.size() < 50 ? text + std::string(50 - text.size(), ' ') : text;
 }
 
 // Draw one built-in page and wait for a key; true when that key was Esc.
@@ -95,7 +93,8 @@ void FlushKeyboard() {
   while (KeyPressed()) ReadKey();
 }
 
-void ShowDocument(const std::string& fileName, const std::string& title) {
+void ShowDocument(const std::string& italianFileName, const std::string& title) {
+  const std::string fileName = LocalisedFileName(italianFileName);
   TextFile file;
   // The pager reads one line ahead: a pending line is what "not at the end" means, and a
   // file that fails on its first read is told apart from an empty one.
@@ -115,7 +114,7 @@ void ShowDocument(const std::string& fileName, const std::string& title) {
   }
 
   const SavedViewPort viewport;
-  HeapImage label = OverlayLabel(320, 260, " <Esc> = fine, un altro tasto sfoglia il file ");
+  HeapImage label = OverlayLabel(320, 260, Tr(" <Esc> = fine, un altro tasto sfoglia il file "));
 
   const SavedColour colour;
   const SavedTextSettings text;
@@ -151,11 +150,12 @@ void ShowFixedFrameOrientation(char& key) {
   Line(60, 150, 125, 95);
   OutTextXY(135, 95, "Y");
   SetColor(WHITE);
-  OutTextXY(170, 50, "Orientamento del");
-  OutTextXY(170, 70, "sistema di riferimento");
-  OutTextXY(170, 90, "fisso.");
+  // TRANSLATORS: three lines beside the axes, at most 33 characters each.
+  OutTextXY(170, 50, Tr("Orientamento del"));
+  OutTextXY(170, 70, Tr("sistema di riferimento"));
+  OutTextXY(170, 90, Tr("fisso."));
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
-  StatusLine(TRIPLEX_FONT, "Terna cartesiana", LIGHTMAGENTA, 3);
+  StatusLine(TRIPLEX_FONT, Tr("Terna cartesiana"), LIGHTMAGENTA, 3);
   key = ReadKeyPress().code;
 }
 
@@ -165,30 +165,37 @@ void ShowLegend(char& key) {
   // The explanations are laid out for the 8x8 font, whatever style the page before it left.
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
-  StatusLine(TRIPLEX_FONT, "Legenda", GREEN, 4);
+  StatusLine(TRIPLEX_FONT, Tr("Legenda"), GREEN, 4);
   ClearViewPort();
 
+  // Each explanation starts after its sample lines: its first line after a colon, the second
+  // under the first's text.
   struct Sample {
     int color;
     int lineY;
     std::vector<std::pair<int, const char*>> texts;
   };
   const std::array<Sample, 5> samples = {{
-      {WHITE, 14, {{20, "       : Spigoli del solido"}}},
-      {LIGHTRED, 34, {{40, "       : Assi coordinati solidali al moto rigido"}}},
-      {LIGHTGREEN, 54, {{60, "       : Girevola"}, {80, "         e polare fissa"}}},
+      // TRANSLATORS: the explanations of the legend, at most 45 characters a line.
+      {WHITE, 14, {{20, TrMark("Spigoli del solido")}}},
+      {LIGHTRED, 34, {{40, TrMark("Assi coordinati solidali al moto rigido")}}},
+      {LIGHTGREEN, 54, {{60, TrMark("Girevola")}, {80, TrMark("e polare fissa")}}},
       {LIGHTMAGENTA,
        94,
-       {{100, "       : Proiezione degli assi cartesiani sul piano "},
-        {120, "         orizzontale che individua le polari"}}},
-      {LIGHTCYAN, 134, {{140, "       : Polare solidale ed Assi coordinati fissi"}}},
+       {{100, TrMark("Proiezione degli assi cartesiani sul piano ")},
+        {120, TrMark("orizzontale che individua le polari")}}},
+      {LIGHTCYAN, 134, {{140, TrMark("Polare solidale ed Assi coordinati fissi")}}},
   }};
   for (const Sample& sample : samples) {
     SetColor(sample.color);
     Line(10, sample.lineY, 60, sample.lineY);
     Line(10, sample.lineY + 4, 60, sample.lineY + 4);
     SetColor(WHITE);
-    for (const auto& [y, line] : sample.texts) OutTextXY(10, y, line);
+    const char* lead = "       : ";
+    for (const auto& [y, line] : sample.texts) {
+      OutTextXY(10, y, lead + Tr(line));
+      lead = "         ";
+    }
   }
 
   key = ReadKeyPress().code;
@@ -199,38 +206,41 @@ void ShowArchiveFormatPages() {
   const SavedColour colour;
   const SavedTextSettings text;
   SetColor(LIGHTCYAN);
-  StatusLine(TRIPLEX_FONT, "Codifiche per i file di archivio", LIGHTGREEN, 3);
+  StatusLine(TRIPLEX_FONT, Tr("Codifiche per i file di archivio"), LIGHTGREEN, 3);
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
 
   const int c = LIGHTCYAN;
   const int w = WHITE;
   const std::vector<PageLine> page1 = {
-      {20, c, "Qualora si desideri redarre gli archivi contenenti le"},
-      {40, c, "informazioni relative ai solidi (vertici e spigoli) "},
-      {60, c, "con un editore di testo esterno, come caldamente con-"},
-      {80, c, "siglio, " E_GRAVE " necessario conoscere le regole di codifica"},
-      {100, c, "utilizzate. Il dato fondamentale, il punto 3d, va"},
-      {120, c, "scritto come tre numeri allineati separati da uno"},
-      {140, c, "spazio. Ciascuna riga deve contenere un unico dato."},
-      {160, c, "Segue ora la sequenza corretta dei dati:"}};
+      // TRANSLATORS: the three pages on the archive files, line by line; each line is
+      // centred in the help window and has room for 53 characters.
+      {20, c, Tr("Qualora si desideri redarre gli archivi contenenti le")},
+      {40, c, Tr("informazioni relative ai solidi (vertici e spigoli) ")},
+      {60, c, Tr("con un editore di testo esterno, come caldamente con-")},
+      {80, c, Tr("siglio, è necessario conoscere le regole di codifica")},
+      {100, c, Tr("utilizzate. Il dato fondamentale, il punto 3d, va")},
+      {120, c, Tr("scritto come tre numeri allineati separati da uno")},
+      {140, c, Tr("spazio. Ciascuna riga deve contenere un unico dato.")},
+      {160, c, Tr("Segue ora la sequenza corretta dei dati:")}};
   const std::vector<PageLine> page2 = {
-      {20, w, "Prima riga -->numero dei vertici (intero);"},
-      {40, w, "Linee successive -->elenco dei vertici;   "},
-      {60, c, "Segue quindi il numero dei vertici legati con altri "},
-      {80, c, "per formare gli spigoli. Elenco di questi vertici:  "},
-      {100, w, PadTo50("vertice")},
-      {120, w, PadTo50("coordinate vertice")},
-      {140, w, PadTo50("legame_")},
-      {160, w, "numero vertici collegati e, a capo, il loro elenco"}};
+      {20, w, Tr("Prima riga -->numero dei vertici (intero);")},
+      {40, w, Tr("Linee successive -->elenco dei vertici;   ")},
+      {60, c, Tr("Segue quindi il numero dei vertici legati con altri ")},
+      {80, c, Tr("per formare gli spigoli. Elenco di questi vertici:  ")},
+      // TRANSLATORS: three names padded to one width, so that they stand in a column.
+      {100, w, PadTo50(Tr("vertice"))},
+      {120, w, PadTo50(Tr("coordinate vertice"))},
+      {140, w, PadTo50(Tr("legame_"))},
+      {160, w, Tr("numero vertici collegati e, a capo, il loro elenco")}};
   const std::vector<PageLine> page3 = {
-      {20, c, "E' possibile utilizzare la medesima tecnica anche per"},
-      {40, c, "scrivere nuovi moti, ma " E_GRAVE " pi" U_GRAVE " conveniente editare un"},
-      {60, c, "file vola (*.fct) solo per corregere le funzioni."},
-      {80, c, "Le regole sono simili a quelle gi" A_GRAVE " viste: nome della"},
-      {100, c, "grandezza da variare,tipo di funzione,valore dei pa-"},
-      {120, c, "rametri. Ricordo che le funzioni devono essere sei."},
-      {140, c, "Per un esame pi" U_GRAVE " approfondito si rimanda al manuale."},
-      {170, w, "P.S. I file dei solidi devono avere estensione .dwg ."}};
+      {20, c, Tr("E' possibile utilizzare la medesima tecnica anche per")},
+      {40, c, Tr("scrivere nuovi moti, ma è più conveniente editare un")},
+      {60, c, Tr("file vola (*.fct) solo per corregere le funzioni.")},
+      {80, c, Tr("Le regole sono simili a quelle già viste: nome della")},
+      {100, c, Tr("grandezza da variare,tipo di funzione,valore dei pa-")},
+      {120, c, Tr("rametri. Ricordo che le funzioni devono essere sei.")},
+      {140, c, Tr("Per un esame più approfondito si rimanda al manuale.")},
+      {170, w, Tr("P.S. I file dei solidi devono avere estensione .dwg .")}};
 
   if (!ShowBuiltInPage(page1) && !ShowBuiltInPage(page2)) ShowBuiltInPage(page3);
 }
@@ -257,41 +267,41 @@ void HelpMenu() {
     ShadowOn(140, 181, 510, 190).Release();
 
     SetViewPort(133, 83, 507, 177, true);
-    OutTextXY(187, 11, "- Help on line -");
+    OutTextXY(187, 11, Tr("- Help on line -"));
     Line(0, 14, 474, 14);
     SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
     for (int i = 0; i < static_cast<int>(kMenuLines.size()); ++i) {
-      OutTextXY(20, 32 + 11 * i, kMenuLines[i]);
+      OutTextXY(20, 32 + 11 * i, Tr(kMenuLines[i]));
     }
-    StatusLine(TRIPLEX_FONT, "<Esc> per Uscire", YELLOW, 4);
+    StatusLine(TRIPLEX_FONT, Tr("<Esc> per Uscire"), YELLOW, 4);
     ShowFreeMemory();
 
     SelectionBar(key, 8, 23, 358, 1, 6, 7, RED);
   }
 
-  if (key != kKeyEsc) WindowTitle("      Help      ");
+  if (key != kKeyEsc) WindowTitle(Tr("      Help      "));
 
   switch (key) {
     case '1':
-      ShowDocument("Paiuto.doc", "Esempi Notevoli");
+      ShowDocument("Paiuto.doc", Tr("Esempi Notevoli"));
       break;
     case '2':
-      ShowDocument("Casi.doc", "Percorso guidato");
+      ShowDocument("Casi.doc", Tr("Percorso guidato"));
       break;
     case '3':
       ClearViewPort();
       ShowFixedFrameOrientation(key);
       if (key != kKeyEsc) ShowLegend(key);
-      if (key != kKeyEsc) ShowDocument("Hlp.doc", "Generalit" A_GRAVE);
+      if (key != kKeyEsc) ShowDocument("Hlp.doc", Tr("Generalità"));
       break;
     case '4':
-      ShowDocument("Salva.doc", "Registrazione Dati");
+      ShowDocument("Salva.doc", Tr("Registrazione Dati"));
       break;
     case '5':
       ShowArchiveFormatPages();
       break;
     case '6':
-      ShowDocument("Manual.doc", "Manuale semplificato");
+      ShowDocument("Manual.doc", Tr("Manuale semplificato"));
       break;
     default:
       break;  // Esc, F1 and Alt-X end the help.

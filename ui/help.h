@@ -16,7 +16,8 @@ char ReadOneKey(std::initializer_list<uint8_t> scans = {});
 void FlushKeyboard();
 // The help menu and the chosen topic.
 void HelpMenu();
-// Page through a help document 11 lines at a time in the main window.
+// Page through a help document 11 lines at a time in the main window: the document of the
+// language of the run (LocalisedFileName), else the Italian one; the title is shown as given.
 void ShowDocument(const std::string& fileName, const std::string& title);
 // The page on the orientation of the fixed frame; key gets the key that closed it (0 for an
 // extended key, taken whole).

@@ -8,7 +8,8 @@ set(KINELAB_HERSHEY_DIR "/usr/share/hershey-fonts" CACHE PATH "Directory of the 
 # The code page table comes from the platform itself, so that the glyphs follow the same
 # table the program converts its texts with.
 if(CMAKE_CROSSCOMPILING)
-  # The generator runs on the building machine: built there by its own small project.
+  # The generator runs on the building machine: built there by its own small project, with
+  # the catalogs' tool (po/CMakeLists.txt).
   find_program(KINELAB_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
   include(ExternalProject)
   set(_kl_host_dir "${CMAKE_BINARY_DIR}/host-tools")
@@ -19,8 +20,10 @@ if(CMAKE_CROSSCOMPILING)
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${KINELAB_HOST_CXX}
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
-    BUILD_BYPRODUCTS "${_kl_generator}")
+    BUILD_BYPRODUCTS "${_kl_generator}" "${_kl_host_dir}/catalog_tool")
   set(_kl_generator_depends kl_host_resource_generator "${_kl_generator}")
+  set(KINELAB_HOST_CATALOG_TOOL "${_kl_host_dir}/catalog_tool"
+      CACHE INTERNAL "The catalogs' tool of the building machine")
 else()
   add_executable(kl_resource_generator "${CMAKE_CURRENT_LIST_DIR}/generate_resources.cpp"
                                        "${CMAKE_SOURCE_DIR}/platform/cp437.cpp")

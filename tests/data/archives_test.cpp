@@ -96,41 +96,53 @@ TEST(ShippedArchives, TourFileNamesAreAllPresent) {
 }
 
 TEST(ShippedDocuments, HelpDocumentsAreCodePage437AndFitTheWindow) {
+  // Italian beside the archives, each other language in a folder named after it; every
+  // language has every document.
   const char* names[] = {"Paiuto.doc", "Casi.doc", "Hlp.doc", "Salva.doc", "Manual.doc"};
-  for (const char* name : names) {
-    SCOPED_TRACE(name);
-    const std::string bytes = ReadFile(kData / name);
-    ASSERT_FALSE(bytes.empty());
-    int lineNumber = 1;
-    std::size_t lineLength = 0;
-    bool accented = false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      const auto c = static_cast<unsigned char>(bytes[i]);
-      if (c == '\r') {
-        EXPECT_TRUE(i + 1 < bytes.size() && bytes[i + 1] == '\n') << "line " << lineNumber;
-        continue;
+  std::vector<std::string> languages = {""};
+  for (const auto& entry : fs::directory_iterator(kData)) {
+    if (entry.is_directory()) languages.push_back(entry.path().filename().string());
+  }
+  EXPECT_NE(std::find(languages.begin(), languages.end(), "en"), languages.end());
+  for (const std::string& language : languages) {
+    for (const char* name : names) {
+      const fs::path path = kData / language / name;
+      SCOPED_TRACE(path.string());
+      const std::string bytes = ReadFile(path);
+      ASSERT_FALSE(bytes.empty());
+      int lineNumber = 1;
+      std::size_t lineLength = 0;
+      bool accented = false;
+      for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\r') {
+          EXPECT_TRUE(i + 1 < bytes.size() && bytes[i + 1] == '\n') << "line " << lineNumber;
+          continue;
+        }
+        if (c == '\n') {
+          EXPECT_LE(lineLength, 52u) << "line " << lineNumber;
+          ++lineNumber;
+          lineLength = 0;
+          continue;
+        }
+        // Printable text only: no tabs or control codes, and no UTF-8 sequences (a UTF-8
+        // lead byte 0xC3 followed by 0xA0-0xBF would show as two odd characters).
+        EXPECT_GE(c, 32) << "line " << lineNumber;
+        if (c == 0xC3 && i + 1 < bytes.size()) {
+          const auto next = static_cast<unsigned char>(bytes[i + 1]);
+          EXPECT_FALSE(next >= 0x80 && next <= 0xBF) << "UTF-8 text at line " << lineNumber;
+        }
+        // è à ù ò é ì in code page 437.
+        if (c == 0x8A || c == 0x85 || c == 0x97 || c == 0x95 || c == 0x82 || c == 0x8D) {
+          accented = true;
+        }
+        ++lineLength;
       }
-      if (c == '\n') {
-        EXPECT_LE(lineLength, 52u) << "line " << lineNumber;
-        ++lineNumber;
-        lineLength = 0;
-        continue;
+      EXPECT_EQ(lineLength, 0u) << "the last line has no line end";
+      if (language.empty()) {
+        EXPECT_TRUE(accented) << "Italian text without a single accented letter";
       }
-      // Printable text only: no tabs or control codes, and no UTF-8 sequences (a UTF-8
-      // lead byte 0xC3 followed by 0xA0-0xBF would show as two odd characters).
-      EXPECT_GE(c, 32) << "line " << lineNumber;
-      if (c == 0xC3 && i + 1 < bytes.size()) {
-        const auto next = static_cast<unsigned char>(bytes[i + 1]);
-        EXPECT_FALSE(next >= 0x80 && next <= 0xBF) << "UTF-8 text at line " << lineNumber;
-      }
-      // è à ù ò é ì in code page 437.
-      if (c == 0x8A || c == 0x85 || c == 0x97 || c == 0x95 || c == 0x82 || c == 0x8D) {
-        accented = true;
-      }
-      ++lineLength;
     }
-    EXPECT_EQ(lineLength, 0u) << "the last line has no line end";
-    EXPECT_TRUE(accented) << "Italian text without a single accented letter";
   }
 }
 

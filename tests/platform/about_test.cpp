@@ -122,28 +122,41 @@ TEST(AboutTest, HelpOrVersionIsAnsweredAndAnyOtherArgumentIgnored) {
     const char* name;
     std::vector<std::string> argv;
     std::optional<int> code;
-    std::string printed;
+    std::string printed;  // the help then says what --lang does
     std::string complained;
+    bool aboutLanguage;
   } cases[] = {
-      {"no arguments", {"kinelab"}, std::nullopt, "", ""},
-      {"other arguments", {"kinelab", "cubo.dwg", "-x", "--helpful"}, std::nullopt, "", ""},
-      {"help", {"kinelab", "--help"}, 0, "the help\n", ""},
-      {"version among others", {"kinelab", "-x", "--version"}, 0, VersionText("kinelab", true), ""},
-      {"the first of the two", {"kinelab", "--help", "--version"}, 0, "the help\n", ""},
-      {"help with a value", {"kinelab", "--help=1"}, 2, "", noValue},
+      {"no arguments", {"kinelab"}, std::nullopt, "", "", false},
+      {"other arguments", {"kinelab", "cubo.dwg", "-x", "--helpful"}, std::nullopt, "", "", false},
+      {"help", {"kinelab", "--help"}, 0, "the help\n", "", true},
+      {"version among others",
+       {"kinelab", "-x", "--version"},
+       0,
+       VersionText("kinelab", true),
+       "",
+       false},
+      {"the first of the two", {"kinelab", "--help", "--version"}, 0, "the help\n", "", true},
+      {"help with a value", {"kinelab", "--help=1"}, 2, "", noValue, false},
       {"version with an empty value",
        {"kinelab", "--version="},
        2,
        "",
-       "kinelab: option '--version' takes no value\nTry 'kinelab --help' for more information.\n"},
-      {"a value before the help", {"kinelab", "--help=yes", "--help"}, 2, "", noValue},
+       "kinelab: option '--version' takes no value\nTry 'kinelab --help' for more information.\n",
+       false},
+      {"a value before the help", {"kinelab", "--help=yes", "--help"}, 2, "", noValue, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Answered answered = Answer(c.argv);
     EXPECT_EQ(answered.code, c.code);
-    EXPECT_EQ(answered.printed, c.printed);
     EXPECT_EQ(answered.complained, c.complained);
+    if (c.aboutLanguage) {
+      EXPECT_EQ(answered.printed.substr(0, c.printed.size()), c.printed);
+      EXPECT_EQ(answered.printed.substr(c.printed.size(), 14), "  --lang=CODE\n");
+      EXPECT_NE(answered.printed.find("LANGUAGE, LC_ALL, LC_MESSAGES and LANG"), std::string::npos);
+    } else {
+      EXPECT_EQ(answered.printed, c.printed);
+    }
   }
 }
 

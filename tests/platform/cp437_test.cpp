@@ -53,4 +53,21 @@ TEST(Cp437Test, TextFromOutsideTheCodePage) {
   EXPECT_EQ(Utf8ToCp437("\t\r\n"), "\t\r\n") << "ASCII controls stay controls";
 }
 
+TEST(Cp437Test, FirstCharacterTheCodePageLacks) {
+  struct Case {
+    const char* utf8;
+    const char* missing;
+  };
+  const Case cases[] = {
+      {"Generalità, perché, più", ""},  // Italian
+      {"Ω = 2π, 30°, t²", ""},          // the formulas' signs
+      {"β μ", ""},                      // look-alikes the code page shows them by
+      {"Naïve € and ł", "€"},           // the first one missing
+      {"Zażółć", "ż"},                  // Polish
+      {"ok\xff", "\xff"},               // a byte that starts no UTF-8 sequence
+      {"", ""},                         // nothing
+  };
+  for (const Case& c : cases) EXPECT_EQ(FirstCharacterNotInCp437(c.utf8), c.missing) << c.utf8;
+}
+
 }  // namespace

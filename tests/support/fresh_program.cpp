@@ -5,6 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
+#include "platform/translation.h"
 
 namespace kltest {
 
@@ -21,6 +22,10 @@ void FreshProgram::Restart() {
   ResetGraphicsForTests();
   SetHeapBudget(kDefaultHeapBudget);
   TheSession() = Session{};
+  // A program starts in Italian, and nothing is told about its texts.
+  SetLanguage({});
+  ReportDrawnTexts({});
+  ReportWrittenTexts({});
   if (graphics_ == Graphics::kStarted) {
     ASSERT_NO_FATAL_FAILURE(StartBuiltInGraphics());
   }
@@ -29,6 +34,9 @@ void FreshProgram::Restart() {
 
 void FreshProgram::TearDown() {
   ClearKeys();
+  SetLanguage({});
+  ReportDrawnTexts({});
+  ReportWrittenTexts({});
   ResetGraphicsForTests();
   SetBackend(nullptr);
 }

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 namespace kltest {
 
 void ProgramRun::Seed(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
+    // A name may be in a folder of the data (a language's documents: "en/Paiuto.doc").
+    fs::create_directories((work / name).parent_path());
     fs::copy_file(kShippedData / name, work / name, fs::copy_options::overwrite_existing);
   }
 }
@@ -69,6 +72,58 @@ std::string ProgramRun::LogText() const {
   std::string all;
   for (const std::string& l : log) all += l + "\n";
   return all;
+}
+
+std::vector<ShownText> ProgramRun::Texts() const {
+  std::vector<ShownText> texts;
+  for (const std::string& line : Lines(ReadFile(root / "texts.txt"))) {
+    if (line.rfind("shot ", 0) == 0) {
+      ShownText shot;
+      shot.kind = ShownText::kShot;
+      shot.text = line.substr(5);
+      texts.push_back(shot);
+      continue;
+    }
+    const std::size_t colon = line.find(": ");
+    if (colon == std::string::npos) {
+      ADD_FAILURE() << "not a line of the texts file: " << line;
+      continue;
+    }
+    ShownText shown;
+    std::istringstream fields(line.substr(0, colon));
+    std::string kind;
+    fields >> kind;
+    if (kind == "console") {
+      shown.kind = ShownText::kWritten;
+      fields >> shown.column >> shown.row;
+    } else {
+      std::string in, clip;
+      fields >> shown.page >> shown.colour >> shown.box.x1 >> shown.box.y1 >> shown.box.x2 >>
+          shown.box.y2 >> in >> shown.viewport.x1 >> shown.viewport.y1 >> shown.viewport.x2 >>
+          shown.viewport.y2 >> clip;
+      shown.clip = clip == "clip";
+    }
+    if (fields.fail()) ADD_FAILURE() << "not a line of the texts file: " << line;
+    // The text itself, with its escapes undone.
+    const std::string escaped = line.substr(colon + 2);
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+      if (escaped[i] != '\\' || i + 1 == escaped.size()) {
+        shown.text += escaped[i];
+        continue;
+      }
+      const char next = escaped[++i];
+      shown.text += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+    }
+    texts.push_back(shown);
+  }
+  return texts;
+}
+
+bool ProgramRun::ShowedText(const std::string& text) const {
+  const std::vector<ShownText> texts = Texts();
+  return std::any_of(texts.begin(), texts.end(), [&text](const ShownText& shown) {
+    return shown.kind != ShownText::kShot && shown.text == text;
+  });
 }
 
 std::string MenuRow(int row) {

@@ -18,11 +18,29 @@ namespace kltest {
 inline const fs::path kRunner = fs::path(KINELAB_BINARY_DIR) / "tools" / "kinelab-run";
 inline const fs::path kShippedData = fs::path(KINELAB_DATA_SOURCE_DIR);
 
+// A text that a run drew on the graphics screen or wrote on the console, or a shot it took
+// meanwhile, as kinelab-run's --texts file reports them.
+struct ShownText {
+  enum Kind { kDrawn, kWritten, kShot };
+  Kind kind = kDrawn;
+  // Drawn: the page, colour, the box it fills and the viewport it was drawn in.
+  int page = 0;
+  int colour = 0;
+  Rect box;
+  Rect viewport;
+  bool clip = true;
+  // Written: the cursor it started at.
+  int column = 0;
+  int row = 0;
+  std::string text;  // UTF-8; for a shot, its file
+};
+
 class ProgramRun : public ::testing::Test {
  protected:
   ProgramRun() { fs::create_directory(work); }
 
-  // Copy shipped data files, or every shipped archive, into the working directory.
+  // Copy shipped data files (names relative to the data folder), or every shipped archive,
+  // into the working directory.
   void Seed(const std::vector<std::string>& names);
   void SeedAllArchives();
   void WriteWorkFile(const std::string& name, const std::string& bytes);
@@ -44,6 +62,11 @@ class ProgramRun : public ::testing::Test {
   // Index of a log line (-1 when absent), to check the order of events.
   int LogIndex(const std::string& line) const;
   std::string LogText() const;
+  // The texts of a run given kTextsOption, in the order they were drawn or written, with its
+  // shots among them.
+  std::vector<ShownText> Texts() const;
+  // Whether a run given kTextsOption drew or wrote that text (UTF-8).
+  bool ShowedText(const std::string& text) const;
 
   ScratchFolder folder;
   const fs::path root = folder.path();
@@ -54,6 +77,8 @@ class ProgramRun : public ::testing::Test {
 // Script pieces for the fixed parts of every kinelab run: past the title and its notice, and
 // the choice of the n-th row (1-based) of the main menu.
 inline const std::string kPastTitle = "key Enter\nkey Enter\n";
+// The option of Run that has every text of the run reported for Texts.
+inline const std::string kTextsOption = "--texts texts.txt";
 std::string MenuRow(int row);
 
 }  // namespace kltest

@@ -6,9 +6,10 @@
 # tree, which has to work where it is: in a fresh home the launcher prepares the working folder
 # and the tour menu offers all ten cases, and kinelab and kinelabd typed in a folder of the
 # user's start in the working folder and leave that folder as it was (with --here they run
-# there).
+# there); the programs find the installed message catalogs.
 #
-#   install_test.sh BUILD_DIR SOURCE_DIR BINDIR DATADIR DATAROOTDIR MANDIR DOCDIR RESOURCE...
+#   install_test.sh BUILD_DIR SOURCE_DIR BINDIR DATADIR DATAROOTDIR MANDIR DOCDIR LOCALEDIR \
+#                   RESOURCE...
 #
 # The install folders are the build's CMAKE_INSTALL_* values, relative to the prefix; the
 # RESOURCEs are the driver and font files the build generated (its one list of them).
@@ -21,7 +22,8 @@ datadir=$4
 datarootdir=$5
 mandir=$6
 docdir=$7
-shift 7
+localedir=$8
+shift 8
 resources=("$@")
 # The addresses the build was configured with (the test's environment gives them).
 tracker=${KINELAB_TRACKER_URL:-}
@@ -93,12 +95,26 @@ else
   installed=$(cd "$share" && find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort)
   [ "$listed" = "$installed" ] || fail "SHA256SUMS lists $listed, the data folder holds $installed"
 fi
+# The help documents of the other languages, each in the folder of its language.
+for file in "$source"/data/*/*.doc; do
+  name=${file#"$source"/data/}
+  cmp -s "$file" "$share/$name" || fail "$datadir/kinelab/$name is missing or differs from $file"
+done
+# Every language's catalog, in the locale folder, as the build compiled it.
+for po in "$source"/po/*.po; do
+  code=$(basename "$po" .po)
+  mo="$localedir/$code/LC_MESSAGES/kinelab.mo"
+  cmp -s "$build/$localedir/$code/LC_MESSAGES/kinelab.mo" "$root/$mo" ||
+    fail "$mo is missing or is not the build's"
+done
+[ -e "$root/$localedir/pseudo" ] && fail "the pseudo-language of the tests is installed"
 
 # Nothing outside the install folders: a path fixed in the build would show up here.
 while IFS= read -r file; do
   case "${file#"$root"/}" in
     "$bindir"/* | "$datadir"/kinelab/* | "$datarootdir"/applications/* | \
-      "$datarootdir"/icons/hicolor/* | "$datarootdir"/metainfo/* | "$mandir"/man1/* | "$docdir"/*) ;;
+      "$datarootdir"/icons/hicolor/* | "$datarootdir"/metainfo/* | "$mandir"/man1/* | "$docdir"/* | \
+      "$localedir"/*/LC_MESSAGES/kinelab.mo) ;;
     *) fail "installed outside the install folders: ${file#"$root"/}" ;;
   esac
 done < <(find "$root" -type f -o -type l)
@@ -264,13 +280,13 @@ work=$(cd "$scratch" && env -u XDG_DATA_HOME -u KINELAB_WORKDIR -u DISPLAY HOME=
   PATH=/usr/bin:/bin "$bin/kinelab-launch" --where 2>"$scratch/launch.err")
 [ "$work" = "$home/.local/share/kinelab" ] ||
   fail "the launcher's working folder is '$work': $(cat "$scratch/launch.err")"
-# check_prepared FOLDER WHO: FOLDER holds every shipped file as installed, and not their list.
+# check_prepared FOLDER WHO: FOLDER holds every shipped file as installed (those of the
+# languages' folders in the same folders), and not their list.
 check_prepared() {
-  local file
-  for file in "$share"/*; do
-    [ "$(basename "$file")" = SHA256SUMS ] && continue
-    cmp -s "$file" "$1/$(basename "$file")" || fail "$2 did not bring $(basename "$file") into $1"
-  done
+  local name
+  while IFS= read -r name; do
+    cmp -s "$share/$name" "$1/$name" || fail "$2 did not bring $name into $1"
+  done < <(cd "$share" && find . -type f ! -name SHA256SUMS -printf '%P\n')
   [ -e "$1/SHA256SUMS" ] && fail "$2 copied the list of the shipped files into $1"
 }
 check_prepared "$work" "the launcher"
@@ -344,5 +360,12 @@ for program in kinelab kinelabd; do
     fail "$program --here did not run in the folder it was typed in: $(cat "$scratch/typed.out")"
   [ "$(cat "$typed_work/num.uty")" = 2 ] || fail "$program --here counted its run in the working folder"
 done
+# The installed programs find the installed catalogs from where they stand (a catalog not
+# found is said on standard error), in the staged tree as in the place it was made for.
+(cd "$scratch" && "$bin/kinelab-run" --lang=en --dir=bare --log=english.log tour.keys) \
+  >/dev/null 2>"$scratch/english.err"
+[ -s "$scratch/english.err" ] && fail "the installed kinelab-run --lang=en: $(cat "$scratch/english.err")"
+"$bin/kinelab-curves" --lang=en --help >/dev/null 2>"$scratch/english.err"
+[ -s "$scratch/english.err" ] && fail "the installed kinelab-curves --lang=en: $(cat "$scratch/english.err")"
 
 finish

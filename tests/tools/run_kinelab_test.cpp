@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <string>
@@ -145,6 +146,40 @@ TEST_F(RunTest, ShotsAndLogFollowTheScript) {
       if ((x < 101 || x > 539 || y < 51 || y > 229) && first.At(x, y) != second.At(x, y))
         ++changedOutsideWindow;
   EXPECT_LT(changedOutsideWindow, 640u * 350u / 20) << "more than the window changed";
+}
+
+// --texts: every text drawn with its box, viewport and colour, the shots among them, and what
+// the console gets, its line end included.
+TEST_F(RunTest, TextsFileHasEveryTextWithItsPlaceAndTheShotsBetween) {
+  ASSERT_EQ(Run(kPastTitle + "shot menu.png\nkey Alt-X\n", kTextsOption), 0) << LogText();
+  const std::vector<ShownText> texts = Texts();
+  const auto find = [&texts](ShownText::Kind kind, const std::string& text) {
+    return std::find_if(texts.begin(), texts.end(), [&](const ShownText& shown) {
+      return shown.kind == kind && shown.text == text;
+    });
+  };
+  const auto row = find(ShownText::kDrawn, "- Visione dei solidi");
+  const auto shot = find(ShownText::kShot, "menu.png");
+  const auto farewell = find(ShownText::kWritten, "      Goodbye....\r\n");
+  ASSERT_NE(row, texts.end());
+  ASSERT_NE(shot, texts.end());
+  ASSERT_NE(farewell, texts.end());
+  EXPECT_LT(row, shot);
+  EXPECT_LT(shot, farewell);
+  // The menu's first row: green triplex in the main window, its box inside it.
+  EXPECT_EQ(row->colour, GREEN);
+  EXPECT_EQ(row->page, 0);
+  EXPECT_EQ(row->viewport, Rect(101, 51, 539, 229));
+  EXPECT_TRUE(row->clip);
+  EXPECT_EQ(row->box.x1, 101 + 20);
+  EXPECT_GT(row->box.x2, row->box.x1 + 100);
+  EXPECT_LE(row->box.y2, 51 + 35 + 10);
+  // The menu's rows lie below one another, in the order drawn.
+  const auto next = find(ShownText::kDrawn, "- Lettura delle funzioni");
+  ASSERT_NE(next, texts.end());
+  EXPECT_EQ(next->box.y1, row->box.y1 + 30);
+  EXPECT_EQ(farewell->column, 1);
+  EXPECT_EQ(farewell->row, 1);
 }
 
 TEST_F(RunTest, ProgramTimeRunsFasterThanTheClock) {

@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
 #include "platform/heap.h"
+#include "platform/translation.h"
+#include "support/catalogs.h"
 #include "support/fresh_program.h"
 #include "ui/panels.h"
 
@@ -304,6 +307,59 @@ TEST_F(HelpTest, OrientationPageReturnsItsKey) {
   EXPECT_EQ(PixelAt(page, 101 + 60, 51 + 100), LIGHTGREEN) << "the Z axis";
   EXPECT_EQ(PixelAt(page, 101 + 200, 51 + 150), LIGHTGREEN) << "the X axis";
   EXPECT_EQ(GetColor(), LIGHTCYAN);
+}
+
+// The documents of the language of the run stand in a folder named after it; where one is
+// missing the Italian document stands in for it.
+TEST_F(HelpTest, TheLanguagesDocumentFirstThenTheItalianOne) {
+  ScratchFolder catalogs;
+  ASSERT_TRUE(CompileCatalog(catalogs.path(), "en", "msgid \"Legenda\"\nmsgstr \"Legend\"\n"));
+  folder.Write("Paiuto.doc", "riga 1\r\n");
+  const struct {
+    const char* name;
+    std::vector<std::string> codes;
+    bool englishDocument;
+    const char* shown;
+  } cases[] = {
+      {"Italian", {}, true, "riga 1"},
+      {"English", {"en"}, true, "line 1"},
+      {"English without its document", {"en"}, false, "riga 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(SetLanguage(c.codes, catalogs.path().string()));
+    if (c.englishDocument) {
+      folder.Write("en/Paiuto.doc", "line 1\r\n");
+    } else {
+      std::filesystem::remove(folder / "en" / "Paiuto.doc");
+    }
+    MainWindow();
+    const std::vector<Page> pages = Pages("Paiuto.doc", {" "});
+    EXPECT_EQ(RegionShowsText(pages[0], LineCell(1), 121, 66, c.shown, kDocumentLine), "");
+  }
+}
+
+// A translation is as long as its language needs: the column of names on the second page
+// of the archive formats stays a column, and a longer name is shown whole.
+TEST_F(HelpTest, ArchiveFormatPagesShowTranslationsOfAnyLength) {
+  ScratchFolder catalogs;
+  const std::string longName(60, 'v');
+  ASSERT_TRUE(CompileCatalog(catalogs.path(), "en",
+                             "msgid \"vertice\"\nmsgstr \"" + longName +
+                                 "\"\n\nmsgid \"coordinate vertice\"\nmsgstr \"vertex "
+                                 "coordinates\"\n"));
+  ASSERT_TRUE(SetLanguage({"en"}, catalogs.path().string()));
+  std::vector<std::string> drawn;
+  ReportDrawnTexts([&drawn](const DrawnText& text) { drawn.push_back(text.text); });
+  for (int page = 0; page < 3; ++page) fake.OnWait([] { Type(" "); });
+  ShowArchiveFormatPages();
+  EXPECT_TRUE(fake.script.empty());
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), longName), drawn.end());
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), "vertex coordinates" + std::string(32, ' ')),
+            drawn.end());
+  // What the catalog does not translate stays Italian.
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), "Prima riga -->numero dei vertici (intero);"),
+            drawn.end());
 }
 
 }  // namespace

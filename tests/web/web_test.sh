@@ -87,6 +87,8 @@ compare_script() {
 compare_script intro_title_pages kineintro "$root/tests/web/intro.keys"
 compare_script tour_case_with_animation_and_polhodes kinelab "$root/docs/shots/tour.keys"
 compare_script help_pages kinelab "$root/docs/shots/help.keys"
+# In English: the texts and the catalog the page's programs carry, as the native ones find.
+compare_script help_pages_in_english kinelab "$root/docs/shots/help.keys" --lang=en
 compare_script typed_motion_on_the_text_form kinelab "$root/docs/shots/entry.keys"
 compare_script disk_build_title_and_menu kinelabd "$root/tests/web/disk.keys"
 compare_script archive_browsers kinelab "$root/docs/shots/browse.keys"

@@ -15,6 +15,9 @@
 
   const runner = window.kinelabRunner || null;
   const params = new URLSearchParams(location.search);
+  // The language the programs are told to speak (their --lang): the runner's, when it names
+  // one; without it they speak Italian, as the page does.
+  const language = (runner && runner.language) || '';
   const screenBox = document.getElementById('screen');
   const display = document.getElementById('display');
   const statusLine = document.getElementById('status');
@@ -570,6 +573,7 @@
     document.body.dataset.state = 'running';
     return new Promise((done, fail) => {
       const mod = {
+        arguments: language ? ['--lang=' + language] : [],
         kinelabPage: Object.assign({}, page, {
           // The folder is mounted before the program's first wait.
           async seedFiles(present) {
