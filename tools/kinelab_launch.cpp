@@ -26,7 +26,8 @@ namespace {
 const char* const kName = "kinelab-launch";
 
 const char* const kHelp =
-    "usage: kinelab-launch [--disk] [--no-intro] [--where] [--help] [--version] [-- ARGUMENT...]\n"
+    "usage: kinelab-launch [--disk] [--no-intro] [--where] [--lang=CODE] [--help] [--version]\n"
+    "                      [-- ARGUMENT...]\n"
     "\n"
     "Start kinelab as a user does: the animated intro kineintro, then kinelab, in the working\n"
     "folder, which is prepared first from the installed data. kinelab needs a graphical session.\n"
@@ -35,6 +36,8 @@ const char* const kHelp =
     "  --disk      start kinelabd, the build that reads its driver and fonts from files\n"
     "  --no-intro  start the main program without the intro\n"
     "  --where     prepare the working folder as a start would, print where it is, start nothing\n"
+    "  --lang=CODE the intro and the program speak the language CODE (en, it, ...) instead of\n"
+    "              the environment's\n"
     "  --help      show this text and end\n"
     "  --version   show the version and the licence, and end\n"
     "\n"
@@ -67,10 +70,13 @@ int main(int argc, char** argv) {
   bool disk = false;
   bool intro = true;
   bool where = false;
+  // --lang=CODE, handed on to the intro and the main program.
+  std::vector<std::string> language;
   const option options[] = {
       {"disk", no_argument, nullptr, 'd'},    {"no-intro", no_argument, nullptr, 'n'},
       {"where", no_argument, nullptr, 'w'},   {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'v'}, {nullptr, 0, nullptr, 0}};
+      {"version", no_argument, nullptr, 'v'}, {"lang", required_argument, nullptr, 'l'},
+      {nullptr, 0, nullptr, 0}};
   // getopt's own words about what is wrong, in English, after the launcher's name; the
   // parsing stops at the first argument that is not an option.
   char* const self = argv[0];
@@ -86,6 +92,9 @@ int main(int argc, char** argv) {
       case 'w':
         where = true;
         break;
+      case 'l':
+        language = {std::string("--lang=") + optarg};
+        break;
       case 'h':
         return Print(kHelp);
       case 'v':
@@ -96,12 +105,12 @@ int main(int argc, char** argv) {
   }
   argv[0] = self;
   // What follows "--" goes on to the programs; anything else is a stray argument.
-  std::vector<std::string> passedOn;
+  std::vector<std::string> passedOn = language;
   if (optind < argc) {
     if (std::strcmp(argv[optind - 1], "--") != 0) {
       return FailUsage(std::string("unexpected argument '") + argv[optind] + "'");
     }
-    passedOn.assign(argv + optind, argv + argc);
+    passedOn.insert(passedOn.end(), argv + optind, argv + argc);
   }
 
   // A window needs a graphical session: say so in one line before doing anything else.

@@ -44,14 +44,15 @@ class LaunchTest : public ::testing::Test {
     log_ = root_ / "started.log";
   }
 
-  // A stand-in program: it logs its name and folder when it starts and when it ends, and
-  // exits with the given code.
+  // A stand-in program: it logs its name and folder when it starts and when it ends (and its
+  // name and arguments in the log of arguments), and exits with the given code.
   void Program(const fs::path& folder, const std::string& name, int exitCode) {
     fs::create_directories(folder);
     const fs::path path = folder / name;
     std::ofstream out(path);
     out << "#!/bin/sh\n"
         << "echo \"" << name << " start $(pwd)\" >> '" << log_.string() << "'\n"
+        << "echo \"" << name << " $*\" >> '" << log_.string() << ".arguments'\n"
         << "echo \"" << name << " end\" >> '" << log_.string() << "'\n"
         << "exit " << exitCode << "\n";
     out.close();
@@ -153,6 +154,15 @@ INSTANTIATE_TEST_SUITE_P(
         LaunchCase{"HelpStartsNothing", "--no-intro --help", 0, {}, 0},
         LaunchCase{"VersionStartsNothing", "--version --disk", 0, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LaunchTest, TheLanguageAndTheArgumentsAfterTheSeparatorGoOnToBothPrograms) {
+  const fs::path bin = root_ / "bin";
+  Program(bin, "kineintro", 0);
+  Program(bin, "kinelab", 0);
+  EXPECT_EQ(Run(Launcher(bin), "--lang=en -- extra"), 0) << Errors();
+  EXPECT_EQ(ReadFile(log_.string() + ".arguments"),
+            "kineintro --lang=en extra\nkinelab --here --lang=en extra\n");
+}
 
 TEST_F(LaunchTest, FindsTheProgramsOfTheBuildFolderFromItsToolsFolder) {
   Program(root_ / "build" / "intro", "kineintro", 0);
