@@ -72,11 +72,13 @@ int main(int argc, char** argv) {
   bool where = false;
   // --lang=CODE, handed on to the intro and the main program.
   std::vector<std::string> language;
-  const option options[] = {
-      {"disk", no_argument, nullptr, 'd'},    {"no-intro", no_argument, nullptr, 'n'},
-      {"where", no_argument, nullptr, 'w'},   {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'v'}, {"lang", required_argument, nullptr, 'l'},
-      {nullptr, 0, nullptr, 0}};
+  const option options[] = {{"disk", no_argument, nullptr, 'd'},
+                            {"no-intro", no_argument, nullptr, 'n'},
+                            {"where", no_argument, nullptr, 'w'},
+                            {"help", no_argument, nullptr, 'h'},
+                            {"version", no_argument, nullptr, 'v'},
+                            {"lang", required_argument, nullptr, 'l'},
+                            {nullptr, 0, nullptr, 0}};
   // getopt's own words about what is wrong, in English, after the launcher's name; the
   // parsing stops at the first argument that is not an option.
   char* const self = argv[0];
