@@ -90,8 +90,11 @@ void LineEdit(int x, int y, std::string& text, int color) {
   int px = x;
   const int py = y;
 
-  char key = ReadKey();
+  // An extended key is read whole, its 0 and its scan code together: its scan code is no
+  // letter to type, and a full field must not leave it to answer whatever asks next.
+  KeyPress press = ReadKeyPress();
   while (true) {
+    const char key = press.code;
     const auto code = static_cast<uint8_t>(key);
     if (code == kKeyEnter) break;
     // A full field takes only Backspace; any other key ends the entry and is dropped.
@@ -118,7 +121,7 @@ void LineEdit(int x, int y, std::string& text, int color) {
       px += 8;
     }
     BlinkCursor(px, py);
-    key = ReadKey();
+    press = ReadKeyPress();
   }
 
   text.clear();

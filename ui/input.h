@@ -22,7 +22,8 @@ using PointCells = std::array<char, kPointCells>;
 
 // Blink an underscore at (x, y) until a key is waiting; the key is not consumed.
 void BlinkCursor(int x, int y);
-// Read a line of at most 25 characters at (x, y) of the viewport, drawn in color.
+// Read a line of at most 25 characters at (x, y) of the viewport, drawn in color. An extended
+// key is one key: refused with a beep, or ending a full field, never typed as its scan code.
 void LineEdit(int x, int y, std::string& text, int color);
 // Ask for a real until a valid one is typed.
 void InputReal(const std::string& prompt, double& value, int frameColor, int fillColor);

@@ -204,6 +204,14 @@ const Question kQuestions[] = {
      }},
     {"FileMissQuestion", "nome\r", "cubo\r", {}, Archives, [] { return RunFileDialog(true); }},
     {"OverwriteQuestion", "cubo\r", "nuovo\r", {}, Archives, [] { return RunFileDialog(false); }},
+    // A field holding its 25 characters ends with the next key, which is dropped whole: the
+    // overwrite question that follows gets the answer typed after it.
+    {"FullNameField",
+     "abcdefghijklmnopqrstuvwxy",
+     "s\r",
+     {},
+     [](const ScratchFolder& folder) { folder.Write("abcdefghijklmnopqrstuvwxy.dwg", "old"); },
+     [] { return RunFileDialog(false); }},
     {"CurrentSolidQuestion",
      "",
      "cna3\r",

@@ -164,7 +164,9 @@ TEST_F(LineEditTest, KeysGiveTextAndBeeps) {
        {{500, 100}},
        0},
       {"Tab beeps", Bytes("\tz\r"), "z", {{500, 100}}, 0},
-      {"up arrow: a beep for its 0, then H", {'a', 0, 72, '\r'}, "aH", {{500, 100}}, 0},
+      // An extended key is one key: its scan code is never typed as a letter of its own.
+      {"up arrow: one beep, nothing typed", {'a', 0, 72, '\r'}, "a", {{500, 100}}, 0},
+      {"F1 and Del: a beep each", {0, 59, 'b', 0, 83, '\r'}, "b", {{500, 100}, {500, 100}}, 0},
       {"code page 437 letters are typed", {0x85, 0x8A, '\r'}, "\x85\x8A", {}, 0},
       {"25 characters and a letter end the entry", Bytes(full + "bc"), full, {}, 1},
       {"25 characters, Backspace and a letter",
@@ -173,6 +175,17 @@ TEST_F(LineEditTest, KeysGiveTextAndBeeps) {
        {},
        0},
       {"a control key on a full field ends it too", Bytes(full + "\x1b"), full, {}, 0},
+      // Taken whole, so that its scan code cannot answer whatever asks next (Del's is an "S").
+      {"an extended key on a full field ends it whole",
+       Bytes(full + std::string{'\0', 'S'}),
+       full,
+       {},
+       0},
+      {"Backspace after an extended key on a full field",
+       Bytes(full + std::string{'\0', 'H'} + "\b"),
+       full,
+       {},
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
