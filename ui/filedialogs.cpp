@@ -58,6 +58,13 @@ bool NoName(const std::string& typed) {
   return typed.find_first_not_of(' ') == std::string::npos;
 }
 
+// Whether a typed name says where the file goes besides what it is called: a separator of
+// either kind, a drive or a step up. A file to write takes a name, and stays in the working
+// folder.
+bool HasPath(const std::string& typed) {
+  return typed.find_first_of("\\/:") != std::string::npos || typed.find("..") != std::string::npos;
+}
+
 }  // namespace
 
 std::string UpperCase(const std::string& text) {
@@ -150,6 +157,11 @@ void InputNewFile(const std::string& prompt, const std::string& title, const std
     if (NoName(typed)) {
       // Nothing is saved under no name: the field is asked again.
       Beep(kFileBeepHz, kFileBeepMs);
+      continue;
+    }
+    if (HasPath(typed)) {
+      Beep(kFileBeepHz, kFileBeepMs);
+      MessageBox("Solo un nome, senza percorso: niente \\ / : ..");
       continue;
     }
     name = typed + ext;

@@ -13,7 +13,8 @@ void FileList(const std::string& mask, int x1, int y1, int x2, int y2);
 void InputExistingFile(const std::string& prompt, const std::string& title, const std::string& ext,
                        std::string& name, int frameColor, int fillColor);
 // Ask a name for a file to write (typed text + ext), confirming before overwriting one; an
-// empty name is refused with a beep and asked again.
+// empty name, or one with a path (a separator, a drive or ".."), is refused with a beep and
+// asked again.
 void InputNewFile(const std::string& prompt, const std::string& title, const std::string& ext,
                   std::string& name, int frameColor, int fillColor);
 // The text with a-z turned to A-Z; every other character unchanged.

@@ -285,6 +285,35 @@ TEST_F(FileDialogTest, NewFileWithoutANameIsAskedAgain) {
   EXPECT_TRUE(fake.script.empty());
 }
 
+// A file to write is named, not placed: a name that would lead out of the working folder
+// (a separator of either kind, a drive or "..") is refused with the file beep and a message,
+// and the field is asked again. Nothing is looked up outside the folder meanwhile.
+TEST_F(FileDialogTest, NewFileNameWithAPathIsRefusedAndAskedAgain) {
+  fs::create_directory(folder / "fuori");
+  folder.Write("fuori/vittima.fct", "x");
+  const char* const typed[] = {
+      "..\\fuori\\pwn", "../fuori/vittima", "/tmp/x", "..\\", "..", "a:moto", "fuori\\vittima",
+  };
+  for (const char* path : typed) {
+    SCOPED_TRACE(path);
+    fake.beeps.clear();
+    Scribble();
+    const Page before = Snapshot(0);
+    Type(std::string(path) + "\r");
+    Page refused{};
+    ShotThenType(refused, "x");
+    fake.OnWait([] { Type("nuovo\r"); });
+    std::string name;
+    InputNewFile("Immetti nome funzione :", "Input File", ".fct", name, WHITE, MAGENTA);
+    EXPECT_EQ(name, "nuovo.fct");
+    EXPECT_EQ(fake.beeps, std::vector<ToneHeard>{kFileBeep});
+    EXPECT_EQ(MessageShown(refused, "Solo un nome, senza percorso: niente \\ / : .."), "");
+    EXPECT_TRUE(fake.script.empty());
+    EXPECT_EQ(FirstDifference(before, Snapshot(0)), "");
+    EXPECT_EQ(HeapInUse(), heapInUseAtStart);
+  }
+}
+
 TEST_F(FileDialogTest, OverwriteQuestionNamesTheFileInCapitals) {
   folder.Write("moto.fct", "x");
   Type("moto\r");
