@@ -383,18 +383,32 @@ std::optional<std::string> ReadWholeFile(const std::string& dosName, std::size_t
   return bytes;
 }
 
-int StoreFile(const std::string& dosName, const std::string& bytes) {
-  std::string path = ResolvePath(dosName);
-  if (path.empty()) return kIoFileNotFound;
-  bool replacing = false;
+namespace {
+
+// Whether a store may put a new file at path: 0 when it may, otherwise the DOS-style code of
+// why not. What counts is the name itself, never what a link of that name points at: a link
+// is replaced by the store's own file in the folder, so a save cannot write into a file
+// elsewhere. A regular file is replaced only when it could be written in place, and then
+// keepMode holds its permissions for the new file (empty: the new file gets those of any new
+// file). Only "no such file" means the name is free: when a look at it fails otherwise, a
+// file may well be there, and it is not replaced blind.
+int StoreTarget(const std::string& path, std::optional<mode_t>& keepMode) {
+  keepMode.reset();
   struct stat info;
-  // A symbolic link is never written through: the new file takes the link's place in its
-  // folder, as it takes a missing file's.
-  if (::lstat(path.c_str(), &info) == 0 && !S_ISLNK(info.st_mode)) {
-    // Only a file that could be written in place is replaced, keeping its permissions.
-    if (!S_ISREG(info.st_mode) || ::access(path.c_str(), W_OK) != 0) return kIoAccessDenied;
-    replacing = true;
-  }
+  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT ? 0 : WriteErrorCode(errno);
+  if (S_ISLNK(info.st_mode)) return 0;
+  if (!S_ISREG(info.st_mode) || ::access(path.c_str(), W_OK) != 0) return kIoAccessDenied;
+  keepMode = info.st_mode & 07777;
+  return 0;
+}
+
+}  // namespace
+
+int StoreFile(const std::string& dosName, const std::string& bytes) {
+  const std::string path = ResolvePath(dosName);
+  if (path.empty()) return kIoFileNotFound;
+  std::optional<mode_t> keepMode;
+  if (const int refused = StoreTarget(path, keepMode); refused != 0) return refused;
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -402,7 +416,7 @@ int StoreFile(const std::string& dosName, const std::string& bytes) {
   const int fd = CreateTemporary(folder, base, temporary);
   if (fd < 0) return WriteErrorCode(errno);
   int error = 0;
-  if (replacing && ::fchmod(fd, info.st_mode & 07777) != 0) error = errno;
+  if (keepMode && ::fchmod(fd, *keepMode) != 0) error = errno;
   std::size_t done = 0;
   while (error == 0 && done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -559,11 +573,8 @@ bool FileFound(const std::string& name) {
 bool CannotCreate(const std::string& fileName) {
   const std::string path = ResolvePath(fileName);
   if (path.empty()) return true;
-  struct stat info;
-  if (::stat(path.c_str(), &info) == 0 &&
-      (!S_ISREG(info.st_mode) || ::access(path.c_str(), W_OK) != 0)) {
-    return true;
-  }
+  std::optional<mode_t> keepMode;
+  if (StoreTarget(path, keepMode) != 0) return true;
   // Whether the folder takes a new file, tried with one that is gone at once: the name
   // itself is not touched, so a save that fails or is given up leaves nothing.
   const std::size_t slash = path.rfind('/');

@@ -79,8 +79,10 @@ class TextFile {
 // happens meanwhile (a full disk, a size limit, a kill), the name holds the old content or
 // all of the new, and a failed store leaves nothing behind. Two programs storing one name
 // never mix their bytes: the last complete file wins. Every save of the program ends here.
-// 0 on success, otherwise the DOS-style I/O result (2 no such folder, 5 the name cannot be
-// written, 101 the disk refused the bytes).
+// A symbolic link of that name is replaced by the new file: nothing is ever written into the
+// file a link points at. A name that cannot be looked at (any failure but "no such file") is
+// not replaced. 0 on success, otherwise the DOS-style I/O result (2 no such folder, 5 the name
+// cannot be written, 101 the disk refused the bytes).
 int StoreFile(const std::string& dosName, const std::string& bytes);
 // The whole content of a regular file of at most maxBytes bytes; nullopt when it cannot be
 // read or is larger.
@@ -131,8 +133,9 @@ bool WildcardMatch(const std::string& pattern, const std::string& name);
 std::string FSearch(const std::string& name, const std::string& directoryList);
 // True when a file of that name exists (a name without directory: the current directory).
 bool FileFound(const std::string& name);
-// True when a file of that name cannot be stored: its folder takes no new file, or the name
-// is taken by something other than a writable regular file. Nothing is created or changed.
+// True when a file of that name cannot be stored: its folder takes no new file, the name is
+// taken by something other than a writable regular file or a link (which a store replaces),
+// or whether it is taken cannot be told. Nothing is created or changed.
 bool CannotCreate(const std::string& fileName);
 
 // The installed data folder (driver, fonts, archives, help documents) as found from the

@@ -1,5 +1,6 @@
 // Whole-program runs of the save dialog's failures and of a malformed archive.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <set>
@@ -22,6 +23,17 @@ const char* const kTurnKeys =
     "type l\nline 0\nline 0\n"
     "type l\nline 0\nline 10\n";
 
+// The cube and the typed motion shown to their end (a plane motion: distinct polhodes), the
+// run ended with "S", and "S" to the offer to save the motion: the name is asked next.
+std::string UpToTheMotionName() {
+  return kPastTitle + MenuRow(4) + "type e\nkey Enter\nline cubo\ntype n\ntype l\nline 3\n" +
+         kTurnKeys + MenuRow(5) +
+         "type n\ntype n\ntype d\n"
+         "key Esc\nkey Esc\nkey Esc\nkey Esc\nkey Esc\n"
+         "type s\n"
+         "type s\n";
+}
+
 std::string TurnFile() {
   const std::string zero = " 0.00000000000000E+0000";
   std::string text;
@@ -41,19 +53,17 @@ std::string TurnFile() {
 
 TEST_F(SaveRun, AFileThatCannotBeCreatedIsRetriedWithEnterAndGivenUpWithEsc) {
   Seed({"cubo.dwg", "centro.fct"});
-  const int code =
-      Run(kPastTitle + MenuRow(4) + "type e\nkey Enter\nline cubo\ntype n\ntype l\nline 3\n" +
-          kTurnKeys + MenuRow(5) +
-          "type n\ntype n\ntype d\n"  // a plane motion: distinct polhodes
-          "key Esc\nkey Esc\nkey Esc\nkey Esc\nkey Esc\n"
-          "type s\n"                         // end the run
-          "type s\nline nessuna\\prova\n"    // a folder that does not exist
-          "shot error.png\nkey Enter\n"      // try again: fails again
-          "shot error_again.png\nkey Esc\n"  // give up
-          "shot closing.png\nkey Enter\n");
+  // The name is taken by a folder, which no save replaces.
+  fs::create_directory(work / "prova.fct");
+  const int code = Run(UpToTheMotionName() +
+                       "line prova\n"                     // the folder's name
+                       "shot error.png\nkey Enter\n"      // try again: fails again
+                       "shot error_again.png\nkey Esc\n"  // give up
+                       "shot closing.png\nkey Enter\n");
   ASSERT_EQ(code, 0) << LogText();
   EXPECT_EQ(LogCount("beep 600 100"), 2) << LogText();
-  EXPECT_FALSE(std::filesystem::exists(work / "nessuna"));
+  EXPECT_TRUE(fs::is_directory(work / "prova.fct"));
+  EXPECT_TRUE(fs::is_empty(work / "prova.fct"));
   EXPECT_GT(CountColour(ShotNamed("error.png"), {104, 204, 536, 276}, LIGHTRED), 20000);
   EXPECT_GT(CountColour(ShotNamed("error_again.png"), {104, 204, 536, 276}, LIGHTRED), 20000);
   // No solid question: the solid came from a file. The run went on to the closing page.
@@ -103,13 +113,7 @@ TEST_F(SaveRun, AFullDiskLeavesTheOldArchiveAndAGivenUpSaveLeavesNothing) {
     const int code = RunThrough(
         "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=fsync "
         "-e inject=fsync:error=ENOSPC",
-        kPastTitle + MenuRow(4) + "type e\nkey Enter\nline cubo\ntype n\ntype l\nline 3\n" +
-            kTurnKeys + MenuRow(5) +
-            "type n\ntype n\ntype d\n"
-            "key Esc\nkey Esc\nkey Esc\nkey Esc\nkey Esc\n"
-            "type s\n"  // end the run
-            "type s\nline " +
-            c.name + "\n" + c.answers +
+        UpToTheMotionName() + "line " + c.name + "\n" + c.answers +
             "key Enter\n"  // the box: try again, which fails again
             "key Esc\n"    // give up
             "key Enter\n");
@@ -129,19 +133,78 @@ TEST_F(SaveRun, AFullDiskLeavesTheOldArchiveAndAGivenUpSaveLeavesNothing) {
 TEST_F(SaveRun, AFifoAsTheSaveTargetCostsTheErrorBox) {
   Seed({"cubo.dwg", "centro.fct"});
   ASSERT_EQ(mkfifo((work / "tubo.fct").c_str(), 0644), 0);
-  const int code =
-      Run(kPastTitle + MenuRow(4) + "type e\nkey Enter\nline cubo\ntype n\ntype l\nline 3\n" +
-          kTurnKeys + MenuRow(5) +
-          "type n\ntype n\ntype d\n"
-          "key Esc\nkey Esc\nkey Esc\nkey Esc\nkey Esc\n"
-          "type s\n"
-          "type s\nline tubo\n"  // not found as an archive: no overwrite question
-          "shot error.png\nkey Esc\n"
-          "key Enter\n");
+  const int code = Run(UpToTheMotionName() +
+                       "line tubo\n"  // not found as an archive: no overwrite question
+                       "shot error.png\nkey Esc\n"
+                       "key Enter\n");
   ASSERT_EQ(code, 0) << LogText();
   EXPECT_EQ(LogCount("beep 600 100"), 1) << LogText();
   EXPECT_GT(CountColour(ShotNamed("error.png"), {104, 204, 536, 276}, LIGHTRED), 20000);
   EXPECT_TRUE(fs::is_fifo(work / "tubo.fct"));
+}
+
+// A name with a path leads nowhere out of the working folder: each is refused with the file
+// beep and a message, and the name typed after them saves the motion in the folder.
+TEST_F(SaveRun, ANameWithAPathIsAskedAgainAndNothingIsWrittenOutside) {
+  Seed({"cubo.dwg", "centro.fct"});
+  fs::create_directory(root / "fuori");
+  WriteFile(root / "fuori" / "vittima.fct", "the other motion");
+  // An absolute name short enough for the field, and no other test's.
+  const std::string absolute = "/tmp/kl" + std::to_string(::getpid());
+  const std::string typed[] = {"../fuori/vittima", "..\\fuori\\pwn", absolute, "..\\", "c:moto"};
+  std::string keys;
+  for (const std::string& name : typed) keys += "line " + name + "\nkey Enter\n";
+  const int code = Run(UpToTheMotionName() + keys + "line buona\nkey Enter\n");
+  ASSERT_EQ(code, 0) << LogText();
+  EXPECT_EQ(LogCount("beep 600 40"), 5) << LogText();
+  EXPECT_EQ(ReadWorkFile("buona.fct"), TurnFile());
+  EXPECT_EQ(ReadFile(root / "fuori" / "vittima.fct"), "the other motion");
+  std::set<std::string> outside;
+  for (const auto& entry : fs::directory_iterator(root / "fuori")) {
+    outside.insert(entry.path().filename());
+  }
+  EXPECT_EQ(outside, std::set<std::string>{"vittima.fct"});
+  EXPECT_FALSE(fs::exists(absolute + ".fct"));
+  for (const char* name : {".fct", "c:moto.fct"}) {
+    EXPECT_FALSE(fs::exists(root / name)) << name;
+    EXPECT_FALSE(fs::exists(work / name)) << name;
+  }
+}
+
+// An archive that is a link to a file elsewhere: saving over it asks as for any archive and
+// then puts the motion in the folder under that name; the file the link named stays.
+TEST_F(SaveRun, SavingOverALinkLeavesTheFileItNamed) {
+  Seed({"cubo.dwg", "centro.fct"});
+  WriteFile(root / "altrove.fct", "the other motion");
+  fs::create_symlink(root / "altrove.fct", work / "trott.fct");
+  const int code = Run(UpToTheMotionName() + "line trott\ntype s\nkey Enter\n");
+  ASSERT_EQ(code, 0) << LogText();
+  EXPECT_EQ(LogCount("beep 600 40"), 1) << "the overwrite question\n" << LogText();
+  EXPECT_FALSE(fs::is_symlink(work / "trott.fct"));
+  EXPECT_EQ(ReadWorkFile("trott.fct"), TurnFile());
+  EXPECT_EQ(ReadFile(root / "altrove.fct"), "the other motion");
+}
+
+// When looking at the name fails (strace makes every stat of trott.fct fail), the dialog
+// cannot tell the archive is there: the save is the write error box, given up with Esc, and
+// the archive stays byte for byte.
+TEST_F(SaveRun, AnArchiveThatCannotBeLookedAtIsNotReplaced) {
+  ASSERT_EQ(std::system("command -v strace > /dev/null"), 0)
+      << "strace is missing: scripts/packages.sh lists it among the test packages";
+  Seed({"cubo.dwg", "centro.fct", "trott.fct"});
+  for (const char* error : {"EIO", "EACCES", "EPERM", "ENOSPC"}) {
+    SCOPED_TRACE(error);
+    const int code = RunThrough(
+        std::string("ASAN_OPTIONS=detect_leaks=0 strace -f -o /dev/null "
+                    "--quiet=attach,exit,path-resolution -P trott.fct -e trace=newfstatat "
+                    "-e inject=newfstatat:error=") +
+            error,
+        UpToTheMotionName() + "line trott\nshot error.png\nkey Esc\nkey Enter\n");
+    ASSERT_EQ(code, 0) << LogText();
+    EXPECT_EQ(LogCount("beep 600 100"), 1) << LogText();
+    EXPECT_GT(CountColour(ShotNamed("error.png"), {104, 204, 536, 276}, LIGHTRED), 20000);
+    EXPECT_EQ(ReadWorkFile("trott.fct"), ReadFile(kShippedData / "trott.fct"));
+  }
 }
 
 }  // namespace

@@ -77,6 +77,46 @@ TEST_F(StoreFileTest, NewAndReplacedFilesGetTheWholeContent) {
   ::umask(mask);
 }
 
+// A store never writes through a symbolic link, wherever it points: the link itself is
+// replaced by a regular file in the folder with the new content and the permissions of a new
+// file, and what it pointed at stays as it was.
+TEST_F(StoreFileTest, ALinkIsReplacedByAFileAndWhatItNamedStays) {
+  const mode_t mask = ::umask(022);
+  const fs::path outside = folder.path().string() + ".fuori";
+  fs::create_directories(outside / "cartella.fct");
+  WriteFile(outside / "vittima.dwg", "the other file");
+  fs::permissions(outside / "vittima.dwg", fs::perms::owner_read | fs::perms::owner_write);
+  struct Case {
+    const char* what;
+    std::string link;   // the link's name in the folder
+    std::string typed;  // the name the store is given
+    fs::path target;
+  };
+  const Case cases[] = {
+      {"to a file outside", "cubo.dwg", "cubo.dwg", outside / "vittima.dwg"},
+      {"in another case", "cubo2.dwg", "CUBO2.DWG", outside / "vittima.dwg"},
+      {"relative, to the folder above", "su.dwg", "su.dwg",
+       "../" + outside.filename().string() + "/vittima.dwg"},
+      {"to a folder", "cartella.fct", "cartella.fct", outside / "cartella.fct"},
+      {"dangling", "perso.fct", "perso.fct", outside / "manca.fct"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_symlink(c.target, c.link);
+    EXPECT_EQ(StoreFile(c.typed, "new bytes"), 0);
+    EXPECT_TRUE(S_ISREG(Mode(c.link)));
+    EXPECT_EQ(Mode(c.link) & 07777, 0644u) << "the permissions any new file gets";
+    EXPECT_EQ(ReadFile(c.link), "new bytes");
+    EXPECT_EQ(ReadFile(outside / "vittima.dwg"), "the other file");
+    EXPECT_TRUE(fs::is_directory(outside / "cartella.fct"));
+    EXPECT_FALSE(fs::exists(outside / "manca.fct"));
+  }
+  EXPECT_EQ(Entries(), (std::set<std::string>{"cartella.fct", "cubo.dwg", "cubo2.dwg", "perso.fct",
+                                              "su.dwg"}));
+  fs::remove_all(outside);
+  ::umask(mask);
+}
+
 // A name as long as a folder takes is stored, new and again over itself: the temporary
 // beside it must not need a longer name than the file.
 TEST_F(StoreFileTest, ANameAsLongAsTheFolderTakesIsStored) {
@@ -226,15 +266,19 @@ class InjectedFaults : public StoreFileTest {
     fs::remove(content_);
     StoreFileTest::TearDown();
   }
-  // Run the helper storing the new content as trott.fct under strace with one injection;
-  // the helper's exit code, or -signal when a signal ended it.
-  int StoreUnder(const std::string& injection) {
+  // Run the helper storing the new content as trott.fct under strace with one injection
+  // (into the calls that name onlyPath, when one is given); the helper's exit code, or
+  // -signal when a signal ended it.
+  int StoreUnder(const std::string& injection, const std::string& onlyPath = "") {
     // Only the call that gets the fault is traced: strace injects into traced calls.
     const std::string call = injection.substr(0, injection.find(':'));
+    // A path is matched as the program spells it; strace is not to say how it resolved it.
+    const std::string paths =
+        onlyPath.empty() ? " -qq" : " --quiet=attach,exit,path-resolution -P '" + onlyPath + "'";
     // The leak checker of a sanitized build cannot stop the program's threads under a tracer.
-    const std::string command =
-        "exec env ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=" + call +
-        " -e inject=" + injection + " '" + kHelper + "' trott.fct '" + content_ + "'";
+    const std::string command = "exec env ASAN_OPTIONS=detect_leaks=0 strace -f -o /dev/null" +
+                                paths + " -e trace=" + call + " -e inject=" + injection + " '" +
+                                kHelper + "' trott.fct '" + content_ + "'";
     const int status = std::system(command.c_str());
     // strace ends itself with the signal that ended the program.
     if (WIFSIGNALED(status)) return -WTERMSIG(status);
@@ -273,6 +317,22 @@ TEST_F(InjectedFaults, EveryFailedStepLeavesTheOldFile) {
   }
   EXPECT_EQ(StoreUnder("getpid:error=ENOSYS"), 0) << "without a fault the store succeeds";
   EXPECT_TRUE(ReadFile("trott.fct") == kNew);
+}
+
+// Only "no such file" tells that a name is free: when looking at it fails in any other way,
+// nothing is stored, and the file that may well be there stays as it was.
+TEST_F(InjectedFaults, ANameThatCannotBeLookedAtIsNotReplaced) {
+  struct Case {
+    const char* error;
+    int code;
+  };
+  for (const Case& c :
+       {Case{"EIO", 101}, Case{"EACCES", 5}, Case{"EPERM", 5}, Case{"ENOSPC", 101}}) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(StoreUnder(std::string("newfstatat:error=") + c.error, "trott.fct"), c.code);
+    EXPECT_TRUE(ReadFile("trott.fct") == kOld) << "the old file changed";
+    EXPECT_EQ(Entries(), (std::set<std::string>{"trott.fct"}));
+  }
 }
 
 // The program killed at each system call that opens, writes, syncs, closes or renames, one
