@@ -1,6 +1,8 @@
 #include "app/browsers.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "dialogs/previews.h"
 #include "platform/console.h"
@@ -17,27 +19,56 @@ void InsertSorted(NameList& list, const std::string& name) {
   while (*place != nullptr && (*place)->name <= name) place = &(*place)->next;
   NameNode* node = HeapNew<NameNode>();
   node->name = name;
+  node->diskName = name;
   node->next = *place;
   *place = node;
 }
 
-NameList CollectNames(const std::string& mask, bool& found) {
-  NameList list = nullptr;
+NameList CollectNames(const std::string& mask, bool& found, long& leftOut) {
+  struct Found {
+    std::string name;
+    std::string diskName;
+  };
+  std::vector<Found> names;
   SearchRec rec;
   int status = FindFirst(mask, kArchiveAttr, rec);
   found = status == 0;
-  while (status == 0) {
-    InsertSorted(list, rec.name);
-    status = FindNext(rec);
+  for (; status == 0; status = FindNext(rec)) names.push_back({rec.name, rec.diskName});
+  // The order InsertSorted gives (ascending character codes, equal names as found), in
+  // n log n for a folder of any size.
+  std::stable_sort(names.begin(), names.end(),
+                   [](const Found& a, const Found& b) { return a.name < b.name; });
+  // Half of the heap stays free for what the browser shows; names beyond are left out.
+  const std::size_t room = static_cast<std::size_t>(MemAvail()) / 2 / sizeof(NameNode);
+  const std::size_t kept = std::min(room, names.size());
+  leftOut = static_cast<long>(names.size() - kept);
+  NameList list = nullptr;
+  NameNode** tail = &list;
+  for (std::size_t i = 0; i < kept; ++i) {
+    NameNode* node = HeapNew<NameNode>();
+    node->name = std::move(names[i].name);
+    node->diskName = std::move(names[i].diskName);
+    *tail = node;
+    tail = &node->next;
   }
   return list;
 }
 
-std::string NameAt(NameList list, int n) {
+namespace {
+
+// The n-th node, counting from 1; nullptr beyond the end.
+const NameNode* NodeAt(NameList list, int n) {
   for (int i = 1; list != nullptr; ++i, list = list->next) {
-    if (i == n) return list->name;
+    if (i == n) return list;
   }
-  return "";
+  return nullptr;
+}
+
+}  // namespace
+
+std::string NameAt(NameList list, int n) {
+  const NameNode* node = NodeAt(list, n);
+  return node != nullptr ? node->name : "";
 }
 
 int NameCount(NameList list) {
@@ -77,8 +108,18 @@ void NothingFound(const std::string& secondLine) {
   WaitForAnyKey();
 }
 
-// Shows the file of that name with its name as the title.
-using Preview = std::function<ArchiveResult(const std::string&)>;
+// Shows the file (its name on disk) with the name shown for it as the title.
+using Preview = std::function<ArchiveResult(const std::string& title, const std::string& file)>;
+
+// A list cut short by the heap says so, for a moment, before the first name is shown.
+void SayNamesLeftOut(NameList list, long leftOut) {
+  if (leftOut == 0) return;
+  const long shown = NameCount(list);
+  StatusMessage("Memoria piena: mostrati i primi " + std::to_string(shown) + " file su " +
+                    std::to_string(shown + leftOut),
+                LIGHTRED);
+  HoldScreen(kMessageHeldMs);
+}
 
 // The paging loop shared by the two browsers: the arrows move through the sorted names with
 // wrap-around, Enter redraws, Q or Esc ends.
@@ -89,12 +130,16 @@ void PageThrough(NameList list, const Preview& preview) {
   do {
     if (key == 'M') index = index == count ? 1 : index + 1;
     if (key == 'K') index = index == 1 ? count : index - 1;
-    const std::string name = NameAt(list, index);
-    if (FileFound(name) && IsBrowseKey(key)) {
-      const ArchiveResult shown = preview(name);
+    const NameNode* node = NodeAt(list, index);
+    if (node != nullptr && FileFound(node->diskName) && IsBrowseKey(key)) {
+      ArchiveResult shown = preview(node->name, node->diskName);
       // A malformed file is reported where the name would stand, over an empty window, so
-      // that nothing of the previous file passes for it; browsing goes on.
+      // that nothing of the previous file passes for it; browsing goes on. The report
+      // names the file as the list shows it.
       if (!shown.ok) {
+        if (shown.message.rfind(node->diskName, 0) == 0) {
+          shown.message.replace(0, node->diskName.size(), node->name);
+        }
         ClearViewPort();
         StatusMessage(shown.message, LIGHTRED);
       }
@@ -124,12 +169,14 @@ void BrowseSolids(int16_t& nextVertexId) {
     OutTextXY(kCentreX, 130, "<Q> per Interrompere");
     StatusLine(1, "Premere Invio per continuare", 14, 3);
     bool found = false;
-    list = CollectNames("*.dwg", found);
+    long leftOut = 0;
+    list = CollectNames("*.dwg", found, leftOut);
     if (!found) {
       NothingFound("alcun solido (*.dwg)");
     } else {
-      PageThrough(list, [&nextVertexId](const std::string& name) {
-        return SolidPreview(name, name, nextVertexId);
+      SayNamesLeftOut(list, leftOut);
+      PageThrough(list, [&nextVertexId](const std::string& title, const std::string& file) {
+        return SolidPreview(title, file, nextVertexId);
       });
     }
   }
@@ -150,11 +197,15 @@ void BrowseMotions() {
   // The user confirms the start of the sequence with one key.
   ReadOneKey();
   bool found = false;
-  NameList list = CollectNames("*.fct", found);
+  long leftOut = 0;
+  NameList list = CollectNames("*.fct", found, leftOut);
   if (!found) {
     NothingFound("alcun file vola (*.fct)");
   } else {
-    PageThrough(list, [](const std::string& name) { return MotionPreview(name, name); });
+    SayNamesLeftOut(list, leftOut);
+    PageThrough(list, [](const std::string& title, const std::string& file) {
+      return MotionPreview(title, file);
+    });
   }
   FreeNameList(list);
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);

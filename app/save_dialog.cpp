@@ -34,10 +34,6 @@ bool WriteWithRetry(const std::string& fileName, WriteFn write) {
   }
 }
 
-// How long the dialog's last messages stay readable before the caller's next screen clears
-// them. Keys typed meanwhile wait for that screen.
-constexpr unsigned kMessagesHeldMs = 1500;
-
 bool SaysYes(char key) {
   return key == 'S' || key == kKeyEnter;
 }
@@ -113,7 +109,7 @@ void SaveDialog(Session& s, bool warn) {
     }
   }
 
-  if (told) HoldScreen(kMessagesHeldMs);
+  if (told) HoldScreen(kMessageHeldMs);
   RemoveOverlayLabel(label);
 }
 

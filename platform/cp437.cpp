@@ -181,14 +181,23 @@ std::string FileNameToDisk(const std::string& cp437) {
 }
 
 std::string FileNameFromDisk(const std::string& diskName) {
+  bool exact = false;
+  return FileNameFromDisk(diskName, exact);
+}
+
+std::string FileNameFromDisk(const std::string& diskName, bool& exact) {
   static const std::string kReplacement = "\xEF\xBF\xBD";
   std::string out;
   size_t i = 0;
   while (i < diskName.size()) {
     const size_t start = i;
     const char32_t cp = DecodeUtf8(diskName, i);
-    // A byte that starts no UTF-8 sequence: the name was written in code page 437.
-    if (cp == 0xFFFD && diskName.compare(start, i - start, kReplacement) != 0) return diskName;
+    // A byte that starts no UTF-8 sequence: the name was written in code page 437, and it
+    // shows as the very bytes it has.
+    if (cp == 0xFFFD && diskName.compare(start, i - start, kReplacement) != 0) {
+      exact = true;
+      return diskName;
+    }
     if (cp < 0x80) {
       out += static_cast<char>(cp);
       continue;
@@ -196,6 +205,8 @@ std::string FileNameFromDisk(const std::string& diskName) {
     const int code = UnicodeToCp437(cp);
     out += code >= 0x80 ? static_cast<char>(code) : '?';
   }
+  // A letter shown as "?", or as a look-alike of the code page, is not the letter on disk.
+  exact = FileNameToDisk(out) == diskName;
   return out;
 }
 

@@ -18,6 +18,10 @@ std::string FileNameToDisk(const std::string& cp437);
 // converted ("?" for a character the code page lacks), any other name taken as code page 437
 // bytes already.
 std::string FileNameFromDisk(const std::string& diskName);
+// The same, telling in exact whether the shown name spells the disk's: false when a letter
+// the code page lacks was shown as "?" or as a look-alike (typing the shown name then gives
+// another name).
+std::string FileNameFromDisk(const std::string& diskName, bool& exact);
 // The Unicode code point of a code page 437 byte.
 char32_t Cp437ToUnicode(uint8_t code);
 // The first character of a UTF-8 text that code page 437 has no code for (a byte that starts

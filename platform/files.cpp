@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
@@ -211,7 +213,11 @@ std::string ResolvePath(const std::string& dosName) {
         const std::string wanted = Lower(part);
         std::string found;
         for (const std::string& entry : DirectoryNames(resolved)) {
-          if (Lower(FileNameFromDisk(entry)) == wanted) {
+          // Only a name that the typed one spells: a "?" typed is a "?", not a letter that the
+          // code page lacks and shows as one.
+          bool exact = false;
+          const std::string shown = FileNameFromDisk(entry, exact);
+          if (exact && Lower(shown) == wanted) {
             found = entry;
             break;
           }
@@ -499,20 +505,27 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
 
 namespace {
 
-// Fill rec from the first pending path; 18 when nothing is left.
+// Fill rec from the next pending entry; 18 when nothing is left.
 int TakeNext(SearchRec& rec) {
-  while (!rec.pending.empty()) {
-    std::string path = rec.pending.front();
-    rec.pending.erase(rec.pending.begin());
+  while (rec.nextPending < rec.pending.size()) {
+    const SearchRec::Pending& entry = rec.pending[rec.nextPending++];
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0) continue;  // gone since the search started
-    size_t slash = path.rfind('/');
-    rec.name = FileNameFromDisk(slash == std::string::npos ? path : path.substr(slash + 1));
+    if (::stat(entry.path.c_str(), &info) != 0) continue;  // gone since the search started
+    const size_t slash = entry.path.rfind('/');
+    rec.name = entry.shown;
+    rec.diskName = slash == std::string::npos ? entry.path : entry.path.substr(slash + 1);
     rec.attr = S_ISDIR(info.st_mode) ? kDirectoryAttr : kArchiveAttr;
     rec.size = S_ISDIR(info.st_mode) ? 0 : static_cast<long>(info.st_size);
     return 0;
   }
   return 18;
+}
+
+// The shown name with "~k" before its extension (or at its end without one).
+std::string ShownApart(const std::string& shown, int k) {
+  std::size_t point = shown.rfind('.');
+  if (point == std::string::npos || point == 0) point = shown.size();
+  return shown.substr(0, point) + "~" + std::to_string(k) + shown.substr(point);
 }
 
 }  // namespace
@@ -526,20 +539,55 @@ int FindFirst(const std::string& pattern, uint8_t attributes, SearchRec& rec) {
   std::string namePart = slash == std::string::npos ? name : name.substr(slash + 1);
   std::string dir;
   if (!dirPart.empty()) dir = ResolvePath(dirPart);
-  std::vector<std::string> names = DirectoryNames(dir);
-  // Alphabetical without regard to case, as the names would list on DOS.
-  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return Lower(FileNameFromDisk(a)) < Lower(FileNameFromDisk(b));
+  // Each name converted once: a folder of many thousand names is listed in n log n.
+  struct Entry {
+    std::string disk;
+    std::string shown;
+    std::string key;  // the shown name in lower case
+    bool exact = false;
+  };
+  std::vector<Entry> entries;
+  for (std::string& disk : DirectoryNames(dir)) {
+    Entry entry;
+    entry.shown = FileNameFromDisk(disk, entry.exact);
+    if (!WildcardMatch(namePart, entry.shown)) continue;
+    entry.key = Lower(entry.shown);
+    entry.disk = std::move(disk);
+    entries.push_back(std::move(entry));
+  }
+  // Alphabetical without regard to case, as the names would list on DOS; of names that show
+  // alike, the one that shows as it is comes first and keeps its name.
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.key != b.key) return a.key < b.key;
+    return a.exact && !b.exact;
   });
-  for (const std::string& entry : names) {
-    if (!WildcardMatch(namePart, FileNameFromDisk(entry))) continue;
-    std::string path = Join(dir, entry);
+  std::vector<const Entry*> matches;
+  for (const Entry& entry : entries) {
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0) continue;
-    bool isDir = S_ISDIR(info.st_mode);
+    if (::stat(Join(dir, entry.disk).c_str(), &info) != 0) continue;
+    const bool isDir = S_ISDIR(info.st_mode);
     if (isDir && (attributes & kDirectoryAttr) == 0) continue;
     if (!isDir && !S_ISREG(info.st_mode)) continue;
-    rec.pending.push_back(path);
+    matches.push_back(&entry);
+  }
+  // No two entries show alike: a name that shows as another already does is told apart with
+  // the first free "~k", so that a list of them says which is which.
+  std::unordered_set<std::string> shown;
+  for (const Entry* entry : matches) {
+    if (entry->exact) shown.insert(entry->shown);
+  }
+  // The next "~k" to try for each shown name, so that many names showing alike cost no more
+  // than as many tries.
+  std::unordered_map<std::string, int> nextApart;
+  rec.pending.reserve(matches.size());
+  for (const Entry* entry : matches) {
+    std::string as = entry->shown;
+    if (!entry->exact && !shown.insert(as).second) {
+      int& k = nextApart[entry->shown];
+      do as = ShownApart(entry->shown, ++k);
+      while (!shown.insert(as).second);
+    }
+    rec.pending.push_back({Join(dir, entry->disk), std::move(as)});
   }
   return TakeNext(rec);
 }

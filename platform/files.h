@@ -108,11 +108,22 @@ class FileLock {
 
 // One entry found by FindFirst/FindNext.
 struct SearchRec {
-  std::string name;  // the name in code page 437 (converted from the disk's UTF-8)
+  // The name as the program shows it, in code page 437 (converted from the disk's UTF-8, "?"
+  // for a letter the code page lacks); within one search no two entries show alike (one
+  // that would gets "~1", "~2" before its extension).
+  std::string name;
+  // The entry's own name on disk, which opens the file whatever is shown for it.
+  std::string diskName;
   uint8_t attr = 32;
   long size = 0;
-  // Internal state of the search.
-  std::vector<std::string> pending;
+  // Internal state of the search: the entries still to come, each with its path and the name
+  // shown for it.
+  struct Pending {
+    std::string path;
+    std::string shown;
+  };
+  std::vector<Pending> pending;
+  std::size_t nextPending = 0;
 };
 
 // Archive-file attribute.
@@ -122,7 +133,7 @@ constexpr uint8_t kDirectoryAttr = 16;
 // Start a search of the directory part of pattern for names matching its DOS wildcard
 // (* and ?, case-insensitive; "*.*" matches every name), the names taken in code page 437.
 // Returns the DOS error: 0 found, 18 no more files. Entries come in a stable (alphabetical)
-// order.
+// order; a folder of n names costs n log n.
 int FindFirst(const std::string& pattern, uint8_t attributes, SearchRec& rec);
 // The next match; 0 found, 18 no more files.
 int FindNext(SearchRec& rec);

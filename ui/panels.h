@@ -88,6 +88,9 @@ void ShowFreeMemory();
 void WaitOrKey(int16_t n);
 // Clear the message strip and write one text centred in it.
 void StatusLine(int font, const std::string& text, int color, int size);
+// How long a message that tells an outcome stays readable before the next screen clears it
+// (HoldScreen: keys typed meanwhile wait for that screen).
+constexpr unsigned kMessageHeldMs = 1500;
 // Clear the message strip and write a message in the 8x8 font, broken at blanks over as many
 // centred lines as it needs (up to the five the strip holds).
 void StatusMessage(const std::string& text, int color);

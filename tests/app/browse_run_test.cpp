@@ -99,4 +99,47 @@ TEST_F(BrowseRun, APreviewThatDoesNotFitTheHeapSaysSoInTheStrip) {
   EXPECT_TRUE(ShotNamed("a_again.png") == a) << "the heap of the refused preview came back";
 }
 
+// Two solids whose names the code page cannot show ("źaba" and "żaba" both show as "?aba"):
+// each opens its own file, and the strip names them apart.
+TEST_F(BrowseRun, NamesShownAlikeOpenTheirOwnFilesAndAreNamedApart) {
+  Seed({"centro.fct"});
+  CopyAs("cubo.dwg",
+         "\xC5\xBA"
+         "aba.dwg");
+  CopyAs("tetra.dwg",
+         "\xC5\xBC"
+         "aba.dwg");
+  const int code = Run(kPastTitle + MenuRow(1) +
+                       "shot first.png\nkey Right\nshot second.png\ntype q\nkey Alt-X\n");
+  ASSERT_EQ(code, 0) << LogText();
+  const Picture first = ShotNamed("first.png"), second = ShotNamed("second.png");
+  const Rect window{101, 51, 539, 229};
+  const Rect strip{81, 281, 559, 329};
+  EXPECT_GT(CountColour(first, window, LIGHTGREEN), 20);
+  EXPECT_GT(CountColour(second, window, LIGHTGREEN), 20);
+  EXPECT_NE(FirstDifference(first, second, window), "") << "each shows its own body";
+  EXPECT_NE(FirstDifference(first, second, strip), "") << "the two names are told apart";
+}
+
+// More names than the heap holds: the browser says how many it shows, shows them (the left
+// arrow from the first goes to the last of them) and the program goes on, where the old list
+// ended it with the heap's run-time error.
+TEST_F(BrowseRun, AFolderOfMoreNamesThanTheHeapHoldsShowsTheFirstOnes) {
+  Seed({"centro.fct"});
+  CopyAs("cubo.dwg", "a0000.dwg");
+  for (int i = 1; i < 3000; ++i) CopyAs("tetra.dwg", "a" + std::to_string(10000 + i) + ".dwg");
+  const int code =
+      Run(kPastTitle + MenuRow(1) +
+              "shot first.png\nkey Left\nshot last.png\ntype q\nshot menu.png\nkey Alt-X\n",
+          "--heap 120000");
+  ASSERT_EQ(code, 0) << LogText();
+  EXPECT_FALSE(LogHas("console Errore di esecuzione 203")) << LogText();
+  const Rect window{101, 51, 539, 229};
+  const Picture first = ShotNamed("first.png"), last = ShotNamed("last.png");
+  EXPECT_GT(CountColour(first, window, LIGHTGREEN), 20);
+  EXPECT_GT(CountColour(last, window, LIGHTGREEN), 20);
+  EXPECT_NE(FirstDifference(first, last, window), "") << "the cube, then a tetrahedron";
+  EXPECT_GT(CountColour(ShotNamed("menu.png"), window, GREEN), 1000);
+}
+
 }  // namespace

@@ -207,4 +207,22 @@ TEST_F(SaveRun, AnArchiveThatCannotBeLookedAtIsNotReplaced) {
   }
 }
 
+// A name typed with a "?" is a name of its own, never the archive whose letter the code page
+// shows as "?" (źaba.fct): no overwrite question, a new file, and the other one as it was.
+TEST_F(SaveRun, ATypedQuestionMarkIsNoLetterTheCodePageLacks) {
+  Seed({"cubo.dwg", "centro.fct"});
+  const std::string other = ReadFile(kShippedData / "trott.fct");
+  WriteWorkFile(
+      "\xC5\xBA"
+      "aba.fct",
+      other);
+  const int code = Run(UpToTheMotionName() + "line ?aba\nkey Enter\n");
+  ASSERT_EQ(code, 0) << LogText();
+  EXPECT_EQ(LogCount("beep 600 40"), 0) << LogText();
+  EXPECT_EQ(ReadWorkFile("?aba.fct"), TurnFile());
+  EXPECT_EQ(ReadWorkFile("\xC5\xBA"
+                         "aba.fct"),
+            other);
+}
+
 }  // namespace

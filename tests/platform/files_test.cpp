@@ -266,7 +266,7 @@ TEST_F(FilesTest, AccentedNamesAreUtf8OnDiskAndCodePage437InTheProgram) {
       {"CITT\x85.FCT", "citt\xC3\xA0.fct", true},
       {"perch\x82.dwg", "perch\x82.dwg", true},
       {"PERCH\x82.DWG", "perch\x82.dwg", true},
-      {"?.dwg", "\xE6\x97\xA5.dwg", true},
+      {"?.dwg", "?.dwg", false},  // a name typed with "?" spells a "?", not a letter shown so
       {"archivi\\caff\x8A.dwg", "Archivi/caff\xC3\xA8.dwg", true},
       {"nuov\x95.dwg", "nuov\xC3\xB2.dwg", false},               // to be created: its UTF-8 name
       {"citt\x85\\nuovo.dwg", "citt\xC3\xA0/nuovo.dwg", false},  // a folder that is not there
@@ -285,6 +285,72 @@ TEST_F(FilesTest, AccentedNamesAreUtf8OnDiskAndCodePage437InTheProgram) {
   std::string line;
   EXPECT_TRUE(file.ReadLine(line));
   EXPECT_EQ(line, "x");
+}
+
+// Names whose letters code page 437 lacks show a "?" for each; two such names that would
+// show alike are listed apart, with "~1", "~2" before the extension, while a name that
+// shows as it is keeps its name. Behind every listed name is the name on disk, which opens
+// that file. A typed name finds only a name it spells: a typed "?" is a "?".
+TEST_F(FilesTest, NamesTheCodePageCannotShowAreListedApartAndOpenTheirOwnFiles) {
+  folder.Write(
+      "\xC5\xBA"
+      "aba.dwg",
+      "z acute");  // źaba.dwg
+  folder.Write(
+      "\xC5\xBC"
+      "aba.dwg",
+      "z dot");  // żaba.dwg
+  folder.Write(
+      "\xCE\xB2"
+      "eta.dwg",
+      "beta");  // βeta.dwg, shown with the code page's ß
+  folder.Write(
+      "\xC3\x9F"
+      "eta.dwg",
+      "sharp s");  // ßeta.dwg, which the code page has
+  const auto listed = [] {
+    std::vector<std::pair<std::string, std::string>> found;
+    SearchRec rec;
+    for (int rc = FindFirst("*aba.dwg", kArchiveAttr, rec); rc == 0; rc = FindNext(rec))
+      found.emplace_back(rec.name, rec.diskName);
+    for (int rc = FindFirst("*eta.dwg", kArchiveAttr, rec); rc == 0; rc = FindNext(rec))
+      found.emplace_back(rec.name, rec.diskName);
+    return found;
+  };
+  using Listed = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(listed(), (Listed{{"?aba.dwg",
+                               "\xC5\xBA"
+                               "aba.dwg"},
+                              {"?aba~1.dwg",
+                               "\xC5\xBC"
+                               "aba.dwg"},
+                              {"\xE1"
+                               "eta.dwg",
+                               "\xC3\x9F"
+                               "eta.dwg"},
+                              {"\xE1"
+                               "eta~1.dwg",
+                               "\xCE\xB2"
+                               "eta.dwg"}}));
+  for (const auto& [shown, disk] : listed()) {
+    SCOPED_TRACE(shown);
+    EXPECT_TRUE(FileFound(disk));
+    EXPECT_EQ(ResolvePath(disk), disk);
+  }
+  // Typed, "?aba" is a new name of its own; the sharp s finds the file that has it.
+  EXPECT_FALSE(FileFound("?aba.dwg"));
+  EXPECT_FALSE(FileFound("?ABA.DWG"));
+  EXPECT_EQ(ResolvePath("?aba.dwg"), "?aba.dwg");
+  EXPECT_EQ(ResolvePath("\xE1"
+                        "ETA.DWG"),
+            "\xC3\x9F"
+            "eta.dwg");
+  // A file that is called "?aba.dwg" keeps its name, and the two others step aside.
+  folder.Write("?aba.dwg", "question mark");
+  EXPECT_EQ(listed()[0], (std::pair<std::string, std::string>{"?aba.dwg", "?aba.dwg"}));
+  EXPECT_EQ(listed()[1].first, "?aba~1.dwg");
+  EXPECT_EQ(listed()[2].first, "?aba~2.dwg");
+  EXPECT_EQ(ReadFile(ResolvePath("?aba.dwg")), "question mark");
 }
 
 }  // namespace
