@@ -55,7 +55,10 @@ const char* const kUsage =
     "from the folder kinelab-run starts in.\n"
     "\n"
     "The exit code is the program's own; 2 for a bad command line or script, 3 when the\n"
-    "script ends while the program still waits for a key.\n";
+    "script ends while the program still waits for a key, 4 when a shot or a line of the\n"
+    "log could not be written (the run goes on to its end, the log says \"shot-failed FILE\"\n"
+    "for each shot that failed and \"exit CODE\" with the program's own code, and a picture\n"
+    "that was there before stays as it was).\n";
 
 // A run that cannot start: the reason, and the exit code for it.
 int Fail(const std::string& message) {
@@ -84,6 +87,7 @@ std::string FromStart(const std::string& start, const std::string& path) {
 // The log stays open for the whole run; each line is flushed so that a run that ends
 // in a run-time error still leaves everything before it.
 std::FILE* gLog = nullptr;
+std::string gLogPath;
 
 // The texts file: every text drawn, with where it stands, and every text written on the
 // console, its bytes in UTF-8 with "\", CR and LF escaped so that each stays on its line;
@@ -91,11 +95,19 @@ std::FILE* gLog = nullptr;
 // told apart.
 std::FILE* gTexts = nullptr;
 
-void LogLine(const std::string& line) {
+// Write one line of the log; false when it could not be written (the first such line is
+// said on standard error).
+bool LogLine(const std::string& line) {
   if (gTexts != nullptr && line.rfind("shot ", 0) == 0) std::fprintf(gTexts, "%s\n", line.c_str());
-  if (gLog == nullptr) return;
-  std::fprintf(gLog, "%s\n", line.c_str());
-  std::fflush(gLog);
+  if (gLog == nullptr) return true;
+  static bool told = false;
+  const bool written = std::fprintf(gLog, "%s\n", line.c_str()) >= 0 && std::fflush(gLog) == 0;
+  if (!written && !told) {
+    std::fprintf(stderr, "kinelab-run: cannot write the log %s: %s\n", gLogPath.c_str(),
+                 std::strerror(errno));
+    told = true;
+  }
+  return written;
 }
 
 // Line ends are the console's controls, not the code page's glyphs for their codes.
@@ -218,6 +230,7 @@ int main(int argc, char** argv) {
   if (!script.error.empty()) return Fail(scriptPath + ": " + script.error);
 
   if (!logPath.empty()) {
+    gLogPath = logPath;
     gLog = std::fopen(FromStart(start, logPath).c_str(), "w");
     if (gLog == nullptr) return Fail("cannot write " + logPath);
   }
@@ -232,6 +245,7 @@ int main(int argc, char** argv) {
   options.hasDisplay = !noDisplay;
   options.script = std::move(script.steps);
   options.log = LogLine;
+  options.outputFailedExitCode = kOutputFailedExitCode;
   options.finalShotPath = FromStart(start, finalPath);
   SetBackend(MakeHeadlessBackend(std::move(options)));
 

@@ -78,11 +78,24 @@ class HeadlessBackend final : public Backend {
   void Exit(int code) override {
     Finish();
     Log("exit " + std::to_string(code));
+    if (outputFailed_ && options_.outputFailedExitCode != 0) EndRun(options_.outputFailedExitCode);
   }
 
  private:
   void Log(const std::string& line) {
-    if (options_.log) options_.log(line);
+    if (options_.log && !options_.log(line)) outputFailed_ = true;
+  }
+
+  // Save the screen as the picture file of a shot and log it, or log that it failed; a
+  // failed shot leaves whatever the file held before.
+  void Shot(const std::string& file, const std::string& path) {
+    if (SaveScreenPng(path)) {
+      Log("shot " + file);
+      return;
+    }
+    std::fprintf(stderr, "kinelab-run: cannot write %s\n", path.c_str());
+    outputFailed_ = true;
+    Log("shot-failed " + file);
   }
 
   // End a tone still sounding and save the final screen.
@@ -90,7 +103,16 @@ class HeadlessBackend final : public Backend {
     if (toneHz_ != 0) Tone(0);
     if (!options_.finalShotPath.empty() && !SaveScreenPng(options_.finalShotPath)) {
       std::fprintf(stderr, "kinelab-run: cannot write %s\n", options_.finalShotPath.c_str());
+      outputFailed_ = true;
+      Log("shot-failed " + options_.finalShotPath);
     }
+  }
+
+  // End the process now with the exit code, what was written flushed.
+  [[noreturn]] static void EndRun(int code) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(code);
   }
 
   // Work through the script up to the next key. A wait holds back the keys after it
@@ -113,10 +135,7 @@ class HeadlessBackend final : public Backend {
           ++next_;
           break;
         case ScriptStep::kShot:
-          if (!SaveScreenPng(step.path)) {
-            std::fprintf(stderr, "kinelab-run: cannot write %s\n", step.path.c_str());
-          }
-          Log("shot " + step.file);
+          Shot(step.file, step.path);
           ++next_;
           break;
         case ScriptStep::kMemory:
@@ -125,13 +144,18 @@ class HeadlessBackend final : public Backend {
           ++next_;
           break;
         case ScriptStep::kKey:
-          if (options_.deliverKey) {
-            options_.deliverKey(step.codes);
-          } else {
-            for (char c : step.codes) PushKey(static_cast<uint8_t>(c));
-          }
+          DeliverKey(step.codes);
           ++keysGiven_;
           ++next_;
+          return;
+        case ScriptStep::kType:
+          // One byte of the text a key: the line itself is held once, however long.
+          DeliverKey(step.codes.substr(typed_++, 1));
+          ++keysGiven_;
+          if (typed_ == step.codes.size()) {
+            typed_ = 0;
+            ++next_;
+          }
           return;
         case ScriptStep::kDrag:
           PushScriptedDrag(step.dx, step.dy);
@@ -157,8 +181,17 @@ class HeadlessBackend final : public Backend {
     FlushConsoleLine();
     Finish();
     Log("script-end");
-    std::fflush(stdout);
-    std::exit(kScriptEndExitCode);
+    EndRun(outputFailed_ && options_.outputFailedExitCode != 0 ? options_.outputFailedExitCode
+                                                               : kScriptEndExitCode);
+  }
+
+  // Hand one key of the script over.
+  void DeliverKey(const std::string& bytes) {
+    if (options_.deliverKey) {
+      options_.deliverKey(bytes);
+    } else {
+      for (char c : bytes) PushKey(static_cast<uint8_t>(c));
+    }
   }
 
   // Hand one pointer event of the script over.
@@ -198,6 +231,8 @@ class HeadlessBackend final : public Backend {
   bool waiting_ = false;
   uint64_t waitUntil_ = 0;
   uint64_t heldUntil_ = 0;  // program time at which the last held message ended
+  std::size_t typed_ = 0;   // bytes of the current type step handed over
+  bool outputFailed_ = false;
   unsigned toneHz_ = 0;
   uint64_t toneStart_ = 0;
 };
@@ -283,11 +318,11 @@ ScriptParse ParseKeyScript(const std::string& text, const std::string& baseDirec
       if (!codes) return fail("unknown key \"" + name + "\"");
       result.steps.push_back({ScriptStep::kKey, *codes, 0, "", "", lineNumber, ""});
     } else if (command == "type" || command == "line") {
-      for (char c : Utf8ToCp437(argument)) {
-        result.steps.push_back({ScriptStep::kKey, std::string(1, c), 0, "", "", lineNumber, ""});
+      std::string typed = Utf8ToCp437(argument);
+      if (command == "line") typed += '\r';
+      if (!typed.empty()) {
+        result.steps.push_back({ScriptStep::kType, std::move(typed), 0, "", "", lineNumber, ""});
       }
-      if (command == "line")
-        result.steps.push_back({ScriptStep::kKey, "\r", 0, "", "", lineNumber, ""});
     } else if (command == "wait") {
       std::string number = Trim(argument);
       char* end = nullptr;

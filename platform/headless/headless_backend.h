@@ -15,9 +15,11 @@
 
 // One step of a key script.
 struct ScriptStep {
-  enum Kind { kKey, kWait, kShot, kMemory, kDrag, kWheel };
+  enum Kind { kKey, kWait, kShot, kMemory, kDrag, kWheel, kType };
   Kind kind = kKey;
-  std::string codes;    // kKey: the bytes of one key (a character, or 0 and a scan code)
+  // kKey: the bytes of one key (a character, or 0 and a scan code); kType: typed text, each
+  // byte a key of its own, held once however long the line.
+  std::string codes;
   uint64_t waitMs = 0;  // kWait: program time that passes before the next key
   std::string file;     // kShot: the file name as written in the script
   std::string path;     // kShot: where the file is written
@@ -45,21 +47,26 @@ std::optional<std::string> KeyCodesForName(const std::string& name);
 
 // Read a script: one command a line ("key K", "type TEXT", "line TEXT", "wait S",
 // "shot FILE", "memory LABEL", "drag DX DY", "wheel N"); blank lines and lines starting
-// with "#" are ignored. Shot files are placed relative to baseDirectory unless absolute.
-// A drag (the left button pressed at the middle of the page, the pointer moved by DX, DY
-// page pixels, the button released) and a wheel turn of N notches are handed to the
-// program like a key: to a poll that finds no key waiting, one script step at a time.
+// with "#" are ignored. A "type" or "line" is one step of its text (with Enter at the end
+// for "line"), whose bytes are handed over one key at a time. Shot files are placed relative to
+// baseDirectory unless absolute. A drag (the left button pressed at the middle of the page, the
+// pointer moved by DX, DY page pixels, the button released) and a wheel turn of N notches are
+// handed to the program like a key: to a poll that finds no key waiting, one script step at a time.
 ScriptParse ParseKeyScript(const std::string& text, const std::string& baseDirectory);
 
 // What a headless run is told to do and where its events go.
 struct HeadlessOptions {
   bool hasDisplay = true;
   std::vector<ScriptStep> script;
-  // One line per event ("console TEXT", "beep HZ MS", "shot FILE", "script-end",
-  // "exit CODE", and for a memory step "memory LABEL clock MS heap FREE rss KB": the
-  // program clock, the free heap budget and the process's resident size, -1 when the
-  // system does not tell it); nothing is logged when empty.
-  std::function<void(const std::string&)> log;
+  // One line per event ("console TEXT", "beep HZ MS", "shot FILE", "shot-failed FILE" for a
+  // shot that could not be written, "script-end", "exit CODE", and for a memory step
+  // "memory LABEL clock MS heap FREE rss KB": the program clock, the free heap budget and the
+  // process's resident size, -1 when the system does not tell it); nothing is logged when
+  // empty. It returns false when the line could not be written.
+  std::function<bool(const std::string&)> log;
+  // The exit code of a run in which a shot or a line of the log could not be written, in
+  // place of the program's own and of kScriptEndExitCode; 0 keeps those.
+  int outputFailedExitCode = 0;
   // Saved when the program ends (also at the end of the script); empty for none.
   std::string finalShotPath;
   // How a key of the script reaches the keyboard queue: given its bytes, the browser plays it
@@ -75,6 +82,8 @@ struct HeadlessOptions {
 constexpr uint64_t kScriptKeyPollGapMs = 100;
 // Exit code of a run whose script ran out while the program waited for a key.
 constexpr int kScriptEndExitCode = 3;
+// Exit code kinelab-run gives a run in which a shot or a line of the log could not be written.
+constexpr int kOutputFailedExitCode = 4;
 
 // Resident size of this process in kilobytes, or -1 when the system does not report it.
 long ResidentKilobytes();

@@ -140,7 +140,10 @@ class WebBackend final : public Backend {
     HeadlessOptions options;
     options.hasDisplay = hasDisplay;
     options.script = std::move(steps);
-    options.log = [](const std::string& line) { kl_page_runner_log(line.c_str()); };
+    options.log = [](const std::string& line) {
+      kl_page_runner_log(line.c_str());
+      return true;
+    };
     options.finalShotPath = finalShot;
     options.deliverKey = [](const std::string& bytes) {
       const std::optional<WebKeyEvent> event = WebKeyEventFor(bytes);

@@ -23,7 +23,10 @@ class HeadlessBackendTest : public kltest::FreshProgram {
   void Install(std::vector<ScriptStep> script) {
     HeadlessOptions options;
     options.script = std::move(script);
-    options.log = [this](const std::string& line) { log_.push_back(line); };
+    options.log = [this](const std::string& line) {
+      log_.push_back(line);
+      return true;
+    };
     SetBackend(MakeHeadlessBackend(std::move(options)));
     ClearKeys();
     log_.clear();

@@ -30,21 +30,22 @@ TEST(KeyScriptTest, CommandsBecomeSteps) {
       "/base");
   ASSERT_EQ(parse.error, "");
   const std::vector<ScriptStep>& s = parse.steps;
-  ASSERT_EQ(s.size(), 11u);
+  ASSERT_EQ(s.size(), 6u);
+  EXPECT_EQ(s[0].kind, ScriptStep::kKey);
   EXPECT_EQ(s[0].codes, std::string("\0\x2d", 2));
   EXPECT_EQ(s[0].line, 3);
-  EXPECT_EQ(s[1].codes, "\x8a");
-  EXPECT_EQ(s[2].codes, " ");
-  EXPECT_EQ(s[3].codes, "a");
-  EXPECT_EQ(s[4].codes, "1");
-  EXPECT_EQ(s[6].codes, "2");
-  EXPECT_EQ(s[7].codes, "\r");
-  EXPECT_EQ(s[8].kind, ScriptStep::kWait);
-  EXPECT_EQ(s[8].waitMs, 1500u);
-  EXPECT_EQ(s[9].kind, ScriptStep::kShot);
-  EXPECT_EQ(s[9].file, "primo.png");
-  EXPECT_EQ(s[9].path, "/base/primo.png");
-  EXPECT_EQ(s[10].path, "/abs/secondo.png");
+  // A typed line is one step of its text in code page 437; "line" ends it with Enter.
+  EXPECT_EQ(s[1].kind, ScriptStep::kType);
+  EXPECT_EQ(s[1].codes, "\x8a a");
+  EXPECT_EQ(s[2].kind, ScriptStep::kType);
+  EXPECT_EQ(s[2].codes, "1 2\r");
+  EXPECT_EQ(s[2].line, 5);
+  EXPECT_EQ(s[3].kind, ScriptStep::kWait);
+  EXPECT_EQ(s[3].waitMs, 1500u);
+  EXPECT_EQ(s[4].kind, ScriptStep::kShot);
+  EXPECT_EQ(s[4].file, "primo.png");
+  EXPECT_EQ(s[4].path, "/base/primo.png");
+  EXPECT_EQ(s[5].path, "/abs/secondo.png");
 }
 
 TEST(KeyScriptTest, TypeKeepsInnerAndTrailingBlanks) {
@@ -85,19 +86,23 @@ TEST_F(HeadlessTest, ReadKeyTakesScriptedKeysInOrder) {
 }
 
 TEST_F(HeadlessTest, PollsGetAKeyOnlyAfterTheProgramHadTimeToReact) {
-  Install(Script("key a\nkey b\nkey c\n"));
-  // The first key is there at the first poll, as if pressed before the program started.
-  EXPECT_TRUE(KeyPressed());
-  EXPECT_EQ(ReadKey(), 'a');
-  uint64_t start = ClockMs();
-  int polls = 1;
-  while (!KeyPressed()) ++polls;
-  EXPECT_EQ(ReadKey(), 'b');
-  EXPECT_GE(ClockMs() - start, kScriptKeyPollGapMs);
-  EXPECT_EQ(polls, static_cast<int>(kScriptKeyPollGapMs)) << "a poll lets 1 ms pass";
-  // Flushing the keyboard right after the key must not eat the next scripted key.
-  while (KeyPressed()) ReadKey();
-  EXPECT_EQ(ReadKey(), 'c');
+  // Typed text is handed over as the same keys one by one would be.
+  for (const char* script : {"key a\nkey b\nkey c\n", "type abc\n"}) {
+    SCOPED_TRACE(script);
+    Install(Script(script));
+    // The first key is there at the first poll, as if pressed before the program started.
+    EXPECT_TRUE(KeyPressed());
+    EXPECT_EQ(ReadKey(), 'a');
+    uint64_t start = ClockMs();
+    int polls = 1;
+    while (!KeyPressed()) ++polls;
+    EXPECT_EQ(ReadKey(), 'b');
+    EXPECT_GE(ClockMs() - start, kScriptKeyPollGapMs);
+    EXPECT_EQ(polls, static_cast<int>(kScriptKeyPollGapMs)) << "a poll lets 1 ms pass";
+    // Flushing the keyboard right after the key must not eat the next scripted key.
+    while (KeyPressed()) ReadKey();
+    EXPECT_EQ(ReadKey(), 'c');
+  }
 }
 
 // A message held on the screen after a key is still the program reacting to it: the flush

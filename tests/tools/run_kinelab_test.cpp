@@ -2,6 +2,7 @@
 // leaves shots, a log and the exit code.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cctype>
@@ -265,6 +266,65 @@ TEST_F(RunTest, HelpAndVersionGoToStandardOutputAndRunNothing) {
     EXPECT_EQ(ReadFile(root / "stderr.txt"), "");
     EXPECT_TRUE(log.empty()) << "the program ran";
   }
+}
+
+// A shot that cannot be written (no such folder, too long a name, a file size limit) is a
+// failure of the run: the log names it as one, the runner says so and ends with its own exit
+// code, and a picture of that name from before stays as it was. The run itself goes on.
+TEST_F(RunTest, AShotThatCannotBeWrittenFailsTheRunAndLeavesTheOldPicture) {
+  struct Case {
+    const char* what;
+    std::string limit;  // what comes before the runner in the command
+    std::string shot;
+  };
+  const Case cases[] = {
+      {"no such folder", "", "nessuna/uno.png"},
+      {"too long a name", "", std::string(300, 'n') + ".png"},
+      {"a file size limit", "ulimit -f 2 &&", "vecchia.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(root / "vecchia.png", "the old picture");
+    const int code = RunThrough(c.limit, "shot " + c.shot + "\nkey Enter\nkey Enter\nkey Alt-X\n");
+    EXPECT_EQ(code, 4) << LogText();
+    EXPECT_TRUE(LogHas("shot-failed " + c.shot)) << LogText();
+    EXPECT_FALSE(LogHas("shot " + c.shot)) << LogText();
+    EXPECT_TRUE(LogHas("exit 0")) << "the program's own end\n" << LogText();
+    EXPECT_NE(ReadFile(root / "stderr.txt").find("kinelab-run: cannot write"), std::string::npos);
+    EXPECT_EQ(ReadFile(root / "vecchia.png"), "the old picture");
+  }
+  // The final shot too.
+  EXPECT_EQ(Run("key Enter\nkey Enter\nkey Alt-X\n", "--final nessuna/fine.png"), 4);
+  EXPECT_TRUE(LogHas("shot-failed " + (root / "nessuna/fine.png").string())) << LogText();
+}
+
+// A log that cannot take its lines (a full disk: /dev/full) fails the run the same way.
+TEST_F(RunTest, ALogThatCannotBeWrittenFailsTheRun) {
+  const std::string command = "cd '" + root.string() + "' && '" + kRunner.string() +
+                              "' --dir work --log /dev/full script.txt > stdout.txt 2> stderr.txt";
+  WriteFile(root / "script.txt", "key Enter\nkey Enter\nkey Alt-X\n");
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 4);
+  EXPECT_NE(ReadFile(root / "stderr.txt").find("kinelab-run: cannot write the log"),
+            std::string::npos)
+      << ReadFile(root / "stderr.txt");
+}
+
+// A script's line is held once, whatever its length: a "type" line of a mebibyte costs the
+// runner about a mebibyte, where it held a key step for each of its characters (185 MB).
+TEST_F(RunTest, ALongTypeLineIsHeldOnce) {
+  // The largest resident size of the runs so far, in kilobytes.
+  const auto largest = [] {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+  };
+  EXPECT_EQ(Run("key Enter\nkey Enter\nkey Alt-X\n"), 0) << LogText();
+  const long small = largest();
+  const std::string typed(1 << 20, 'x');
+  EXPECT_EQ(Run("type " + typed + "\nkey Enter\nkey Enter\nkey Alt-X\n"), 0) << LogText();
+  EXPECT_LT(largest(), small + 32 * 1024) << "kilobytes";
 }
 
 }  // namespace
