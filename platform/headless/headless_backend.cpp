@@ -346,7 +346,8 @@ ScriptParse ParseKeyScript(const std::string& text, const std::string& baseDirec
       const bool good = (numbers >> first) && (!drag || (numbers >> second)) && !(numbers >> rest);
       // A page is 640 pixels across: a drag or a turn beyond a few pages is a typing error.
       constexpr long kLimit = 10000;
-      if (!good || std::labs(first) > kLimit || std::labs(second) > kLimit) {
+      const auto within = [](long n) { return n >= -kLimit && n <= kLimit; };
+      if (!good || !within(first) || !within(second)) {
         const std::string range =
             " from -" + std::to_string(kLimit) + " to " + std::to_string(kLimit);
         return fail(drag ? "drag needs two whole numbers of pixels \"DX DY\"," + range

@@ -98,10 +98,21 @@ TEST(PointerScriptTest, BadDragAndWheelLinesAreNamed) {
     const char* message;
   };
   const Case cases[] = {
-      {"drag\n", kDrag},          {"drag 10\n", kDrag},   {"drag 1.5 2\n", kDrag},
-      {"drag 1 2 3\n", kDrag},    {"drag a b\n", kDrag},  {"drag 20000 0\n", kDrag},
-      {"wheel\n", kWheel},        {"wheel up\n", kWheel}, {"wheel 1 2\n", kWheel},
+      {"drag\n", kDrag},
+      {"drag 10\n", kDrag},
+      {"drag 1.5 2\n", kDrag},
+      {"drag 1 2 3\n", kDrag},
+      {"drag a b\n", kDrag},
+      {"drag 20000 0\n", kDrag},
+      {"wheel\n", kWheel},
+      {"wheel up\n", kWheel},
+      {"wheel 1 2\n", kWheel},
       {"wheel -10001\n", kWheel},
+      // The most negative long has no magnitude of its own: refused like any number too large.
+      {"drag -9223372036854775808 0\n", kDrag},
+      {"drag 0 -9223372036854775808\n", kDrag},
+      {"wheel -9223372036854775808\n", kWheel},
+      {"wheel 9223372036854775808\n", kWheel},
   };
   for (const Case& c : cases) {
     const ScriptParse parse = ParseKeyScript(std::string("key a\n") + c.text, "");
