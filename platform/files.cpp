@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -88,31 +89,68 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 // Permissions of a new file before the umask, as any editor gives them.
 constexpr mode_t kNewFileMode = 0666;
 
-// Create a new file of a name no other file has, "." + base + "." and six letters, in the
-// folder: hidden, and with a suffix no archive mask matches, should a kill leave it behind.
-// Created with the permissions any new file gets (the umask applies). Its descriptor (-1 and
-// errno when none could be made) and its path.
 // The longest name a folder entry can have on the systems we run on (NAME_MAX).
 constexpr std::size_t kLongestName = 255;
+// A temporary of a store is named "." + the target's name + this mark and six of the
+// letters: hidden, with a suffix no archive mask matches, and of a shape no file of the
+// user's has, so that one left behind by a kill can be told and removed.
+constexpr const char* kTemporaryMark = ".kinelab-";
+constexpr const char* kTemporaryLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kTemporaryLetterCount = 6;
+// A temporary older than this is no store at work any more.
+constexpr int kLeftoverSeconds = 60;
 
+// Create a new file of a name no other file has, of the temporaries' shape, in the folder,
+// with the permissions any new file gets (the umask applies). Its descriptor (-1 and errno
+// when none could be made) and its path.
 int CreateTemporary(const std::string& folder, const std::string& base, std::string& path) {
   static unsigned counter = 0;
-  const char* const letters = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 100; ++attempt) {
     uint64_t seed =
         static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
         (static_cast<uint64_t>(::getpid()) << 32) ^ (++counter * 0x9E3779B97F4A7C15ULL);
-    std::string suffix;
-    for (int i = 0; i < 6; ++i, seed /= 36) suffix += letters[seed % 36];
+    std::string suffix = kTemporaryMark;
+    for (std::size_t i = 0; i < kTemporaryLetterCount; ++i, seed /= 36) {
+      suffix += kTemporaryLetters[seed % 36];
+    }
     // The temporary's name is the target's, hidden and with the suffix, cut so that a
     // target name as long as a folder takes still leaves room for the temporary's.
-    path = Join(folder, "." + base.substr(0, kLongestName - 2 - suffix.size()) + "." + suffix);
+    path = Join(folder, "." + base.substr(0, kLongestName - 1 - suffix.size()) + suffix);
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kNewFileMode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
+}
+
+// Whether a folder entry has the shape of a store's temporary.
+bool IsTemporaryName(const std::string& name) {
+  const std::size_t mark = std::char_traits<char>::length(kTemporaryMark);
+  const std::size_t tail = mark + kTemporaryLetterCount;
+  if (name.size() <= tail + 1 || name[0] != '.') return false;
+  if (name.compare(name.size() - tail, mark, kTemporaryMark) != 0) return false;
+  return name.find_first_not_of(kTemporaryLetters, name.size() - kTemporaryLetterCount) ==
+         std::string::npos;
+}
+
+// Remove the temporaries that stores killed half way left in the folder: regular files of
+// their shape, untouched for over a minute (a younger one may be a store at work).
+void RemoveLeftTemporaries(const std::string& folder) {
+  DIR* handle = opendir(folder.c_str());
+  if (handle == nullptr) return;
+  const time_t now = ::time(nullptr);
+  while (dirent* entry = readdir(handle)) {
+    const std::string name = entry->d_name;
+    if (!IsTemporaryName(name)) continue;
+    const std::string path = Join(folder, name);
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        now - info.st_mtime > kLeftoverSeconds) {
+      ::unlink(path.c_str());
+    }
+  }
+  closedir(handle);
 }
 
 // The DOS-style code of a store that failed with the error.
@@ -418,6 +456,7 @@ int StoreFile(const std::string& dosName, const std::string& bytes) {
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  RemoveLeftTemporaries(folder);
   std::string temporary;
   const int fd = CreateTemporary(folder, base, temporary);
   if (fd < 0) return WriteErrorCode(errno);

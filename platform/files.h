@@ -81,8 +81,10 @@ class TextFile {
 // never mix their bytes: the last complete file wins. Every save of the program ends here.
 // A symbolic link of that name is replaced by the new file: nothing is ever written into the
 // file a link points at. A name that cannot be looked at (any failure but "no such file") is
-// not replaced. 0 on success, otherwise the DOS-style I/O result (2 no such folder, 5 the name
-// cannot be written, 101 the disk refused the bytes).
+// not replaced. The temporaries that stores killed half way left in the folder (hidden
+// ".NAME.kinelab-xxxxxx" files) go with it once they are a minute old. 0 on success,
+// otherwise the DOS-style I/O result (2 no such folder, 5 the name cannot be written, 101 the
+// disk refused the bytes).
 int StoreFile(const std::string& dosName, const std::string& bytes);
 // The whole content of a regular file of at most maxBytes bytes; nullopt when it cannot be
 // read or is larger.

@@ -1,4 +1,5 @@
 // Storing a file whole or not at all, and the lock that programs sharing a folder take.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -115,6 +116,55 @@ TEST_F(StoreFileTest, ALinkIsReplacedByAFileAndWhatItNamedStays) {
                                               "su.dwg"}));
   fs::remove_all(outside);
   ::umask(mask);
+}
+
+// What a store killed half way leaves (a hidden temporary of the store's own shape) goes with
+// the next store into that folder once it is a minute old: younger ones may be another
+// program's store at work. Nothing else is touched, hidden files of the user's included.
+TEST_F(StoreFileTest, TheNextStoreRemovesTemporariesLeftOlderThanAMinute) {
+  const auto age = [](const std::string& name, int seconds) {
+    struct timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << name;
+  };
+  struct Case {
+    const char* name;
+    int seconds;  // how old it is
+    bool goes;
+  };
+  const Case cases[] = {
+      {".trott.fct.kinelab-a1b2c3", 120, true},
+      {".cubo.dwg.kinelab-zzzzzz", 3600 * 24, true},
+      {".shot.png.kinelab-000000", 61, true},
+      {".trott.fct.kinelab-d4e5f6", 10, false},  // perhaps a store at work
+      {".profile.old123", 3600, false},          // the user's own
+      {".trott.fct.kinelab-abc", 3600, false},   // not the store's shape
+      {"trott.fct.kinelab-a1b2c3", 3600, false},
+      {".trott.fct.kinelab-ABCDEF", 3600, false},
+  };
+  for (const Case& c : cases) {
+    WriteFile(c.name, "left");
+    age(c.name, c.seconds);
+  }
+  // Not a file: a folder and a link of the shape stay.
+  fs::create_directory(".cartella.kinelab-q1w2e3");
+  age(".cartella.kinelab-q1w2e3", 3600);
+  fs::create_symlink("trott.fct", ".link.fct.kinelab-r4t5y6");
+  age(".link.fct.kinelab-r4t5y6", 3600);
+  fs::create_directory("altra");
+  WriteFile("altra/.x.fct.kinelab-u7i8o9", "left");
+  age("altra/.x.fct.kinelab-u7i8o9", 3600);
+
+  ASSERT_EQ(StoreFile("nuovo.fct", "new"), 0);
+  for (const Case& c : cases) {
+    EXPECT_EQ(fs::exists(fs::symlink_status(c.name)), !c.goes) << c.name;
+  }
+  EXPECT_TRUE(fs::is_directory(".cartella.kinelab-q1w2e3"));
+  EXPECT_TRUE(fs::is_symlink(".link.fct.kinelab-r4t5y6"));
+  EXPECT_TRUE(fs::exists("altra/.x.fct.kinelab-u7i8o9")) << "another folder is not looked at";
+  EXPECT_EQ(ReadFile("nuovo.fct"), "new");
 }
 
 // A name as long as a folder takes is stored, new and again over itself: the temporary
@@ -349,7 +399,7 @@ TEST_F(InjectedFaults, AKillAtAnyStepLeavesTheOldOrTheNewFile) {
       ASSERT_TRUE(now == kOld || now == kNew) << "a file of " << now.size() << " bytes";
       for (const std::string& name : Entries()) {
         if (name == "trott.fct") continue;
-        EXPECT_EQ(name.rfind(".trott.fct.", 0), 0u) << name;
+        EXPECT_EQ(name.rfind(".trott.fct.kinelab-", 0), 0u) << name;
         EXPECT_FALSE(WildcardMatch("*.fct", name)) << name;
         fs::remove(name);
       }
