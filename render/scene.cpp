@@ -27,10 +27,15 @@ double PullIn(double v) {
   return std::clamp(v, -kFarLimit, kFarLimit);
 }
 
-// Cut the segment to the rectangle; false when nothing of it is inside.
+// Cut the segment to the rectangle; false when nothing of it is inside. Each cut end lies on
+// the edge that cut it, that coordinate the edge's own: ends far beyond any pixel number
+// would otherwise place it by adding up numbers whose rounding alone is larger than the
+// screen. Whatever that rounding leaves in the other coordinate is held to the rectangle, so
+// that the ends are pixel numbers however far the segment came from.
 bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double xmin, double ymin,
                  double xmax, double ymax) {
   double t0 = 0.0, t1 = 1.0;
+  int edge0 = -1, edge1 = -1;  // the edges that cut the ends, in the order of p and q
   double dx = x2 - x1, dy = y2 - y1;
   const double p[4] = {-dx, dx, -dy, dy};
   const double q[4] = {x1 - xmin, xmax - x1, y1 - ymin, ymax - y1};
@@ -42,17 +47,26 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double xmin, do
     double r = q[i] / p[i];
     if (p[i] < 0.0) {
       if (r > t1) return false;
-      t0 = std::max(t0, r);
+      if (r > t0) {
+        t0 = r;
+        edge0 = i;
+      }
     } else {
       if (r < t0) return false;
-      t1 = std::min(t1, r);
+      if (r < t1) {
+        t1 = r;
+        edge1 = i;
+      }
     }
   }
-  double sx = x1, sy = y1;
-  x1 = sx + t0 * dx;
-  y1 = sy + t0 * dy;
-  x2 = sx + t1 * dx;
-  y2 = sy + t1 * dy;
+  const double edges[4] = {xmin, xmax, ymin, ymax};
+  const double sx = x1, sy = y1;
+  const auto place = [&](double t, int edge, double& x, double& y) {
+    x = edge == 0 || edge == 1 ? edges[edge] : std::clamp(sx + t * dx, xmin, xmax);
+    y = edge == 2 || edge == 3 ? edges[edge] : std::clamp(sy + t * dy, ymin, ymax);
+  };
+  place(t0, edge0, x1, y1);
+  place(t1, edge1, x2, y2);
   return true;
 }
 

@@ -75,6 +75,42 @@ TEST_F(SceneTest, FarLinesAreCutToTheViewportBeforeRounding) {
   }
 }
 
+// Ends some 1e29 pixels off the screen, of a line that crosses it: the cut ends are placed on
+// the edges they cross, not found by adding up numbers of that size (whose error alone is
+// beyond any pixel number), so the line is drawn across the screen where it runs.
+TEST_F(SceneTest, LinesFromFarBeyondAnyPixelNumberCrossTheScreenWhereTheyRun) {
+  struct Case {
+    const char* name;
+    ProjectedPoint a, b;
+    bool steep;  // one pixel a row (else one a column)
+  };
+  const Case cases[] = {
+      {"steep", At(332.902093443135341, 175 - 4.55218525476588e+29),
+       At(317.9627891773371453, 175 + 4.4689704479167678e+29), true},
+      {"flat", At(320 - 3.0517578125e+31, 90.4), At(320 + 2.718281828e+31, 120.6), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearDevice();
+    SetColor(WHITE);
+    LineBetween(c.a, c.b);
+    const long double x1 = c.a.RealX(), y1 = c.a.RealY(), x2 = c.b.RealX(), y2 = c.b.RealY();
+    const int across = c.steep ? kScreenHeight : kScreenWidth;
+    for (int i = 0; i < across; ++i) {
+      // Where the line runs at this row (or column), and the pixels drawn there.
+      const long double at =
+          c.steep ? x1 + (i - y1) * (x2 - x1) / (y2 - y1) : y1 + (i - x1) * (y2 - y1) / (x2 - x1);
+      int drawn = 0;
+      for (int j = 0; j < (c.steep ? kScreenWidth : kScreenHeight); ++j) {
+        if ((c.steep ? GetPixel(j, i) : GetPixel(i, j)) == BLACK) continue;
+        ++drawn;
+        EXPECT_LE(std::fabs(static_cast<double>(j - at)), 1.0) << i << ", " << j;
+      }
+      ASSERT_EQ(drawn, 1) << "at " << i;
+    }
+  }
+}
+
 TEST_F(SceneTest, LinesWithNoDrawablePointDrawNothing) {
   ProjectedPoint eyeLevel;
   eyeLevel.defined = false;
