@@ -57,6 +57,18 @@ void Report(const ArchiveResult& result) {
   ReportArchiveFailure(result);
 }
 
+// The animation; a body whose working copy does not fit in the heap is reported instead, and
+// the cycle goes on with the drawings that need no copy of it.
+void Animate(const ViewSettings& view, const Session& s) {
+  const std::optional<std::string> noRoom = AnimateMotion(view, s.motion, s.solid, true);
+  if (!noRoom) return;
+  ArchiveResult refused;
+  refused.ok = false;
+  refused.message = "Animazione: " + *noRoom;
+  Report(refused);
+  ClearDevice();
+}
+
 // The four lines written after the animation of a pure translation, blank-padded.
 const char* const* TranslationMessageLines() {
   static const std::string kLines[4] = {
@@ -145,10 +157,10 @@ CycleOutcome TourCycle(Session& s) {
   // The tour shows the motion in plan first, then everything in the axonometric view.
   ViewSettings view = ViewSettingsOf(s);
   view.mode = 'L';
-  AnimateMotion(view, s.motion, s.solid, true);
+  Animate(view, s);
   ClearDevice();
   view.mode = 'A';
-  AnimateMotion(view, s.motion, s.solid, true);
+  Animate(view, s);
   DrawFixedAxode(view, s.motion);
   ClearDevice();
   DrawMovingAxode(view, s.motion);
@@ -192,7 +204,7 @@ CycleOutcome NormalCycle(Session& s) {
   const ViewMode mode = view.mode;
   if (mode == 'A' || mode == 'P') ShowBodyCoordinates(view, s.solid);
   ClearDevice();
-  AnimateMotion(view, s.motion, s.solid, true);
+  Animate(view, s);
   if (s.translationOnly) {
     const char* const* lines = TranslationMessageLines();
     for (int i = 0; i < 4; ++i) OutTextXY(220, 100 + 20 * i, lines[i]);

@@ -104,13 +104,10 @@ ArchiveResult SolidPreview(const std::string& title, const std::string& fileName
 
   // The two clones are held at once; a body that leaves no room for them is reported in
   // the strip, where a failed read is, instead of ending the program for want of heap.
-  const std::size_t cloneBytes = SolidHeapBytes(read);
-  if (!HeapCanHold(2 * cloneBytes)) {
+  if (const std::optional<std::string> noRoom = NoRoomForCopies(read, 2, "l'anteprima")) {
     ArchiveResult tooLarge;
     tooLarge.ok = false;
-    tooLarge.message = fileName + ": il solido non entra nella memoria libera per l'anteprima (" +
-                       std::to_string(2 * cloneBytes) + " byte, liberi " +
-                       std::to_string(MemAvail()) + ")";
+    tooLarge.message = fileName + ": " + *noRoom;
     FreeSolid(read);
     return tooLarge;
   }

@@ -86,6 +86,13 @@ std::size_t SolidHeapBytes(Solid solid) {
   return bytes;
 }
 
+std::optional<std::string> NoRoomForCopies(Solid solid, int copies, const std::string& purpose) {
+  const std::size_t bytes = static_cast<std::size_t>(copies) * SolidHeapBytes(solid);
+  if (HeapCanHold(bytes)) return std::nullopt;
+  return "il solido non entra nella memoria libera per " + purpose + " (" + std::to_string(bytes) +
+         " byte, liberi " + std::to_string(MemAvail()) + ")";
+}
+
 void FreeSolid(Solid& solid) {
   VertexNode* v = solid;
   while (v != nullptr) {

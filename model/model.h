@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,10 @@ VertexNode* FindVertexById(Solid solid, int16_t id, bool& notFound);
 Solid CloneSolid(Solid source);
 // The heap a copy of the solid takes (its vertex and link nodes).
 std::size_t SolidHeapBytes(Solid solid);
+// Nothing when the free heap holds that many copies of the solid at once; otherwise the words
+// that say it does not, for the purpose named ("l'anteprima": "il solido non entra nella
+// memoria libera per l'anteprima (N byte, liberi M)").
+std::optional<std::string> NoRoomForCopies(Solid solid, int copies, const std::string& purpose);
 // Release every vertex with its links; the solid becomes empty.
 void FreeSolid(Solid& solid);
 // Number of vertices.

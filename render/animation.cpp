@@ -168,7 +168,12 @@ std::string KeysHintText() {
   return Utf8ToCp437("Spazio pausa  ← → passo  +/- velocità  I valori  mouse ruota");
 }
 
-void AnimateMotion(const ViewSettings& view, const Motion& motion, Solid solid, bool keysHint) {
+std::optional<std::string> AnimateMotion(const ViewSettings& view, const Motion& motion,
+                                         Solid solid, bool keysHint) {
+  // The working copy is made of two clones held at once: asked of the heap first, so that a
+  // body too large for it is said instead of ending the program.
+  if (std::optional<std::string> noRoom = NoRoomForCopies(solid, 2, "l'animazione")) return noRoom;
   Animation animation(view, motion, solid, keysHint);
   animation.Run();
+  return std::nullopt;
 }

@@ -1,6 +1,7 @@
 // The animation of the rigid motion with its frames and screw axis, page-flipped.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "model/model.h"
@@ -12,8 +13,9 @@ constexpr unsigned kKeysHintMs = 2500;
 // Animate the motion of solid (body coordinates) in the view until Esc is read; returns
 // with both pages set to page 0, page 0 cleared and the working copy of the solid released.
 // keysHint: the first frames tell which keys act, until a key is pressed or kKeysHintMs
-// have passed.
-void AnimateMotion(const ViewSettings& view, const Motion& motion, Solid solid,
-                   bool keysHint = false);
+// have passed. When the free heap cannot hold the working copy, nothing is shown and the
+// words that say so come back (nothing comes back from an animation that ran).
+std::optional<std::string> AnimateMotion(const ViewSettings& view, const Motion& motion,
+                                         Solid solid, bool keysHint = false);
 // The line of the keys hint, in code page 437.
 std::string KeysHintText();

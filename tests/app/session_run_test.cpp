@@ -223,4 +223,31 @@ TEST_F(SessionRun, HelpFromTheMainMenuComesBackToIt) {
   EXPECT_EQ(CountColour(menu, {134, 84, 506, 176}, WHITE), 0);
 }
 
+// A body that reads, but whose working copy for the animation does not fit in what is left
+// of the heap: the animation says so as a preview too large does, in the strip and a box,
+// and the cycle goes on to the axodes and polhodes, which need no copy of the body, and to
+// its end; the run is not ended by the heap's run-time error.
+TEST_F(SessionRun, ABodyTooLargeToAnimateIsReportedAndTheCycleGoesOn) {
+  Seed({"barra.fct", "centro.fct"});
+  std::string body = "3000\r\n";
+  for (int i = 0; i < 3000; ++i) body += std::to_string(i) + " 0 0\r\n";
+  WriteWorkFile("grande.dwg", body + "0\r\n");
+  std::string script = kPastTitle + MenuRow(4) +
+                       "type e\nkey Enter\nline grande\ntype e\nline barra\ntype l\nline 3\n" +
+                       MenuRow(5) + "type n\ntype n\ntype d\nshot report.png\nkey Enter\n";
+  for (const char* s : {"fixed_axode", "moving_axode", "fixed_polhode", "moving_polhode"}) {
+    script += "wait 60\nshot " + std::string(s) + ".png\nkey Esc\n";
+  }
+  script += "shot question.png\ntype s\nkey Enter\n";
+  const int code = Run(script, "--heap 340000");
+  ASSERT_EQ(code, 0) << LogText();
+  EXPECT_FALSE(LogHas("console Errore di esecuzione 203")) << LogText();
+  const Picture report = ShotNamed("report.png");
+  EXPECT_GT(CountColour(report, {104, 204, 536, 276}, LIGHTRED), 20000) << "the box";
+  EXPECT_GT(CountColour(ShotNamed("fixed_axode.png"), {0, 12, 639, 349}, BLACK), 0);
+  EXPECT_GT(CountColour(ShotNamed("moving_polhode.png"), {0, 0, 639, 349}, LIGHTCYAN), 10);
+  EXPECT_GT(CountColour(ShotNamed("question.png"), {50, 292, 200, 300}, WHITE), 30)
+      << "Fine lavoro ?(S/N)";
+}
+
 }  // namespace

@@ -50,6 +50,28 @@ TEST_F(AnimationTest, ReturnsOnPageZeroBlankWithTheCopyReleased) {
   EXPECT_EQ(farthest, 5.0);
 }
 
+// A body whose working copy (two clones at once) does not fit in the free heap: nothing is
+// shown, no key is read, the heap is as it was, and the words say how much was needed.
+TEST_F(AnimationTest, ABodyWhoseCopyDoesNotFitIsRefusedWithTheFigures) {
+  solid = MakeCube(10);
+  const std::size_t copy = SolidHeapBytes(solid);
+  SetHeapBudget(HeapInUse() + static_cast<long>(2 * copy) - 1);
+  const long free = MemAvail();
+  PushKey(27);
+  const std::optional<std::string> refused =
+      AnimateMotion(View('A', 3), LinearMotion(1, 0, 0, 1, 0.5, 0), solid);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(*refused, "il solido non entra nella memoria libera per l'animazione (" +
+                          std::to_string(2 * copy) + " byte, liberi " + std::to_string(free) + ")");
+  EXPECT_EQ(KeysWaiting(), 1) << "no key was read";
+  EXPECT_EQ(fake.now, 0u);
+  EXPECT_EQ(MemAvail(), free);
+  EXPECT_EQ(CountInk(PageData(1), {0, 0, 639, 349}), 0) << "nothing was drawn";
+  // One byte more, and it runs.
+  SetHeapBudget(HeapInUse() + static_cast<long>(2 * copy));
+  EXPECT_FALSE(AnimateMotion(View('A', 3), LinearMotion(1, 0, 0, 1, 0.5, 0), solid));
+}
+
 TEST_F(AnimationTest, EscBeforeTheFirstFrameStillShowsThatFrame) {
   solid = MakeCube(10);
   PushKey(27);
