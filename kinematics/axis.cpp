@@ -175,6 +175,9 @@ InstantValues EvalInstant(double t, const Motion& motion, const RateMotion& rate
   const EulerTrig trig = EvalEulerTrig(motion, t);
   InstantValues instant;
   instant.t = t;
+  for (std::size_t i = 0; i < instant.lawDefined.size(); ++i) {
+    instant.lawDefined[i] = LawDefinedAt(motion.laws[i], t);
+  }
   instant.origin = EvalOrigin(motion, t);
   instant.velocity = values.OriginVelocity();
   instant.omegaBody = BodyAngularVelocity(trig, values);

@@ -22,6 +22,10 @@ struct MotionRates {
 double EvalLaw(LawKind kind, double t, double p1, double p2, double p3, double p4);
 // The value at t of one law record.
 double EvalLaw(const MotionLaw& law, double t);
+// Whether the law has a value of its own at t: false where a guard stands in for its
+// argument (a logarithm of w t + f <= 0, a reciprocal of w t + f, or of its square in the
+// rate, equal to 0), so that the value and the rate at t are the guards'.
+bool LawDefinedAt(const MotionLaw& law, double t);
 // True exactly for the upper-case letters L, Q, F, C, S, E, N.
 bool IsLawKind(char letter);
 // The rate law of one law: same kind letter, parameters d1..d4 (all 0 for an unknown kind).
@@ -162,6 +166,9 @@ struct InstantValues {
   double slidingSpeed = 0.0;
   // v . Omega / |Omega|^2: how far the body slides along the axis per radian it turns.
   double pitch = 0.0;
+  // For each of the six laws (indexed like Motion::laws), whether it has a value of its own
+  // at t (LawDefinedAt); the numbers made from a law without one are the guards'.
+  std::array<bool, 6> lawDefined{true, true, true, true, true, true};
 };
 
 // The numbers of the motion at t.

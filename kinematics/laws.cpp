@@ -47,6 +47,19 @@ double EvalLaw(const MotionLaw& law, double t) {
   return EvalLaw(law.kind, t, law.p1, law.p2, law.p3, law.p4);
 }
 
+bool LawDefinedAt(const MotionLaw& law, double t) {
+  // The argument as the value and the rate compute it.
+  const double u = law.p1 * t + law.p2;
+  switch (law.kind) {
+    case 'N':
+      return u > 0.0;
+    case 'F':
+      return u * u != 0.0;
+    default:
+      return true;
+  }
+}
+
 bool IsLawKind(char letter) {
   switch (letter) {
     case 'L':

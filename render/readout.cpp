@@ -45,24 +45,44 @@ std::string Text(const char* utf8) {
   return Utf8ToCp437(utf8);
 }
 
+// The six laws as the box names one outside its domain.
+constexpr const char* kLawNames[6] = {"x",           "y",         "z",
+                                      "precessione", "nutazione", "rotazione propria"};
+
 }  // namespace
 
 std::vector<std::string> ReadoutLines(const InstantValues& instant, bool translationOnly) {
+  // The origin and its velocity come from the first three laws, the angular velocity from the
+  // three angles, the axis from all six: a number made from a law outside its domain would
+  // be the guard's, at odds with the picture, and is left out; the box says which law.
+  const auto defined = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      if (!instant.lawDefined[i]) return false;
+    }
+    return true;
+  };
+  const bool origin = defined(0, 3);
+  const bool angles = defined(3, 6);
   std::vector<std::string> lines;
   lines.push_back(Row("Istante", "t", Number(instant.t) + " s"));
-  lines.push_back(Row("Origine", "O", Point(instant.origin)));
-  if (translationOnly || !instant.hasAxis) {
-    lines.push_back(Row("Velocità", "v", Point(instant.velocity)));
+  if (origin) lines.push_back(Row("Origine", "O", Point(instant.origin)));
+  for (std::size_t i = 0; i < instant.lawDefined.size(); ++i) {
+    if (!instant.lawDefined[i]) lines.push_back(std::string(kLawNames[i]) + ": fuori dominio");
+  }
+  if (translationOnly || (angles && !instant.hasAxis)) {
+    if (origin) lines.push_back(Row("Velocità", "v", Point(instant.velocity)));
     lines.push_back(translationOnly ? Text("Moto traslatorio: l'asse di")
                                     : Text("Ω nulla in questo istante: l'asse di"));
     lines.push_back(Text("istantanea rotazione non esiste."));
     return lines;
   }
+  if (!angles) return lines;
   lines.push_back(Row("Vel. angolare", "Ω", Point(instant.omega)));
   lines.push_back(Row("", "|Ω|", Number(instant.omegaMagnitude)));
   lines.push_back(Row("nel solidale", "Ω", Point(instant.omegaBody)));
-  lines.push_back(Row("Asse: punto", "P", Point(instant.axisPoint)));
+  if (origin) lines.push_back(Row("Asse: punto", "P", Point(instant.axisPoint)));
   lines.push_back(Row("      versore", "u", Point(instant.axisDirection)));
+  if (!origin) return lines;
   lines.push_back(Row("Scorrimento", "v·u", Number(instant.slidingSpeed)));
   lines.push_back(Row("Passo", "v·u/|Ω|", Number(instant.pitch)));
   lines.push_back(Text("P: punto dell'asse più vicino all'origine"));

@@ -12,7 +12,8 @@ enum class ReadoutCorner { kTopRight, kTopLeft, kBottomRight, kBottomLeft };
 
 // The lines of the box for the values of an instant, in code page 437, numbers with three
 // decimals. For a translation (or an instant without rotation) the velocity and the words
-// that no axis exists take the place of the axis.
+// that no axis exists take the place of the axis. A law outside its domain at the instant is
+// named ("x: fuori dominio") in place of the numbers made from it.
 std::vector<std::string> ReadoutLines(const InstantValues& instant, bool translationOnly);
 // The absolute rectangle the box of these lines takes in a corner.
 void ReadoutRectangle(const std::vector<std::string>& lines, ReadoutCorner corner, int& x1, int& y1,

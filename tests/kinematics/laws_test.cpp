@@ -83,6 +83,29 @@ TEST(Laws, RatesMatchNumericalDerivativesAwayFromGuards) {
   }
 }
 
+// A law is outside its domain where a guard stands in for its argument: a logarithm of
+// w t + f <= 0, a reciprocal whose w t + f (or its square, in the rate) is 0. There the
+// value and the rate are the guards' and no longer the law's.
+TEST(Laws, TheDomainEndsWhereAGuardStandsInForTheArgument) {
+  struct Case {
+    MotionLaw law;
+    double t;
+    bool defined;
+  };
+  const Case cases[] = {
+      {Law('N', -0.2, 2, 3, 0), 0, true},   {Law('N', -0.2, 2, 3, 0), 9.99, true},
+      {Law('N', -0.2, 2, 3, 0), 10, false}, {Law('N', -0.2, 2, 3, 0), 12, false},
+      {Law('N', 1, 0, 1, 0), 0, false},     {Law('F', 1, -2, 1, 0), 2, false},
+      {Law('F', 1, -2, 1, 0), 2.001, true}, {Law('F', 1, 1e-170, 1, 0), 0, false},
+      {Law('L', 1, 0), -5, true},           {Law('Q', 1, 0, 0), 0, true},
+      {Law('S', 1, 0, 1, 0), 0, true},      {Law('C', 1, 0, 1, 0), 1e9, true},
+      {Law('E', 1, 0, 1, 0), 1000, true},  // an overflow is a value, not a guard
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LawDefinedAt(c.law, c.t), c.defined) << c.law.kind << " at t=" << c.t;
+  }
+}
+
 TEST(Laws, UnknownKindGivesZeroAndKeepsLetter) {
   EXPECT_EQ(EvalLaw('X', 1, 2, 3, 4, 5), 0.0);
   EXPECT_EQ(EvalRateLaw('X', 1, 2, 3, 4, 5), 0.0);

@@ -142,6 +142,44 @@ TEST_F(ReadoutTest, WithoutRotationTheBoxGivesTheVelocityAndSaysThereIsNoAxis) {
   EXPECT_EQ(stopped[3], Utf8ToCp437("Ω nulla in questo istante: l'asse di"));
 }
 
+// x = 3 ln(2 - 0.2 t) has no value after t = 10: the drawings go on with the guarded value,
+// a body that only turns about O, while the rate would still give O a velocity. There the
+// box says which law is outside its domain and leaves out every number made from it.
+TEST_F(ReadoutTest, ALawOutsideItsDomainIsSaidInsteadOfItsNumbers) {
+  Motion m;
+  m.laws[kLawX] = MotionLaw{'N', -0.2, 2, 3, 0};
+  m.laws[kLawPrecession] = MotionLaw{'L', 1, 0, 0, 0};
+  const RateMotion rates = DeriveMotion(m);
+  const std::vector<std::string> before = ReadoutLines(EvalInstant(5, m, rates), false);
+  EXPECT_EQ(before.size(), 10u) << "every number while the law has a value";
+  const std::vector<std::string> after = ReadoutLines(EvalInstant(12, m, rates), false);
+  const std::vector<std::string> expected = {
+      Utf8ToCp437("Istante        t = 12.000 s"),
+      "x: fuori dominio",
+      Utf8ToCp437("Vel. angolare  Ω = (0.000, 0.000, 1.000)"),
+      Utf8ToCp437("             |Ω| = 1.000"),
+      Utf8ToCp437("nel solidale   Ω = (0.000, 0.000, 1.000)"),
+      Utf8ToCp437("      versore  u = (0.000, 0.000, 1.000)"),
+  };
+  EXPECT_EQ(after, expected);
+
+  // An angle outside its domain takes the angular velocity and the axis; a translation keeps
+  // its words, without the velocity of a coordinate outside its domain.
+  Motion turning = m;
+  turning.laws[kLawX] = MotionLaw{'L', 0, 1, 0, 0};
+  turning.laws[kLawRotation] = MotionLaw{'F', 1, -2, 1, 0};
+  EXPECT_EQ(ReadoutLines(EvalInstant(2, turning, DeriveMotion(turning)), false),
+            (std::vector<std::string>{Utf8ToCp437("Istante        t = 2.000 s"),
+                                      Utf8ToCp437("Origine        O = (1.000, 0.000, 0.000)"),
+                                      "rotazione propria: fuori dominio"}));
+  Motion sliding;
+  sliding.laws[kLawY] = MotionLaw{'N', 1, -1, 1, 0};
+  EXPECT_EQ(ReadoutLines(EvalInstant(0.5, sliding, DeriveMotion(sliding)), true),
+            (std::vector<std::string>{Utf8ToCp437("Istante        t = 0.500 s"), "y: fuori dominio",
+                                      Utf8ToCp437("Moto traslatorio: l'asse di"),
+                                      Utf8ToCp437("istantanea rotazione non esiste.")}));
+}
+
 TEST_F(ReadoutTest, TheBoxStaysInItsRectangleAndKeepsTheSettings) {
   const std::vector<std::string> lines = ReadoutLines(InstantValues{}, true);
   SetColor(LIGHTCYAN);
