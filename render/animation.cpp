@@ -21,13 +21,20 @@ constexpr char kReadoutKey = 'I';
 constexpr int kHintX = 4;
 constexpr int kHintColour = YELLOW;
 
+// Its lines stand one under the other, as the 8x8 font's lines do.
+constexpr int kHintLineHeight = 10;
+
 void DrawKeysHint() {
   SavedColour colour;
   SavedTextSettings text;
   SetColor(kHintColour);
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
   SetTextJustify(LEFT_TEXT, TOP_TEXT);
-  OutTextXY(kHintX, 1, KeysHintText());
+  int y = 1;
+  for (const std::string& line : KeysHintLines()) {
+    OutTextXY(kHintX, y, line);
+    y += kHintLineHeight;
+  }
 }
 
 // The motion time of frame n: the frames add their step one by one from 0, so a frame
@@ -164,8 +171,9 @@ class Animation {
 
 }  // namespace
 
-std::string KeysHintText() {
-  return Utf8ToCp437("Spazio pausa  ← → passo  +/- velocità  I valori  mouse ruota");
+std::vector<std::string> KeysHintLines() {
+  return {Utf8ToCp437("Spazio pausa  ← → passo  +/- velocità  I valori  R rotolamento"),
+          Utf8ToCp437("mouse ruota  rotella/PgUp/PgDn zoom  Home vista e velocità iniziali")};
 }
 
 std::optional<std::string> AnimateMotion(const ViewSettings& view, const Motion& motion,

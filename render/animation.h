@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/model.h"
 #include "render/view.h"
@@ -17,5 +18,6 @@ constexpr unsigned kKeysHintMs = 2500;
 // words that say so come back (nothing comes back from an animation that ran).
 std::optional<std::string> AnimateMotion(const ViewSettings& view, const Motion& motion,
                                          Solid solid, bool keysHint = false);
-// The line of the keys hint, in code page 437.
-std::string KeysHintText();
+// The lines of the keys hint, in code page 437: every key the animation acts on, each line
+// short enough to keep clear of the status at the right of the top row.
+std::vector<std::string> KeysHintLines();

@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/heap.h"
 #include "render/animation.h"
 #include "render/axodes.h"
@@ -259,13 +260,38 @@ TEST_F(PlaybackDrawingTest, EscWhilePausedEndsAsAlways) {
   EXPECT_LT(fake.now, 1100u);
 }
 
+// The keys hint names every key the animation acts on, on two lines at the top left that
+// keep clear of the status at the right of the first row.
+TEST_F(PlaybackDrawingTest, TheKeysHintNamesEveryKeyOfTheAnimation) {
+  const std::vector<std::string> lines = KeysHintLines();
+  ASSERT_EQ(lines.size(), 2u);
+  std::string all;
+  for (const std::string& line : lines) {
+    EXPECT_LE(4 + 8 * static_cast<int>(line.size()), 552) << line;
+    all += line + "  ";
+  }
+  for (const char* key : {"Spazio", "\x1b \x1a", "+/-", "I ", "R ", "Home", "mouse", "rotella",
+                          "PgUp", "PgDn", "zoom"}) {
+    EXPECT_NE(all.find(Utf8ToCp437(key)), std::string::npos) << key;
+  }
+}
+
 TEST_F(PlaybackDrawingTest, TheKeysHintStaysUntilAKeyOrItsTime) {
   solid = Cube();
-  // The hint is written last, over the picture, in a colour the animation has nowhere else.
-  const Page hint = TextAlone(DEFAULT_FONT, 1, LEFT_TEXT, TOP_TEXT, YELLOW, 4, 1, KeysHintText());
+  // The hint is written last, over the picture, in a colour the animation has nowhere else:
+  // its lines one under the other from the top left.
+  Page hint{};
+  const std::vector<std::string> lines = KeysHintLines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Page line = TextAlone(DEFAULT_FONT, 1, LEFT_TEXT, TOP_TEXT, YELLOW, 4,
+                                1 + 10 * static_cast<int>(i), lines[i]);
+    for (int p = 0; p < kScreenWidth * kScreenHeight; ++p) {
+      if (line[p] == YELLOW) hint[p] = YELLOW;
+    }
+  }
   auto hinted = [&hint](const Page& page) {
     int hintPixels = 0, yellow = 0, missing = 0;
-    for (int i = 0; i < kScreenWidth * 10; ++i) {
+    for (int i = 0; i < kScreenWidth * 20; ++i) {
       hintPixels += hint[i] == YELLOW;
       yellow += page[i] == YELLOW;
       missing += hint[i] == YELLOW && page[i] != YELLOW;
