@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/heap.h"
 #include "platform/saved_settings.h"
+#include "platform/translation.h"
 #include "ui/help.h"
 #include "ui/panels.h"
 
@@ -115,8 +116,8 @@ using Preview = std::function<ArchiveResult(const std::string& title, const std:
 void SayNamesLeftOut(NameList list, long leftOut) {
   if (leftOut == 0) return;
   const long shown = NameCount(list);
-  StatusMessage("Memoria piena: mostrati i primi " + std::to_string(shown) + " file su " +
-                    std::to_string(shown + leftOut),
+  StatusMessage(FillIn(Tr("Memoria piena: mostrati i primi %s file su %s"),
+                       {std::to_string(shown), std::to_string(shown + leftOut)}),
                 LIGHTRED);
   HoldScreen(kMessageHeldMs);
 }

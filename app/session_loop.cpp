@@ -64,7 +64,7 @@ void Animate(const ViewSettings& view, const Session& s) {
   if (!noRoom) return;
   ArchiveResult refused;
   refused.ok = false;
-  refused.message = "Animazione: " + *noRoom;
+  refused.message = Tr("Animazione") + ": " + *noRoom;
   Report(refused);
   ClearDevice();
 }

@@ -5,6 +5,7 @@
 #include "platform/graphics.h"
 #include "platform/heap.h"
 #include "platform/saved_settings.h"
+#include "platform/translation.h"
 #include "render/scene.h"
 #include "ui/panels.h"
 
@@ -104,7 +105,7 @@ ArchiveResult SolidPreview(const std::string& title, const std::string& fileName
 
   // The two clones are held at once; a body that leaves no room for them is reported in
   // the strip, where a failed read is, instead of ending the program for want of heap.
-  if (const std::optional<std::string> noRoom = NoRoomForCopies(read, 2, "l'anteprima")) {
+  if (const std::optional<std::string> noRoom = NoRoomForCopies(read, 2, Tr("l'anteprima"))) {
     ArchiveResult tooLarge;
     tooLarge.ok = false;
     tooLarge.message = fileName + ": " + *noRoom;

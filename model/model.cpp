@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/heap.h"
+#include "platform/translation.h"
 
 Session& TheSession() {
   static Session session;
@@ -89,8 +90,8 @@ std::size_t SolidHeapBytes(Solid solid) {
 std::optional<std::string> NoRoomForCopies(Solid solid, int copies, const std::string& purpose) {
   const std::size_t bytes = static_cast<std::size_t>(copies) * SolidHeapBytes(solid);
   if (HeapCanHold(bytes)) return std::nullopt;
-  return "il solido non entra nella memoria libera per " + purpose + " (" + std::to_string(bytes) +
-         " byte, liberi " + std::to_string(MemAvail()) + ")";
+  return FillIn(Tr("il solido non entra nella memoria libera per %s (%s byte, liberi %s)"),
+                {purpose, std::to_string(bytes), std::to_string(MemAvail())});
 }
 
 void FreeSolid(Solid& solid) {

@@ -5,9 +5,9 @@
 #include "kinematics/drawing_steps.h"
 #include "kinematics/kinematics.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/saved_settings.h"
+#include "platform/translation.h"
 #include "render/playback.h"
 #include "render/readout.h"
 #include "render/rolling.h"
@@ -172,15 +172,16 @@ class Animation {
 }  // namespace
 
 std::vector<std::string> KeysHintLines() {
-  return {Utf8ToCp437("Spazio pausa  ← → passo  +/- velocità  I valori  R rotolamento"),
-          Utf8ToCp437("mouse ruota  rotella/PgUp/PgDn zoom  Home vista e velocità iniziali")};
+  return {Tr("Spazio pausa  ← → passo  +/- velocità  I valori  R rotolamento"),
+          Tr("mouse ruota  rotella/PgUp/PgDn zoom  Home vista e velocità iniziali")};
 }
 
 std::optional<std::string> AnimateMotion(const ViewSettings& view, const Motion& motion,
                                          Solid solid, bool keysHint) {
   // The working copy is made of two clones held at once: asked of the heap first, so that a
   // body too large for it is said instead of ending the program.
-  if (std::optional<std::string> noRoom = NoRoomForCopies(solid, 2, "l'animazione")) return noRoom;
+  if (std::optional<std::string> noRoom = NoRoomForCopies(solid, 2, Tr("l'animazione")))
+    return noRoom;
   Animation animation(view, motion, solid, keysHint);
   animation.Run();
   return std::nullopt;

@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/saved_settings.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -46,8 +47,9 @@ std::string Text(const char* utf8) {
 }
 
 // The six laws as the box names one outside its domain.
-constexpr const char* kLawNames[6] = {"x",           "y",         "z",
-                                      "precessione", "nutazione", "rotazione propria"};
+constexpr const char* kLawNames[6] = {TrMark("x"),         TrMark("y"),
+                                      TrMark("z"),         TrMark("precessione"),
+                                      TrMark("nutazione"), TrMark("rotazione propria")};
 
 }  // namespace
 
@@ -67,7 +69,8 @@ std::vector<std::string> ReadoutLines(const InstantValues& instant, bool transla
   lines.push_back(Row("Istante", "t", Number(instant.t) + " s"));
   if (origin) lines.push_back(Row("Origine", "O", Point(instant.origin)));
   for (std::size_t i = 0; i < instant.lawDefined.size(); ++i) {
-    if (!instant.lawDefined[i]) lines.push_back(std::string(kLawNames[i]) + ": fuori dominio");
+    if (!instant.lawDefined[i])
+      lines.push_back(FillIn(Tr("%s: fuori dominio"), {Tr(kLawNames[i])}));
   }
   if (translationOnly || (angles && !instant.hasAxis)) {
     if (origin) lines.push_back(Row("Velocità", "v", Point(instant.velocity)));

@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/translation.h"
 #include "ui/detail/input_box.h"
 #include "ui/detail/settings.h"
 #include "ui/help.h"
@@ -161,7 +162,7 @@ void InputNewFile(const std::string& prompt, const std::string& title, const std
     }
     if (HasPath(typed)) {
       Beep(kFileBeepHz, kFileBeepMs);
-      MessageBox("Solo un nome, senza percorso: niente \\ / : ..");
+      MessageBox(Tr("Solo un nome, senza percorso: niente \\ / : .."));
       continue;
     }
     name = typed + ext;
