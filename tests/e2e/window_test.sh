@@ -46,9 +46,16 @@ reference_run reference.script
 start_display 1600x1200x24
 start_program SDL_AUDIODRIVER=dummy "${presenting[@]}" -- "$prefix/bin/kinelab-launch" --no-intro
 await_window kinelab
-# The window carries the menu entry's class and icon, so that a taskbar ties the two.
-problem=$(window_identity_problem "$window" "$prefix/share/applications/org.kinelab.kinelab.desktop" \
-  "$prefix/share/icons/hicolor/128x128/apps/kinelab.png")
+# The window carries the menu entry's class and icon, so that a taskbar ties the two. A window
+# that a renderer replaces right after it first shows is gone when its properties are read
+# (xprop's BadWindow): the window of that title is looked up again, a few times.
+for attempt in 1 2 3 4 5; do
+  problem=$(window_identity_problem "$window" \
+    "$prefix/share/applications/org.kinelab.kinelab.desktop" \
+    "$prefix/share/icons/hicolor/128x128/apps/kinelab.png")
+  [ -z "$problem" ] && break
+  [ "$attempt" -lt 5 ] && sleep 1 && await_window kinelab
+done
 [ -z "$problem" ] || fail "$problem"
 echo "ok: the window's class and icon are the menu entry's"
 
