@@ -7,6 +7,8 @@
 #include <deque>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/recorder.h"
 
 namespace {
 
@@ -42,6 +44,7 @@ struct BackendState {
   std::deque<PointerEvent> pointer;
   ScreenMode mode = ScreenMode::Console;
   bool dirty = true;
+  bool recordingDirty = true;
   uint64_t lastInputTaken = 0;
 };
 
@@ -52,9 +55,14 @@ BackendState& State() {
 
 }  // namespace
 
+bool Backend::StorePicture(const std::string& path, const std::string& bytes) {
+  return StoreFile(path, bytes) == 0;
+}
+
 void SetBackend(std::unique_ptr<Backend> backend) {
   State().backend = std::move(backend);
   State().dirty = true;
+  State().recordingDirty = true;
   // A new backend brings a new clock.
   State().lastInputTaken = 0;
   // and a new pointer: where the old one was means nothing to it.
@@ -142,8 +150,21 @@ bool TakeScreenDirty() {
 void SetScreenMode(ScreenMode mode) {
   State().mode = mode;
   State().dirty = true;
+  State().recordingDirty = true;
 }
 
 void MarkScreenDirty() {
   State().dirty = true;
+  State().recordingDirty = true;
+}
+
+bool TakeRecordingDirty() {
+  const bool dirty = State().recordingDirty;
+  State().recordingDirty = false;
+  return dirty;
+}
+
+void PresentScreen() {
+  RecordScreen();
+  CurrentBackend().Present(CurrentScreenMode());
 }

@@ -33,6 +33,9 @@ class Backend {
   virtual void PumpInput(bool blocking) = 0;
   // Milliseconds of monotonic time since start (program time headless).
   virtual uint64_t NowMs() = 0;
+  // The time NowMs gives, read without counting as the program's own look at the clock (a
+  // poll that follows may still sleep, a tone keeps its timeline): for the screen recorder.
+  virtual uint64_t PeekNowMs() { return NowMs(); }
   // Let ms milliseconds pass, no fewer, and not a millisecond more where the clock allows.
   virtual void Delay(unsigned ms) = 0;
   // Let ms milliseconds pass while the program holds a message on the screen and reads no
@@ -48,6 +51,11 @@ class Backend {
   // A file was written and closed: a backend that keeps the files elsewhere (the browser's
   // storage) stores it now, before the program goes on.
   virtual void FileWritten() {}
+  // Keep a picture file the user asked for (a screenshot, a recording, a figure) under
+  // path, all or nothing: stored with StoreFile, unless the backend hands such files over
+  // elsewhere (the page downloads them, its runner writes them on the machine it runs on).
+  // false when the picture could not be kept.
+  virtual bool StorePicture(const std::string& path, const std::string& bytes);
 };
 
 // Install the backend the platform uses (owned by the platform from then on).
@@ -81,3 +89,9 @@ bool TakeScreenDirty();
 void SetScreenMode(ScreenMode mode);
 // Something visible changed (drawing on the visual page, a page flip, console output).
 void MarkScreenDirty();
+// Whether the screen changed since the screen recorder last looked (its own flag, apart
+// from the backend's).
+bool TakeRecordingDirty();
+// Show the screen through the backend, the screen recorder looking first: what the keyboard,
+// the clock and the speaker do before they let time pass.
+void PresentScreen();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/backend.h"
@@ -82,17 +83,30 @@ uint8_t& At(GraphicsContext& g, int x, int y) {
   return g.pages[g.activePage][static_cast<size_t>(y) * kScreenWidth + x];
 }
 
+}  // namespace
+
+PixelBox DrawingClip(const GraphicsContext& g) {
+  const ClipRect c = DrawClip(g);
+  return PixelBox{c.x1, c.y1, c.x2, c.y2};
+}
+
+const FillPatternType& FillPatternRows(int pattern, const FillPatternType& user) {
+  return pattern == USER_FILL ? user : kFillPatterns[pattern];
+}
+
+namespace {
+
 // The fill colour of the current pattern at an absolute pixel. The pattern's gaps are
 // background: pixel value 0, which the display shows in the colour of SetBkColor.
 int PatternColour(const GraphicsContext& g, int x, int y) {
-  const FillPatternType& rows =
-      g.fillPattern == USER_FILL ? g.userPattern : kFillPatterns[g.fillPattern];
+  const FillPatternType& rows = FillPatternRows(g.fillPattern, g.userPattern);
   const bool set = (rows[y & 7] >> (7 - (x & 7))) & 1;
   return set ? g.fillColor : kBackgroundPixel;
 }
 
 // Fill the absolute span x1..x2 of row y (already clipped) with the current pattern.
 void FillSpan(GraphicsContext& g, int x1, int x2, int y) {
+  FigureSpan(g, x1, x2, y);
   uint8_t* row = &At(g, 0, y);
   if (g.fillPattern == SOLID_FILL) {
     std::memset(row + x1, g.fillColor, static_cast<size_t>(x2 - x1 + 1));
@@ -108,6 +122,7 @@ void FillRectAbsolute(GraphicsContext& g, int x1, int y1, int x2, int y2) {
   y1 = std::max(y1, c.y1);
   x2 = std::min(x2, c.x2);
   y2 = std::min(y2, c.y2);
+  FigureCall bar(g, FigureItem::kBox, g.fillColor, PixelBox{x1, y1, x2, y2});
   for (int y = y1; y <= y2; ++y) {
     if (x1 <= x2) FillSpan(g, x1, x2, y);
   }
@@ -157,6 +172,7 @@ void OutlineEllipse(GraphicsContext& g, int cx, int cy, int rx, int ry, int colo
   }
   cx += g.viewport.x1;
   cy += g.viewport.y1;
+  FigureCall outline(g, FigureItem::kCells, color);
   for (const auto& [x, y] : QuadrantPoints(rx, ry)) {
     PlotAbsolute(g, cx + x, cy + y, color, false);
     if (x != 0) PlotAbsolute(g, cx - x, cy + y, color, false);
@@ -172,6 +188,7 @@ void PlotAbsolute(GraphicsContext& g, int x, int y, int color, bool xorMode) {
   if (x < c.x1 || x > c.x2 || y < c.y1 || y > c.y2) return;
   uint8_t& p = At(g, x, y);
   p = static_cast<uint8_t>(xorMode ? (p ^ Clamp15(color)) : Clamp15(color));
+  FigureCell(g, x, y);
 }
 
 void DrawLine(GraphicsContext& g, int x1, int y1, int x2, int y2, int color, bool xorMode) {
@@ -185,18 +202,14 @@ void DrawLine(GraphicsContext& g, int x1, int y1, int x2, int y2, int color, boo
       std::min(ay, by) > c.y2) {
     return;
   }
-  const int64_t dx = std::llabs(bx - ax);
-  const int64_t dy = std::llabs(by - ay);
-  const int sx = bx >= ax ? 1 : -1;
-  const int sy = by >= ay ? 1 : -1;
   // Pixel i along the major axis has minor offset floor((2 i dminor + n) / 2n): the
   // Bresenham choice written in closed form, so the steps outside the clip rectangle
   // can be skipped without changing which pixels are drawn. Both endpoints are drawn.
-  const bool xMajor = dx >= dy;
-  const int64_t n = xMajor ? dx : dy;
-  const int64_t m = xMajor ? dy : dx;
+  const LineSteps steps(ax, ay, bx, by);
+  const bool xMajor = steps.xMajor;
+  const int64_t n = steps.n;
   const int64_t major0 = xMajor ? ax : ay;
-  const int smajor = xMajor ? sx : sy;
+  const int smajor = xMajor ? steps.sx : steps.sy;
   const int64_t lo = xMajor ? c.x1 : c.y1;
   const int64_t hi = xMajor ? c.x2 : c.y2;
   int64_t iFirst = 0;
@@ -209,34 +222,34 @@ void DrawLine(GraphicsContext& g, int x1, int y1, int x2, int y2, int color, boo
     iLast = std::min<int64_t>(iLast, major0 - lo);
   }
   if (iFirst > iLast) return;
-  // The minor offset of step i as quotient and remainder of (2 i m + n) / 2n, carried
-  // from step to step (2m <= 2n, so it grows by at most one a step).
-  const int64_t twoN = 2 * n;
-  int64_t q = 0;
-  int64_t r = n;
-  if (n > 0) {
-    const int64_t numerator = 2 * iFirst * m + n;
-    q = numerator / twoN;
-    r = numerator % twoN;
-  }
   const uint8_t c15 = static_cast<uint8_t>(color & 0x0F);
   Page& page = g.pages[g.activePage];
   bool any = false;
-  for (int64_t i = iFirst; i <= iLast; ++i) {
-    const int64_t px = xMajor ? ax + sx * i : ax + sx * q;
-    const int64_t py = xMajor ? ay + sy * q : ay + sy * i;
+  // The first and the last step drawn and their pixels, for the page's figure.
+  int64_t drawnFirst = -1, drawnLast = -1, x1p = 0, y1p = 0, x2p = 0, y2p = 0;
+  steps.ForEach(iFirst, iLast, [&](int64_t i, int64_t px, int64_t py) {
     if (px >= c.x1 && px <= c.x2 && py >= c.y1 && py <= c.y2) {
       uint8_t& p = page[static_cast<size_t>(py) * kScreenWidth + static_cast<size_t>(px)];
       p = xorMode ? static_cast<uint8_t>(p ^ c15) : c15;
+      if (drawnFirst < 0) {
+        drawnFirst = i;
+        x1p = px;
+        y1p = py;
+      }
+      drawnLast = i;
+      x2p = px;
+      y2p = py;
       any = true;
     }
-    r += 2 * m;
-    if (r >= twoN) {
-      r -= twoN;
-      ++q;
-    }
+  });
+  if (any) {
+    // A line's pixels go one way in both directions: the first and the last span its box.
+    const PixelBox drawn{static_cast<int>(std::min(x1p, x2p)), static_cast<int>(std::min(y1p, y2p)),
+                         static_cast<int>(std::max(x1p, x2p)),
+                         static_cast<int>(std::max(y1p, y2p))};
+    FigureLine(g, ax, ay, bx, by, drawnFirst, drawnLast, xorMode, color, drawn);
+    NoteDrawn(g);
   }
-  if (any) NoteDrawn(g);
 }
 
 }  // namespace gfx
@@ -299,6 +312,7 @@ void ClearViewPort() {
     std::memset(&g.pages[g.activePage][static_cast<size_t>(y) * kScreenWidth + v.x1],
                 kBackgroundPixel, static_cast<size_t>(v.x2 - v.x1 + 1));
   }
+  gfx::FigureCleared(g, gfx::PixelBox{v.x1, v.y1, v.x2, v.y2});
   g.cpX = 0;
   g.cpY = 0;
   gfx::NoteDrawn(g);
@@ -307,6 +321,7 @@ void ClearViewPort() {
 void ClearDevice() {
   GraphicsContext& g = Context();
   g.pages[g.activePage].fill(kBackgroundPixel);
+  gfx::FigureCleared(g, gfx::PixelBox{0, 0, kScreenWidth - 1, kScreenHeight - 1});
   g.viewport = ViewPortType{};
   g.cpX = 0;
   g.cpY = 0;
@@ -423,6 +438,7 @@ int GetWriteMode() {
 
 void PutPixel(int x, int y, int color) {
   GraphicsContext& g = Context();
+  gfx::FigureCall pixel(g, gfx::FigureItem::kCells, color);
   gfx::PlotAbsolute(g, x + g.viewport.x1, y + g.viewport.y1, color, false);
   gfx::NoteDrawn(g);
 }
@@ -464,6 +480,14 @@ void Rectangle(int x1, int y1, int x2, int y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   const bool xorMode = g.writeMode == XOR_PUT;
+  // An outline that the viewport does not cut is one rectangle in the page's figure.
+  const gfx::ClipRect c = gfx::DrawClip(g);
+  const gfx::PixelBox box{x1 + g.viewport.x1, y1 + g.viewport.y1, x2 + g.viewport.x1,
+                          y2 + g.viewport.y1};
+  const bool whole = !xorMode && box.x1 >= c.x1 && box.y1 >= c.y1 && box.x2 <= c.x2 &&
+                     box.y2 <= c.y2 && x2 > x1 && y2 > y1;
+  std::optional<gfx::FigureCall> outline;
+  if (whole) outline.emplace(g, gfx::FigureItem::kRectangle, g.color, box);
   // Each pixel of the outline is drawn once, so that an XOR rectangle drawn twice
   // leaves no trace at its corners.
   gfx::DrawLine(g, x1, y1, x2, y1, g.color, xorMode);
@@ -509,6 +533,7 @@ void FloodFill(int x, int y, int borderColor) {
   borderColor = gfx::Clamp15(borderColor);
   const int width = c.x2 - c.x1 + 1;
   const int height = c.y2 - c.y1 + 1;
+  gfx::FigureCall fill(g, gfx::FigureItem::kSpans, g.fillColor);
   // Filled pixels may take any colour of the pattern, so a map of visited pixels,
   // not the colours, tells what is done; spans wait on an explicit stack.
   std::vector<uint8_t> visited(static_cast<size_t>(width) * height, 0);
@@ -556,6 +581,7 @@ void FillEllipse(int x, int y, int xRadius, int yRadius) {
     const int64_t cx = int64_t{x} + g.viewport.x1;
     const int64_t cy = int64_t{y} + g.viewport.y1;
     const gfx::ClipRect c = gfx::DrawClip(g);
+    gfx::FigureCall inside(g, gfx::FigureItem::kSpans, g.fillColor);
     for (int dy = -yRadius; dy <= yRadius; ++dy) {
       const int64_t ay = cy + dy;
       if (ay < c.y1 || ay > c.y2) continue;
@@ -615,6 +641,12 @@ void PutImage(int x, int y, const void* bitmap, int mode) {
   const size_t rowBytes = (static_cast<size_t>(w) + 1) / 2;
   const gfx::ClipRect c = gfx::DrawClip(g);
   const uint8_t* row = in + gfx::kImageHeaderBytes;
+  // Only the pixels tell what the image left on the page (for the page's figure).
+  const gfx::PixelBox put{
+      static_cast<int>(std::max<int64_t>(c.x1, int64_t{x} + g.viewport.x1)),
+      static_cast<int>(std::max<int64_t>(c.y1, int64_t{y} + g.viewport.y1)),
+      static_cast<int>(std::min<int64_t>(c.x2, int64_t{x} + g.viewport.x1 + w - 1)),
+      static_cast<int>(std::min<int64_t>(c.y2, int64_t{y} + g.viewport.y1 + h - 1))};
   for (int r = 0; r < h; ++r, row += rowBytes) {
     const int64_t ay = int64_t{y} + r + g.viewport.y1;
     if (ay < c.y1 || ay > c.y2) continue;
@@ -642,6 +674,7 @@ void PutImage(int x, int y, const void* bitmap, int mode) {
       }
     }
   }
+  gfx::FigurePixels(g, put);
   gfx::NoteDrawn(g);
 }
 

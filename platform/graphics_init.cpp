@@ -30,6 +30,7 @@ std::optional<std::vector<uint8_t>> ReadDirectoryFile(const std::string& directo
 void FreshScreen(GraphicsContext& g) {
   ResetDrawingState(g);
   for (Page& page : g.pages) page.fill(0);
+  ClearFigures(g);
 }
 
 }  // namespace

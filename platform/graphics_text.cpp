@@ -92,27 +92,35 @@ int StrokeDescent(const StrokeFont& font, int size) {
   return static_cast<int>(std::lround(font.data.descent * Metrics(font, size).sy));
 }
 
-void DrawBitmapText(GraphicsContext& g, int left, int top, const std::string& text) {
-  const int n = ClampSize(g.text.charsize);
-  int64_t cellX = int64_t{left} + g.viewport.x1;
-  const int64_t cellY = int64_t{top} + g.viewport.y1;
+// Every pixel the 8x8 font sets for the text with its first cell's top-left corner at
+// absolute (left, top), the cells' pixels n x n: f(x, y) absolute, before any clipping.
+template <typename Plot>
+void ForEachBitmapPixel(int64_t left, int64_t top, int n, const std::string& text, Plot plot) {
+  int64_t cellX = left;
   for (unsigned char c : text) {
     const uint8_t* rows = BitmapGlyph8x8(c);
     for (int r = 0; r < kBitmapCell; ++r) {
       for (int col = 0; col < kBitmapCell; ++col) {
         if (((rows[r] >> (7 - col)) & 1) == 0) continue;
         for (int dy = 0; dy < n; ++dy) {
-          for (int dx = 0; dx < n; ++dx) {
-            const int64_t ax = cellX + col * n + dx;
-            const int64_t ay = cellY + r * n + dy;
-            if (ax < 0 || ax >= kScreenWidth || ay < 0 || ay >= kScreenHeight) continue;
-            PlotAbsolute(g, static_cast<int>(ax), static_cast<int>(ay), g.color, false);
-          }
+          for (int dx = 0; dx < n; ++dx) plot(cellX + col * n + dx, top + r * n + dy);
         }
       }
     }
     cellX += kBitmapCell * n;
   }
+}
+
+void DrawBitmapText(GraphicsContext& g, int left, int top, const std::string& text) {
+  const int n = ClampSize(g.text.charsize);
+  const int64_t cellX = int64_t{left} + g.viewport.x1;
+  const int64_t cellY = int64_t{top} + g.viewport.y1;
+  ForEachBitmapPixel(cellX, cellY, n, text, [&g](int64_t ax, int64_t ay) {
+    if (ax < 0 || ax >= kScreenWidth || ay < 0 || ay >= kScreenHeight) return;
+    PlotAbsolute(g, static_cast<int>(ax), static_cast<int>(ay), g.color, false);
+  });
+  // The clip lies on the screen, as SetViewPort keeps the viewport there.
+  FigureBitmapText(g, text, cellX, cellY, n, g.color, DrawingClip(g));
 }
 
 void DrawStrokeText(GraphicsContext& g, const StrokeFont& font, int left, int baseline,
@@ -183,6 +191,15 @@ TextBoxType PlaceText(GraphicsContext& g, int x, int y, const std::string& text)
 }
 
 }  // namespace
+
+void ForEachBitmapTextPixel(const FigureItem& item, const std::function<void(int, int)>& plot) {
+  const FigureData& d = *item.data;
+  ForEachBitmapPixel(d.left, d.top, d.size, d.text, [&](int64_t x, int64_t y) {
+    if (x < d.clip.x1 || x > d.clip.x2 || y < d.clip.y1 || y > d.clip.y2) return;
+    plot(static_cast<int>(x), static_cast<int>(y));
+  });
+}
+
 }  // namespace gfx
 
 using gfx::Context;
@@ -245,6 +262,7 @@ void OutTextXY(int x, int y, const std::string& text) {
   const TextBoxType box = gfx::PlaceText(g, x, y, text);
   if (const gfx::StrokeFont* font = gfx::CurrentStrokeFont(g)) {
     const int baseline = box.top + gfx::StrokeAscent(*font, g.text.charsize);
+    gfx::FigureCall strokes(g, gfx::FigureItem::kStrokes, g.color);
     gfx::DrawStrokeText(g, *font, box.left, baseline, text);
   } else {
     gfx::DrawBitmapText(g, box.left, box.top, text);

@@ -5,21 +5,19 @@
 #include "platform/console.h"
 
 bool KeyPressed() {
-  Backend& backend = CurrentBackend();
-  backend.Present(CurrentScreenMode());
-  if (KeysWaiting() == 0) backend.PumpInput(false);
+  PresentScreen();
+  if (KeysWaiting() == 0) CurrentBackend().PumpInput(false);
   return KeysWaiting() > 0;
 }
 
 char ReadKey() {
-  Backend& backend = CurrentBackend();
   // A prompt written just before the key is awaited counts as a line of its own.
   FlushConsoleLine();
-  backend.Present(CurrentScreenMode());
+  PresentScreen();
   uint8_t code = 0;
   while (!TakeKey(code)) {
-    backend.PumpInput(true);
-    backend.Present(CurrentScreenMode());
+    CurrentBackend().PumpInput(true);
+    PresentScreen();
   }
   return static_cast<char>(code);
 }

@@ -1,5 +1,5 @@
-// PNG files: screenshots of the visual graphics page or the text console, and pictures read
-// from the bytes of a PNG file.
+// PNG files: screenshots of the visual graphics page or the text console, the pictures inside
+// figures, and pictures read from the bytes of a PNG file.
 #include "platform/png.h"
 
 #include <png.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/backend.h"
 
 namespace {
 
@@ -18,9 +18,14 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void NoFlush(png_structp) {}
 
-// The picture encoded by libpng into bytes, four bits a pixel; false when libpng reports an
-// error.
-bool EncodeRows(std::string& out, const ScreenPicture& picture) {
+}  // namespace
+
+bool EncodeIndexedPng(const ScreenPicture& picture, std::string& out) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.indices.size() <
+          static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
+    return false;
+  }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr) {
@@ -57,17 +62,10 @@ bool EncodeRows(std::string& out, const ScreenPicture& picture) {
   return true;
 }
 
-}  // namespace
-
 bool WriteIndexedPng(const std::string& path, const ScreenPicture& picture) {
-  if (picture.width <= 0 || picture.height <= 0 ||
-      picture.indices.size() <
-          static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
-    return false;
-  }
-  // Encoded whole, then stored as every save is: a failed write leaves no cut picture.
+  // Encoded whole, then kept as every picture is: a failed write leaves no cut picture.
   std::string bytes;
-  return EncodeRows(bytes, picture) && StoreFile(path, bytes) == 0;
+  return EncodeIndexedPng(picture, bytes) && CurrentBackend().StorePicture(path, bytes);
 }
 
 bool SaveScreenPng(const std::string& path) {

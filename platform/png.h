@@ -15,6 +15,9 @@ void ScreenShotPixels(std::vector<uint32_t>& pixels, int& width, int& height);
 // Save what a screenshot shows (ShotPicture: the visual page, 640x350 in the colours the
 // display shows, or the console, 640x400) as a PNG; false on failure.
 bool SaveScreenPng(const std::string& path);
+// A picture of palette indices as the bytes of an indexed PNG of its 16 colours, four bits a
+// pixel; false when encoding failed.
+bool EncodeIndexedPng(const ScreenPicture& picture, std::string& bytes);
 // Write a picture of palette indices to path as an indexed PNG of its 16 colours: every pixel
 // exactly, smaller and quicker to write than RGB; false on failure.
 bool WriteIndexedPng(const std::string& path, const ScreenPicture& picture);

@@ -11,15 +11,13 @@ void NoSound() {
 }
 
 void Delay(unsigned ms) {
-  Backend& backend = CurrentBackend();
-  backend.Present(CurrentScreenMode());
-  backend.Delay(ms);
+  PresentScreen();
+  CurrentBackend().Delay(ms);
 }
 
 void HoldScreen(unsigned ms) {
-  Backend& backend = CurrentBackend();
-  backend.Present(CurrentScreenMode());
-  backend.Hold(ms);
+  PresentScreen();
+  CurrentBackend().Hold(ms);
 }
 
 void Beep(unsigned hz, unsigned ms) {

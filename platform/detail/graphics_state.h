@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/detail/figure.h"
 #include "platform/detail/resource_format.h"
 #include "platform/graphics.h"
 
@@ -49,6 +50,9 @@ struct GraphicsContext {
 
   // Stroke fonts 1-4: registered images or files loaded on demand.
   std::array<StrokeFont, 5> fonts{};
+
+  // What the drawing calls drew on each page (platform/detail/figure.h).
+  std::array<Figure, kPageCount> figures{};
 };
 
 // The context (created on first use).
@@ -62,6 +66,10 @@ void NoteDrawn(const GraphicsContext& g);
 void PlotAbsolute(GraphicsContext& g, int x, int y, int color, bool xorMode);
 // Draw a line between viewport-relative points in the given colour and write mode.
 void DrawLine(GraphicsContext& g, int x1, int y1, int x2, int y2, int color, bool xorMode);
+// The absolute pixels drawing may touch now: the viewport when it clips, else the screen.
+PixelBox DrawingClip(const GraphicsContext& g);
+// The eight rows of a fill pattern (leftmost pixel in bit 7), the user's for USER_FILL.
+const FillPatternType& FillPatternRows(int pattern, const FillPatternType& user);
 // The stroke font for a font number 1-4, loading it from the driver directory when it
 // was not registered; nullptr when it is not available.
 const StrokeFont* EnsureStrokeFont(GraphicsContext& g, int font);

@@ -13,6 +13,8 @@
 #include "platform/cp437.h"
 #include "platform/heap.h"
 #include "platform/png.h"
+#include "platform/recorder.h"
+#include "platform/svg.h"
 
 namespace {
 
@@ -42,6 +44,7 @@ class HeadlessBackend final : public Backend {
   void Present(ScreenMode) override { TakeScreenDirty(); }
 
   void PumpInput(bool blocking) override {
+    TellRecordingEnd();
     if (!blocking) {
       // A poll that finds nothing lets a millisecond pass; a scripted key is given
       // to a poll only once the program had time to react to the last one, so that
@@ -60,8 +63,12 @@ class HeadlessBackend final : public Backend {
   }
 
   uint64_t NowMs() override { return now_; }
-  void Delay(unsigned ms) override { now_ += ms; }
+  void Delay(unsigned ms) override {
+    TellRecordingEnd();
+    now_ += ms;
+  }
   void Hold(unsigned ms) override {
+    TellRecordingEnd();
     now_ += ms;
     heldUntil_ = now_;
   }
@@ -86,21 +93,36 @@ class HeadlessBackend final : public Backend {
     if (options_.log && !options_.log(line)) outputFailed_ = true;
   }
 
-  // Save the screen as the picture file of a shot and log it, or log that it failed; a
-  // failed shot leaves whatever the file held before.
-  void Shot(const std::string& file, const std::string& path) {
-    if (SaveScreenPng(path)) {
-      Log("shot " + file);
+  // Log a picture file of the script (a shot, a recording, a figure) under its event, or log
+  // EVENT-failed when it could not be written, with the reason on standard error; a picture
+  // that failed leaves whatever the file held before.
+  void Picture(const std::string& event, const std::string& file, const std::string& path,
+               bool written) {
+    if (written) {
+      Log(event + " " + file);
       return;
     }
     std::fprintf(stderr, "kinelab-run: cannot write %s\n", path.c_str());
     outputFailed_ = true;
-    Log("shot-failed " + file);
+    Log(event + "-failed " + file);
   }
 
-  // End a tone still sounding and save the final screen.
+  // The end of a recording: "stop FILE", or "record-full FILE" when it ran out of memory.
+  void ReportRecording(const RecordingEnd& end) {
+    Picture(end.budgetSpent ? "record-full" : "stop", recordFile_, end.path, end.written);
+  }
+
+  // A recording that ended by itself at a present (its budget spent), said before the time
+  // goes on.
+  void TellRecordingEnd() {
+    if (const std::optional<RecordingEnd> end = TakeRecordingEnd()) ReportRecording(*end);
+  }
+
+  // End a tone still sounding, write a recording still running and save the final screen.
   void Finish() {
     if (toneHz_ != 0) Tone(0);
+    TellRecordingEnd();
+    if (const std::optional<RecordingEnd> end = StopRecording()) ReportRecording(*end);
     if (!options_.finalShotPath.empty() && !SaveScreenPng(options_.finalShotPath)) {
       std::fprintf(stderr, "kinelab-run: cannot write %s\n", options_.finalShotPath.c_str());
       outputFailed_ = true;
@@ -135,7 +157,23 @@ class HeadlessBackend final : public Backend {
           ++next_;
           break;
         case ScriptStep::kShot:
-          Shot(step.file, step.path);
+          Picture("shot", step.file, step.path, SaveScreenPng(step.path));
+          ++next_;
+          break;
+        case ScriptStep::kRecord:
+          // The parser lets no record follow another without a stop.
+          StartRecording(step.path);
+          recordFile_ = step.file;
+          Log("record " + step.file);
+          ++next_;
+          break;
+        case ScriptStep::kStop:
+          // A recording that ended by itself was reported then.
+          if (const std::optional<RecordingEnd> end = StopRecording()) ReportRecording(*end);
+          ++next_;
+          break;
+        case ScriptStep::kSvg:
+          Picture("svg", step.file, step.path, SaveScreenSvg(step.path));
           ++next_;
           break;
         case ScriptStep::kMemory:
@@ -235,6 +273,7 @@ class HeadlessBackend final : public Backend {
   bool outputFailed_ = false;
   unsigned toneHz_ = 0;
   uint64_t toneStart_ = 0;
+  std::string recordFile_;  // the file of the recording, as the script names it
 };
 
 }  // namespace
@@ -294,6 +333,7 @@ ScriptParse ParseKeyScript(const std::string& text, const std::string& baseDirec
   std::istringstream in(text);
   std::string raw;
   int lineNumber = 0;
+  bool recording = false;  // a record without its stop so far
   auto fail = [&](const std::string& message) {
     result.error = "script line " + std::to_string(lineNumber) + ": " + message;
     result.steps.clear();
@@ -332,12 +372,22 @@ ScriptParse ParseKeyScript(const std::string& text, const std::string& baseDirec
       }
       result.steps.push_back({ScriptStep::kWait, "", static_cast<uint64_t>(seconds * 1000 + 0.5),
                               "", "", lineNumber, ""});
-    } else if (command == "shot") {
+    } else if (command == "shot" || command == "record" || command == "svg") {
       std::string file = Trim(argument);
-      if (file.empty()) return fail("shot without a file name");
+      if (file.empty()) return fail(command + " without a file name");
+      if (command == "record" && recording) return fail("record while a recording runs");
+      recording = recording || command == "record";
       std::string path = file;
       if (file[0] != '/' && !baseDirectory.empty()) path = baseDirectory + "/" + file;
-      result.steps.push_back({ScriptStep::kShot, "", 0, file, path, lineNumber, ""});
+      const ScriptStep::Kind kind = command == "shot"     ? ScriptStep::kShot
+                                    : command == "record" ? ScriptStep::kRecord
+                                                          : ScriptStep::kSvg;
+      result.steps.push_back({kind, "", 0, file, path, lineNumber, ""});
+    } else if (command == "stop") {
+      if (!Trim(argument).empty()) return fail("stop takes nothing after it");
+      if (!recording) return fail("stop without a recording");
+      recording = false;
+      result.steps.push_back({ScriptStep::kStop, "", 0, "", "", lineNumber, ""});
     } else if (command == "drag" || command == "wheel") {
       std::istringstream numbers(argument);
       long first = 0, second = 0;

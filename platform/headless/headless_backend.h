@@ -15,14 +15,14 @@
 
 // One step of a key script.
 struct ScriptStep {
-  enum Kind { kKey, kWait, kShot, kMemory, kDrag, kWheel, kType };
+  enum Kind { kKey, kWait, kShot, kMemory, kDrag, kWheel, kType, kRecord, kStop, kSvg };
   Kind kind = kKey;
   // kKey: the bytes of one key (a character, or 0 and a scan code); kType: typed text, each
   // byte a key of its own, held once however long the line.
   std::string codes;
   uint64_t waitMs = 0;  // kWait: program time that passes before the next key
-  std::string file;     // kShot: the file name as written in the script
-  std::string path;     // kShot: where the file is written
+  std::string file;     // kShot, kRecord, kSvg: the file name as written in the script
+  std::string path;     // kShot, kRecord, kSvg: where the file is written
   int line = 0;         // the script line the step comes from
   std::string label;    // kMemory: the name the figures are logged under
   int dx = 0;           // kDrag: how far the pointer moves, in page pixels
@@ -46,25 +46,31 @@ struct ScriptParse {
 std::optional<std::string> KeyCodesForName(const std::string& name);
 
 // Read a script: one command a line ("key K", "type TEXT", "line TEXT", "wait S",
-// "shot FILE", "memory LABEL", "drag DX DY", "wheel N"); blank lines and lines starting
-// with "#" are ignored. A "type" or "line" is one step of its text (with Enter at the end
-// for "line"), whose bytes are handed over one key at a time. Shot files are placed relative to
-// baseDirectory unless absolute. A drag (the left button pressed at the middle of the page, the
-// pointer moved by DX, DY page pixels, the button released) and a wheel turn of N notches are
-// handed to the program like a key: to a poll that finds no key waiting, one script step at a time.
+// "shot FILE", "memory LABEL", "drag DX DY", "wheel N", "record FILE", "stop", "svg FILE");
+// blank lines and lines starting with "#" are ignored. A "type" or "line" is one step of its
+// text (with Enter at the end for "line"), whose bytes are handed over one key at a time. The
+// files of shot, record and svg are placed relative to baseDirectory unless absolute. record
+// starts recording what the screen shows, at the program clock, into an animated GIF that
+// stop (or the end of the program) writes; a record while one runs, or a stop without one, is
+// refused. svg writes the picture shown as an SVG figure. A drag (the left button pressed at
+// the middle of the page, the pointer moved by DX, DY page pixels, the button released) and a
+// wheel turn of N notches are handed to the program like a key: to a poll that finds no key
+// waiting, one script step at a time.
 ScriptParse ParseKeyScript(const std::string& text, const std::string& baseDirectory);
 
 // What a headless run is told to do and where its events go.
 struct HeadlessOptions {
   bool hasDisplay = true;
   std::vector<ScriptStep> script;
-  // One line per event ("console TEXT", "beep HZ MS", "shot FILE", "shot-failed FILE" for a
-  // shot that could not be written, "script-end", "exit CODE", and for a memory step
-  // "memory LABEL clock MS heap FREE rss KB": the program clock, the free heap budget and the
-  // process's resident size, -1 when the system does not tell it); nothing is logged when
-  // empty. It returns false when the line could not be written.
+  // One line per event ("console TEXT", "beep HZ MS", "shot FILE", "record FILE",
+  // "stop FILE", "record-full FILE" when a recording ended by itself, "svg FILE", and for a
+  // picture that could not be written the same with "-failed" after the event
+  // ("shot-failed FILE"), "script-end", "exit CODE", and for a memory step "memory LABEL clock
+  // MS heap FREE rss KB": the program clock, the free heap budget and the process's resident
+  // size, -1 when the system does not tell it); nothing is logged when empty. It returns false
+  // when the line could not be written.
   std::function<bool(const std::string&)> log;
-  // The exit code of a run in which a shot or a line of the log could not be written, in
+  // The exit code of a run in which a picture or a line of the log could not be written, in
   // place of the program's own and of kScriptEndExitCode; 0 keeps those.
   int outputFailedExitCode = 0;
   // Saved when the program ends (also at the end of the script); empty for none.

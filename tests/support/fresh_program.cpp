@@ -5,6 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
+#include "platform/recorder.h"
 #include "platform/translation.h"
 
 namespace kltest {
@@ -20,6 +21,7 @@ void FreshProgram::Restart() {
   InstallFakeBackend(fake);
   ResetConsoleForTests();
   ResetGraphicsForTests();
+  ResetRecordingForTests();
   SetHeapBudget(kDefaultHeapBudget);
   TheSession() = Session{};
   // A program starts in Italian, and nothing is told about its texts.
@@ -38,6 +40,7 @@ void FreshProgram::TearDown() {
   ReportDrawnTexts({});
   ReportWrittenTexts({});
   ResetGraphicsForTests();
+  ResetRecordingForTests();
   SetBackend(nullptr);
 }
 
