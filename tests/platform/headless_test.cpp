@@ -5,11 +5,16 @@
 #include <cstdio>
 
 #include "headless_fixture.h"
+#include "platform/graphics.h"
 #include "platform/heap.h"
+#include "platform/recorder.h"
+#include "support/gif.h"
+#include "support/svg.h"
 
 namespace {
 
 using HeadlessTest = HeadlessBackendTest;
+using namespace kltest;
 
 std::vector<ScriptStep> Script(const std::string& text) {
   ScriptParse parse = ParseKeyScript(text, "/tmp");
@@ -69,12 +74,70 @@ TEST(KeyScriptTest, BadLinesAreNamed) {
       {"press a\n", "script line 1: unknown command \"press\""},
       {"memory\n", "script line 1: memory needs a one-word label"},
       {"memory in menu\n", "script line 1: memory needs a one-word label"},
+      {"record\n", "script line 1: record without a file name"},
+      {"svg \n", "script line 1: svg without a file name"},
+      {"record a.gif\nkey a\nrecord b.gif\n", "script line 3: record while a recording runs"},
+      {"record a.gif\nstop\nstop\n", "script line 3: stop without a recording"},
+      {"stop\n", "script line 1: stop without a recording"},
+      {"record a.gif\nstop a.gif\n", "script line 2: stop takes nothing after it"},
   };
   for (const Case& c : cases) {
     ScriptParse parse = ParseKeyScript(c.text, "");
     EXPECT_EQ(parse.error, c.error) << c.text;
     EXPECT_TRUE(parse.steps.empty());
   }
+}
+
+TEST(KeyScriptTest, PicturesAreRecordedAndWrittenWhereShotsGo) {
+  ScriptParse parse = ParseKeyScript("record anim.gif\nwait 1\nstop\nsvg /abs/fig.svg\n", "/base");
+  ASSERT_EQ(parse.error, "");
+  const std::vector<ScriptStep>& s = parse.steps;
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_EQ(s[0].kind, ScriptStep::kRecord);
+  EXPECT_EQ(s[0].file, "anim.gif");
+  EXPECT_EQ(s[0].path, "/base/anim.gif");
+  EXPECT_EQ(s[2].kind, ScriptStep::kStop);
+  EXPECT_EQ(s[2].line, 3);
+  EXPECT_EQ(s[3].kind, ScriptStep::kSvg);
+  EXPECT_EQ(s[3].path, "/abs/fig.svg");
+}
+
+// A recording runs from its record to its stop at the program clock and is logged at both
+// ends; one that the script leaves running is written when the run ends; one that runs out
+// of memory ends by itself, said in the log.
+TEST_F(HeadlessTest, RecordingsAreWrittenAtTheirStopTheEndOrTheirBudget) {
+  const std::string dir = folder.path().string();
+  Install(ParseKeyScript("record a.gif\nwait 0.5\nkey x\nwait 0.25\nstop\nsvg b.svg\n"
+                         "record c.gif\nkey y\n",
+                         dir)
+              .steps);
+  StartBuiltInGraphics();
+  SetColor(WHITE);
+  Line(0, 0, 100, 100);
+  EXPECT_EQ(ReadKey(), 'x');
+  Line(0, 100, 100, 0);
+  EXPECT_EQ(ReadKey(), 'y');
+  CurrentBackend().Exit(0);
+  const std::vector<std::string> expected = {"record a.gif", "stop a.gif", "svg b.svg",
+                                             "record c.gif", "stop c.gif", "exit 0"};
+  EXPECT_EQ(log_, expected);
+  const DecodedGif a = ReadGif(folder.path() / "a.gif");
+  ASSERT_EQ(a.error, "");
+  EXPECT_EQ(a.TotalCs(), 75);
+  EXPECT_EQ(a.frames.size(), 2u) << "the screen before and after the second line";
+  EXPECT_EQ(CountElements(ReadFile(folder.path() / "b.svg"), "line"), 2);
+  EXPECT_EQ(ReadGif(folder.path() / "c.gif").error, "");
+
+  SetRecordingBudget(3000);
+  Install(ParseKeyScript("record d.gif\nwait 100\nkey z\n", dir).steps);
+  for (int i = 0; KeyPressed() == false; ++i) {
+    ASSERT_LT(i, 100000);
+    SetColor(i % 15 + 1);
+    Line(i % 640, 0, 639 - i % 640, 349);
+    Delay(30);
+  }
+  EXPECT_EQ(log_, (std::vector<std::string>{"record d.gif", "record-full d.gif"}));
+  EXPECT_EQ(ReadGif(folder.path() / "d.gif").error, "");
 }
 
 TEST_F(HeadlessTest, ReadKeyTakesScriptedKeysInOrder) {

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -66,6 +67,18 @@ int ProgramRun::LogCount(const std::string& line) const {
 int ProgramRun::LogIndex(const std::string& line) const {
   auto it = std::find(log.begin(), log.end(), line);
   return it == log.end() ? -1 : static_cast<int>(it - log.begin());
+}
+
+uint64_t ProgramRun::ClockAt(const std::string& label) const {
+  for (const std::string& line : log) {
+    unsigned long long clock = 0;
+    char name[64] = {};
+    if (std::sscanf(line.c_str(), "memory %63s clock %llu", name, &clock) == 2 && label == name) {
+      return clock;
+    }
+  }
+  ADD_FAILURE() << "no memory line " << label << "\n" << LogText();
+  return 0;
 }
 
 std::string ProgramRun::LogText() const {

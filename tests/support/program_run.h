@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ class ProgramRun : public ::testing::Test {
   bool LogHas(const std::string& line) const { return LogCount(line) > 0; }
   // Index of a log line (-1 when absent), to check the order of events.
   int LogIndex(const std::string& line) const;
+  // The program clock the log's "memory LABEL" line gives; a missing line fails the test.
+  uint64_t ClockAt(const std::string& label) const;
   std::string LogText() const;
   // The texts of a run given kTextsOption, in the order they were drawn or written, with its
   // shots among them.
