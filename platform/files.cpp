@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -272,6 +273,18 @@ std::string ResolvePath(const std::string& dosName) {
   }
   if (name.back() == '/' && resolved.back() != '/') resolved += '/';
   return resolved;
+}
+
+std::string FirstFreeName(const std::string& prefix, const std::string& extension) {
+  for (int n = 0; n < 1000; ++n) {
+    char number[4];
+    std::snprintf(number, sizeof number, "%03d", n);
+    const std::string name = prefix + number + extension;
+    struct stat info;
+    // A name that cannot be looked at is not taken for free either.
+    if (::lstat(name.c_str(), &info) != 0 && errno == ENOENT) return name;
+  }
+  return "";
 }
 
 bool FileExists(const std::string& dosName) {

@@ -146,6 +146,10 @@ bool WildcardMatch(const std::string& pattern, const std::string& name);
 std::string FSearch(const std::string& name, const std::string& directoryList);
 // True when a file of that name exists (a name without directory: the current directory).
 bool FileFound(const std::string& name);
+// The first name PREFIXNNN.EXT (NNN from 000 to 999, extension as given with its dot) that
+// nothing in the current directory has, for the pictures the window saves; empty when all
+// are taken.
+std::string FirstFreeName(const std::string& prefix, const std::string& extension);
 // True when a file of that name cannot be stored: its folder takes no new file, the name is
 // taken by something other than a writable regular file or a link (which a store replaces),
 // or whether it is taken cannot be told. Nothing is created or changed.

@@ -104,6 +104,25 @@ void ShotPicture(ScreenPicture& out) {
   }
 }
 
+void StampCornerNote(ScreenPicture& picture, const std::string& text, uint8_t colour) {
+  constexpr int kMargin = 2, kGround = 2, kCell = 8;
+  const int width = static_cast<int>(text.size()) * kCell;
+  const int left = picture.width - kMargin - kGround - width;
+  const int top = picture.height - kMargin - kGround - kCell;
+  for (int y = top - kGround; y < top + kCell + kGround; ++y) {
+    for (int x = left - kGround; x < left + width + kGround; ++x) {
+      if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) continue;
+      const int row = y - top, column = x - left;
+      bool ink = false;
+      if (row >= 0 && row < kCell && column >= 0 && column < width) {
+        const uint8_t* glyph = BitmapGlyph8x8(static_cast<uint8_t>(text[column / kCell]));
+        ink = (glyph[row] >> (7 - column % kCell)) & 1;
+      }
+      picture.indices[static_cast<std::size_t>(y) * picture.width + x] = ink ? colour : 0;
+    }
+  }
+}
+
 std::vector<PixelRect> ChangedRects(const ScreenPicture& before, const ScreenPicture& after) {
   const PixelRect whole{0, 0, after.width, after.height};
   if (before.width != after.width || before.height != after.height ||

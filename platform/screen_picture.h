@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -39,6 +40,10 @@ void CurrentPicture(ScreenMode mode, bool blinkOn, ScreenPicture& out);
 // cursor and with its blinking characters shown.
 void ShotPicture(ScreenPicture& out);
 
+// A short note over the picture's bottom-right corner, where the window tells its own state
+// (a recording, a file saved): the text (code page 437) in the 8x8 font in colour, on a ground
+// of index 0 two pixels wider all round. Nothing of it is ever part of the screen itself.
+void StampCornerNote(ScreenPicture& picture, const std::string& text, uint8_t colour);
 // The rectangles that cover every pixel in which two pictures differ: few and tight enough
 // to copy only those, nothing when they are the same, the whole picture when their sizes or
 // palettes differ.

@@ -93,9 +93,11 @@ KeyAction TranslateKey(SDL_Keycode key, uint16_t modifiers) {
   const bool shift = (modifiers & KMOD_SHIFT) != 0;
   const bool numLock = (modifiers & KMOD_NUM) != 0;
 
-  if (key == SDLK_F12) {
+  if (key == SDLK_F12 || (key == SDLK_F11 && shift)) {
     KeyAction action;
-    action.kind = KeyAction::kScreenshot;
+    action.kind = key == SDLK_F11 ? KeyAction::kFigure
+                  : shift         ? KeyAction::kRecord
+                                  : KeyAction::kScreenshot;
     return action;
   }
   if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {

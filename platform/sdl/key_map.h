@@ -12,6 +12,8 @@ struct KeyAction {
     kBytes,             // queue bytes (count of them), and ignore typed text of this key
     kToggleFullscreen,  // Alt+Enter
     kScreenshot,        // F12
+    kRecord,            // Shift+F12: start or stop recording a GIF
+    kFigure,            // Shift+F11: the picture as an SVG figure
   };
   Kind kind = kNone;
   uint8_t bytes[2] = {0, 0};

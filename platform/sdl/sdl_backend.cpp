@@ -12,13 +12,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/png.h"
+#include "platform/recorder.h"
 #include "platform/runtime.h"
 #include "platform/screen_picture.h"
 #include "platform/sdl/key_map.h"
@@ -26,6 +28,7 @@
 #include "platform/sdl/square_wave.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_presenter.h"
+#include "platform/svg.h"
 
 namespace {
 
@@ -36,6 +39,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int kDefaultRefreshHz = 60;
 // Half period of the console's blinking (cursor and blinking characters), as on the PC.
 constexpr uint64_t kBlinkHalfPeriodMs = 267;
+// How long the status corner tells that a picture was saved.
+constexpr auto kNoteTime = std::chrono::seconds(3);
+// The colours of the status corner: the recording's mark, and a file saved or not.
+constexpr uint8_t kRecordingColour = 12;  // light red
+constexpr uint8_t kNoteColour = 14;       // yellow
 // How long a wait sleeps at most between looks at the window's events when nothing happens.
 constexpr auto kIdleWait = std::chrono::milliseconds(50);
 // How long a keyboard poll that finds nothing, in a loop that does nothing but poll, waits
@@ -173,6 +181,9 @@ class SdlBackend final : public Backend {
     last_ = Step::kOther;
     return ElapsedMs();
   }
+
+  // The recorder's look at the clock: the program is not told to be busy by it.
+  uint64_t PeekNowMs() override { return ElapsedMs(); }
 
   // The time passes exactly (a tone lasts as long as asked), and the window is looked after
   // meanwhile: its events and the presents that fall due.
@@ -359,6 +370,8 @@ class SdlBackend final : public Backend {
   Clock::time_point NextScreenChange(Clock::time_point now) const {
     Clock::time_point next = Clock::time_point::max();
     if (pendingDirty_ || needsRedraw_) next = std::max(now, nextPresent_);
+    // A note in the status corner goes when its time is over.
+    if (!note_.empty()) next = std::min(next, std::max(now, noteUntil_));
     if (CurrentScreenMode() == ScreenMode::Console) {
       const auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(now - start_);
       const auto phase = std::chrono::milliseconds(kBlinkHalfPeriodMs);
@@ -594,7 +607,63 @@ class SdlBackend final : public Backend {
       case KeyAction::kScreenshot:
         if (key.repeat == 0) shotRequested_ = true;
         break;
+      case KeyAction::kRecord:
+        if (key.repeat == 0) ToggleRecording();
+        break;
+      case KeyAction::kFigure:
+        if (key.repeat == 0) SaveFigure();
+        break;
     }
+  }
+
+  // Shift+F12: a recording starts into the first free kinelab-anim-NNN.gif of the working
+  // folder, or the one running stops and is written there.
+  void ToggleRecording() {
+    if (const std::optional<RecordingEnd> end = StopRecording()) {
+      TellRecordingEnd(*end);
+      return;
+    }
+    const std::string name = FirstFreeName("kinelab-anim-", ".gif");
+    if (name.empty() || !StartRecording(name)) {
+      Note(Utf8ToCp437("Nessun nome libero per la GIF"));
+      return;
+    }
+    pendingDirty_ = true;
+  }
+
+  void TellRecordingEnd(const RecordingEnd& end) {
+    std::string text = end.written ? "Salvato " + end.path : "Non salvato " + end.path;
+    if (end.budgetSpent) text = "Memoria piena: " + text;
+    Note(Utf8ToCp437(text));
+  }
+
+  // Shift+F11: the picture as an SVG figure, in the first free kinelab-fig-NNN.svg.
+  void SaveFigure() {
+    const std::string name = FirstFreeName("kinelab-fig-", ".svg");
+    if (name.empty()) {
+      Note(Utf8ToCp437("Nessun nome libero per la figura"));
+      return;
+    }
+    Note(Utf8ToCp437((SaveScreenSvg(name) ? "Salvato " : "Non salvato ") + name));
+  }
+
+  // Tell something in the status corner for a while.
+  void Note(const std::string& cp437) {
+    note_ = cp437;
+    noteUntil_ = Clock::now() + kNoteTime;
+    pendingDirty_ = true;
+  }
+
+  // What the status corner shows now, and in which colour; empty for nothing.
+  std::string CornerNote(Clock::time_point now, uint8_t& colour) {
+    if (const std::optional<RecordingEnd> end = TakeRecordingEnd()) TellRecordingEnd(*end);
+    if (!note_.empty() && now < noteUntil_) {
+      colour = kNoteColour;
+      return note_;
+    }
+    note_.clear();
+    colour = kRecordingColour;
+    return IsRecording() ? "REC" : "";
   }
 
   // Closing the window ends the program with exit code 0, with the farewell the program
@@ -620,9 +689,15 @@ class SdlBackend final : public Backend {
     const Clock::time_point now = Clock::now();
     const bool blinkOn = (ElapsedMs() / kBlinkHalfPeriodMs) % 2 == 0;
     if (mode == ScreenMode::Console && blinkOn != shownBlink_) pendingDirty_ = true;
+    uint8_t noteColour = 0;
+    const std::string note = CornerNote(now, noteColour);
+    if (note != shownNote_) pendingDirty_ = true;
     if (!pendingDirty_ && !needsRedraw_ && !shotRequested_) return;
     if (presentedOnce_ && now < nextPresent_ && !shotRequested_) return;
     CurrentPicture(mode, blinkOn, next_);
+    // F12 saves the screen, never what the status corner says over it.
+    if (shotRequested_) shot_ = next_;
+    if (!note.empty()) StampCornerNote(next_, note, noteColour);
     const bool everything = needsRedraw_ || !presentedOnce_;
     const std::vector<PixelRect> changed =
         everything ? std::vector<PixelRect>{} : ChangedRects(shown_, next_);
@@ -640,6 +715,7 @@ class SdlBackend final : public Backend {
     pendingDirty_ = needsRedraw_ = false;
     shownMode_ = mode;
     shownBlink_ = blinkOn;
+    shownNote_ = note;
     if (shotRequested_) {
       shotRequested_ = false;
       SaveShot();
@@ -650,28 +726,22 @@ class SdlBackend final : public Backend {
   // under its centre, into the first free kinelab-shot-NNN.png of the working directory.
   void SaveShot() {
     const ScreenLayout& layout = presenter_->Layout();
-    if (layout.width <= 0 || layout.height <= 0 || shown_.width <= 0) return;
+    if (layout.width <= 0 || layout.height <= 0 || shot_.width <= 0) return;
     ScreenPicture shot;
     shot.width = layout.width;
     shot.height = layout.height;
-    shot.palette = shown_.palette;
+    shot.palette = shot_.palette;
     shot.indices.resize(static_cast<std::size_t>(shot.width) * shot.height);
     for (int y = 0; y < shot.height; ++y) {
-      const int sy = static_cast<int>(static_cast<long>(y) * shown_.height / shot.height);
+      const int sy = static_cast<int>(static_cast<long>(y) * shot_.height / shot.height);
       for (int x = 0; x < shot.width; ++x) {
-        const int sx = static_cast<int>(static_cast<long>(x) * shown_.width / shot.width);
+        const int sx = static_cast<int>(static_cast<long>(x) * shot_.width / shot.width);
         shot.indices[static_cast<std::size_t>(y) * shot.width + x] =
-            shown_.indices[static_cast<std::size_t>(sy) * shown_.width + sx];
+            shot_.indices[static_cast<std::size_t>(sy) * shot_.width + sx];
       }
     }
-    for (int n = 0; n < 1000; ++n) {
-      char name[32];
-      std::snprintf(name, sizeof name, "kinelab-shot-%03d.png", n);
-      std::error_code error;
-      if (std::filesystem::exists(name, error) || error) continue;
-      WriteIndexedPng(name, shot);
-      return;
-    }
+    const std::string name = FirstFreeName("kinelab-shot-", ".png");
+    if (!name.empty()) WriteIndexedPng(name, shot);
   }
 
   static void AudioCallback(void* user, Uint8* stream, int length) {
@@ -726,8 +796,12 @@ class SdlBackend final : public Backend {
   bool videoTried_ = false, videoOk_ = false, windowFailed_ = false;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowPresenter> presenter_;
-  // What the window shows, and the picture made to replace it.
-  ScreenPicture shown_, next_;
+  // What the window shows, the picture made to replace it, and the screen for F12.
+  ScreenPicture shown_, next_, shot_;
+  // What the status corner tells for a while (code page 437) and until when, and what it
+  // showed at the last present.
+  std::string note_, shownNote_;
+  Clock::time_point noteUntil_{};
   bool closing_ = false;
   bool pendingDirty_ = false, needsRedraw_ = false, shotRequested_ = false;
   bool presentedOnce_ = false;

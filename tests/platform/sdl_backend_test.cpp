@@ -28,7 +28,9 @@
 #include "platform/runtime.h"
 #include "platform/sdl/screen_layout.h"
 #include "support/fresh_program.h"
+#include "support/gif.h"
 #include "support/sound.h"
+#include "support/svg.h"
 
 namespace {
 
@@ -367,6 +369,70 @@ TEST_F(SdlBackendTest, F12SavesTheScreenAtThePictureSizeInItsOwnColours) {
   const RgbPicture flipped = Shot(ScreenMode::Graphics, "kinelab-shot-001.png");
   EXPECT_EQ(flipped.At(400, 300), Rgb(BLACK));
   EXPECT_TRUE(fs::exists(directory_ / "kinelab-shot-000.png")) << "the first shot is kept";
+}
+
+// Pixels of the window picture's bottom-right corner, where the window tells its own state,
+// that show a colour (a light red or yellow drawn over black, blended by the scaling).
+int CornerPixelsOf(const RgbPicture& picture, uint32_t colour) {
+  int count = 0;
+  for (int y = picture.height - picture.height / 10; y < picture.height; ++y) {
+    for (int x = picture.width / 2; x < picture.width; ++x) {
+      const uint32_t p = picture.At(x, y);
+      const auto near = [](uint32_t a, uint32_t b, int shift) {
+        return std::abs(static_cast<int>((a >> shift) & 255) -
+                        static_cast<int>((b >> shift) & 255)) < 40;
+      };
+      count += near(p, colour, 16) && near(p, colour, 8) && near(p, colour, 0);
+    }
+  }
+  return count;
+}
+
+// Shift+F12 records what the window shows into kinelab-anim-NNN.gif until it is pressed
+// again, with a red REC in the window's corner that neither the GIF nor an F12 shot holds;
+// the corner then tells that the file was saved, for a while. Shift+F11 writes the picture
+// as kinelab-fig-NNN.svg.
+TEST_F(SdlBackendTest, ShiftF12RecordsAGifAndShiftF11SavesAFigure) {
+  SetScreenMode(ScreenMode::Graphics);
+  SetColor(WHITE);
+  Line(0, 0, 639, 349);
+  ASSERT_NE(OpenWindow(ScreenMode::Graphics, 800, 600), nullptr);
+  const uint32_t red = Rgb(LIGHTRED), yellow = Rgb(YELLOW);
+  EXPECT_EQ(CornerPixelsOf(WindowPicture(), red), 0);
+
+  PushKeyDown(SDLK_F12, KMOD_LSHIFT);
+  B().PumpInput(false);
+  Show();
+  EXPECT_GT(CornerPixelsOf(WindowPicture(), red), 20) << "REC in the corner";
+  const RgbPicture shot = Shot(ScreenMode::Graphics, "kinelab-shot-000.png");
+  EXPECT_EQ(CornerPixelsOf(shot, red), 0) << "the shot is the screen without the corner";
+  // The program's delays present the screen, and the recording sees it there.
+  for (int i = 1; i <= 3; ++i) {
+    SetFillStyle(SOLID_FILL, i + 1);
+    Bar(20 * i, 20, 20 * i + 15, 100);
+    Delay(40);
+  }
+  PushKeyDown(SDLK_F12, KMOD_RSHIFT);
+  B().PumpInput(false);
+  Show();
+  const DecodedGif gif = ReadGif(directory_ / "kinelab-anim-000.gif");
+  ASSERT_EQ(gif.error, "");
+  ASSERT_GE(gif.frames.size(), 4u);
+  const Picture& last = gif.frames.back().picture;
+  EXPECT_EQ(last.At(20 * 3 + 5, 50), 4) << "the last bar";
+  EXPECT_EQ(CountColour(last, {320, 430, 639, 479}, LIGHTRED), 0) << "REC is not recorded";
+  EXPECT_EQ(CornerPixelsOf(WindowPicture(), red), 0);
+  EXPECT_GT(CornerPixelsOf(WindowPicture(), yellow), 20) << "the corner tells the file saved";
+
+  PushKeyDown(SDLK_F11, KMOD_LSHIFT);
+  B().PumpInput(false);
+  Show();
+  const std::string svg = ReadFile(directory_ / "kinelab-fig-000.svg");
+  EXPECT_EQ(CountElements(svg, "line"), 1);
+  EXPECT_EQ(CountElements(svg, "rect"), 1 + 3);
+  B().Delay(3100);
+  Show();
+  EXPECT_EQ(CornerPixelsOf(WindowPicture(), yellow), 0) << "the note goes after a while";
 }
 
 struct KeyEventsCase {

@@ -101,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AltComma", SDLK_COMMA, KMOD_LALT, B, {}},
         KeyCase{
             "AltEnterTogglesFullscreen", SDLK_RETURN, KMOD_LALT, KeyAction::kToggleFullscreen, {}},
-        KeyCase{"F12TakesAScreenshot", SDLK_F12, KMOD_NONE, KeyAction::kScreenshot, {}}),
+        KeyCase{"F12TakesAScreenshot", SDLK_F12, KMOD_NONE, KeyAction::kScreenshot, {}},
+        KeyCase{"ShiftF12Records", SDLK_F12, KMOD_LSHIFT, KeyAction::kRecord, {}},
+        KeyCase{"RightShiftF12Records", SDLK_F12, KMOD_RSHIFT, KeyAction::kRecord, {}},
+        KeyCase{"ShiftF11SavesAFigure", SDLK_F11, KMOD_LSHIFT, KeyAction::kFigure, {}},
+        KeyCase{"F11AloneIsNothing", SDLK_F11, KMOD_NONE, T, {}}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 // Alt with every letter and digit gives 0 and the key's PC scan code.
