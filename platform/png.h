@@ -9,9 +9,6 @@
 
 #include "platform/screen_picture.h"
 
-// The picture that SaveScreenPng saves (ShotPicture), in RGB: its pixels (0xRRGGBB,
-// row-major) and its size, for a backend that writes its PNG files itself.
-void ScreenShotPixels(std::vector<uint32_t>& pixels, int& width, int& height);
 // Save what a screenshot shows (ShotPicture: the visual page, 640x350 in the colours the
 // display shows, or the console, 640x400) as a PNG; false on failure.
 bool SaveScreenPng(const std::string& path);

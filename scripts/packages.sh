@@ -3,8 +3,8 @@
 
 # What building and running needs (scripts/run.sh installs these only); gettext compiles the
 # message catalogs.
-KINELAB_PACKAGES=(libsdl2-dev libpng-dev zlib1g-dev hershey-fonts-data console-setup-linux
-  cmake ninja-build g++ pkg-config gettext)
+KINELAB_PACKAGES=(libsdl2-dev libpng-dev libgif-dev zlib1g-dev hershey-fonts-data
+  console-setup-linux cmake ninja-build g++ pkg-config gettext)
 # What the tests need besides: the test and benchmark libraries; a virtual display and its
 # tools for the window tests, and the keyboard tools and layouts for the one with an Italian
 # keyboard; clang for the fuzzing targets with its sanitizer and libFuzzer runtimes (only
@@ -20,9 +20,11 @@ KINELAB_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x1
 # build dependencies that debian/control names and the package tools.
 KINELAB_DEB_PACKAGES=(debhelper dpkg-dev build-essential scdoc)
 # What the browser build needs (its JavaScript optimizer needs Debian's acorn and python3
-# runs emscripten), and what its tests need besides: a browser and ImageMagick.
+# runs emscripten; dpkg-source unpacks the Debian sources of the picture libraries it compiles,
+# fetched with the archive's keyring), and what its tests need besides: a browser and
+# ImageMagick.
 KINELAB_WEB_PACKAGES=(emscripten node-acorn python3 cmake ninja-build g++ zlib1g-dev
-  hershey-fonts-data console-setup-linux gettext)
+  hershey-fonts-data console-setup-linux gettext dpkg-dev debian-archive-keyring)
 KINELAB_WEB_TEST_PACKAGES=(chromium imagemagick)
 # The driver of the browser for the tests, from the npm registry: a version that runs on the
 # node of Debian 12 and of the image, which speaks the protocol of Debian's chromium.

@@ -48,12 +48,15 @@ kinelab_ensure_packages "${KINELAB_WEB_PACKAGES[@]}"
 
 build=${KINELAB_WEB_BUILD_DIR:-$root/build-web}
 jobs=${KINELAB_WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}
+# The picture libraries are compiled from Debian's source packages, fetched into the build tree.
+bash "$root/scripts/debian-sources.sh" "$build/debian-sources"
 # The test command builds it with warnings as errors and assertions on
 # (KINELAB_WEB_STRICT=1); a plain build turns both off again.
 strict=OFF
 if [ "${KINELAB_WEB_STRICT:-0}" = 1 ]; then strict=ON; fi
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DKINELAB_WARNINGS_AS_ERRORS=$strict -DKINELAB_ASSERTIONS=$strict >/dev/null
+  -DKINELAB_WARNINGS_AS_ERRORS=$strict -DKINELAB_ASSERTIONS=$strict \
+  -DKINELAB_DEBIAN_SOURCES="$build/debian-sources" >/dev/null
 cmake --build "$build" -j "$jobs"
 echo "kinelab: the site is in $build/site"
 

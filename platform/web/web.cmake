@@ -1,6 +1,7 @@
 # The browser build's programs: each is a WebAssembly module with a JavaScript factory
 # (create<Name>) that the page calls, written into <build>/site beside the page.
 set(KINELAB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
+include("${CMAKE_CURRENT_LIST_DIR}/libraries.cmake")
 
 # Emscripten's JavaScript optimizer, run at every link, needs acorn; Debian ships it apart,
 # and node finds it only through NODE_PATH: every link gets it, whatever the shell has set.

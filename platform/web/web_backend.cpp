@@ -13,10 +13,12 @@
 #include "platform/heap.h"
 #include "platform/png.h"
 #include "platform/pointer.h"
+#include "platform/recorder.h"
 #include "platform/runtime.h"
 #include "platform/screen_picture.h"
 #include "platform/sdl/screen_layout.h"
 #include "platform/sdl/square_wave.h"
+#include "platform/svg.h"
 #include "platform/web/web_keys.h"
 
 // ---- what the page does for the backend (see page/kinelab-page.js) ----------------
@@ -98,11 +100,16 @@ EM_JS(void, kl_page_play_key, (const char* key, const char* code, unsigned flags
 EM_JS(void, kl_page_play_pointer, (int kind, int x, int y, int button, int leftHeld, int notches), {
   Module.kinelabPage.playPointer(kind, x, y, button, leftHeld, notches);
 });
-// Save the picture (0xRRGGBB pixels) as a PNG at path (for the runner, on the machine that
-// runs it); false when it could not.
-EM_JS(int, kl_page_save_png, (const char* path, const uint32_t* rgb, int width, int height), {
-  const pixels = HEAPU32.subarray(rgb >> 2, (rgb >> 2) + width * height);
-  return Module.kinelabPage.savePng(UTF8ToString(path), pixels, width, height) ? 1 : 0;
+// Hand a picture file (a screenshot, a recording, a figure) to the page: the runner writes it
+// at path on the machine that runs it, the page downloads it; false when it could not.
+EM_JS(int, kl_page_save_picture, (const char* path, const uint8_t* bytes, int length), {
+  return Module.kinelabPage.savePicture(UTF8ToString(path), HEAPU8.slice(bytes, bytes + length))
+             ? 1 : 0;
+});
+// Whether a recording runs, for the page's REC; and what the page says about the last one
+// ("" for nothing).
+EM_JS(void, kl_page_recording, (int running, const char* note), {
+  Module.kinelabPage.recording(running !== 0, UTF8ToString(note));
 });
 
 // clang-format on
@@ -232,14 +239,31 @@ class WebBackend final : public Backend {
     kl_page_tone(0, wave_.Peak(), 0);
   }
 
+  bool StorePicture(const std::string& path, const std::string& bytes) override {
+    return kl_page_save_picture(path.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()),
+                                static_cast<int>(bytes.size())) != 0;
+  }
+
   void FileWritten() override {
     // The storage is written asynchronously: not from the exit handlers, when the program
     // can no longer wait for it (the page stores the folder once more after the end).
     if (!exiting_) kl_page_store_files();
   }
 
-  // Put what the screen shows on the page now (for the page's own picture of it).
-  void PresentNow() { Render(CurrentScreenMode(), BlinkOn()); }
+  // The page's Shift+F12: a recording starts, or the one running stops and is downloaded.
+  void ToggleRecording() {
+    if (const std::optional<RecordingEnd> end = StopRecording()) {
+      TellRecordingEnd(*end);
+      return;
+    }
+    if (StartRecording("kinelab-anim.gif")) kl_page_recording(1, "");
+  }
+
+  static void TellRecordingEnd(const RecordingEnd& end) {
+    std::string note = end.written ? "" : "La GIF non è stata salvata.";
+    if (end.budgetSpent) note = "Registrazione fermata: memoria piena. " + note;
+    kl_page_recording(0, note.c_str());
+  }
 
  private:
   double RealNow() const { return emscripten_get_now(); }
@@ -278,6 +302,10 @@ class WebBackend final : public Backend {
   // Present when something changed and the last present is at least one refresh ago, or
   // (flush) whatever change is still waiting to be shown.
   void UpdateScreen(ScreenMode mode, bool flush) {
+    // A runner's script says in its log when a recording ended by itself; the page says it.
+    if (!scripted_) {
+      if (const std::optional<RecordingEnd> end = TakeRecordingEnd()) TellRecordingEnd(*end);
+    }
     if (TakeScreenDirty()) {
       pending_ = true;
       workSincePoll_ = true;
@@ -346,13 +374,6 @@ std::unique_ptr<Backend> MakeWebBackend() {
   return backend;
 }
 
-bool SaveScreenPng(const std::string& path) {
-  std::vector<uint32_t> pixels;
-  int width = 0, height = 0;
-  ScreenShotPixels(pixels, width, height);
-  return kl_page_save_png(path.c_str(), pixels.data(), width, height) != 0;
-}
-
 // ---- what the page calls --------------------------------------------------------
 
 extern "C" {
@@ -361,10 +382,26 @@ extern "C" {
 // a WebKeyAction::Kind, so that the page knows whether the browser may have the key too.
 EMSCRIPTEN_KEEPALIVE int kl_key_down(const char* key, const char* code, unsigned flags) {
   const WebKeyAction action = TranslateWebKey(key, code, flags);
-  if (action.kind == WebKeyAction::kBytes) {
-    for (const char c : action.bytes) PushKey(static_cast<uint8_t>(c));
-  } else if (action.kind == WebKeyAction::kText) {
-    PushTypedText(action.bytes);
+  const bool repeat = (flags & kWebRepeat) != 0;
+  switch (action.kind) {
+    case WebKeyAction::kBytes:
+      for (const char c : action.bytes) PushKey(static_cast<uint8_t>(c));
+      break;
+    case WebKeyAction::kText:
+      PushTypedText(action.bytes);
+      break;
+    // The pictures the user takes are downloaded; the page numbers their names.
+    case WebKeyAction::kScreenshot:
+      if (!repeat) SaveScreenPng("kinelab-shot.png");
+      break;
+    case WebKeyAction::kRecord:
+      if (!repeat && gWebBackend != nullptr) gWebBackend->ToggleRecording();
+      break;
+    case WebKeyAction::kFigure:
+      if (!repeat) SaveScreenSvg("kinelab-fig.svg");
+      break;
+    default:
+      break;
   }
   return action.kind;
 }
@@ -386,11 +423,6 @@ EMSCRIPTEN_KEEPALIVE void kl_pointer(int kind, double outputX, double outputY, i
   event.leftHeld = leftHeld != 0;
   event.wheel = notches;
   PushPointerEvent(event);
-}
-
-// Show the screen as it is now.
-EMSCRIPTEN_KEEPALIVE void kl_present_now() {
-  if (gWebBackend != nullptr) gWebBackend->PresentNow();
 }
 
 // Where a source of sourceWidth x sourceHeight pixels goes on a canvas of outputWidth x

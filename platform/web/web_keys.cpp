@@ -87,7 +87,8 @@ WebKeyAction TranslateWebKey(const std::string& key, const std::string& code, un
   const bool ctrl = (flags & kWebCtrl) != 0 && !altGraph && !alt && !rightAlt;
   const bool shift = (flags & kWebShift) != 0;
 
-  if (key == "F12") return {WebKeyAction::kScreenshot, ""};
+  if (key == "F12") return {shift ? WebKeyAction::kRecord : WebKeyAction::kScreenshot, ""};
+  if (key == "F11" && shift) return {WebKeyAction::kFigure, ""};
   if (key == "Enter" && alt) return {WebKeyAction::kToggleFullscreen, ""};
   if (key == "Tab" && shift) return Extended(kScanShiftTab);
   for (const SingleKey& single : kSingleKeys) {

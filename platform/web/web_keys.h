@@ -12,6 +12,7 @@ enum WebKeyFlags : unsigned {
   kWebAlt = 4,       // altKey: either Alt key (and, on some systems, AltGr)
   kWebAltGraph = 8,  // getModifierState("AltGraph")
   kWebLeftAlt = 16,  // the left Alt key is held (the page tracks its own key events)
+  kWebRepeat = 32,   // the key is held down and repeats
 };
 
 struct WebKeyAction {
@@ -22,6 +23,8 @@ struct WebKeyAction {
     kSwallow,           // nothing for the program, and nothing for the browser either
     kToggleFullscreen,  // Alt+Enter
     kScreenshot,        // F12
+    kRecord,            // Shift+F12: start or stop recording a GIF
+    kFigure,            // Shift+F11: the picture as an SVG figure
   };
   Kind kind = kNone;
   std::string bytes;

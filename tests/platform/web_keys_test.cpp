@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         WebKeyCase{"F1", "F1", "F1", 0, B, Ext(59)}, WebKeyCase{"F10", "F10", "F10", 0, B, Ext(68)},
         WebKeyCase{"F11IsTheBrowsers", "F11", "F11", 0, N, ""},
         WebKeyCase{"F12SavesAPicture", "F12", "F12", 0, WebKeyAction::kScreenshot, ""},
+        WebKeyCase{"ShiftF12Records", "F12", "F12", kWebShift, WebKeyAction::kRecord, ""},
+        WebKeyCase{"ShiftF11SavesAFigure", "F11", "F11", kWebShift, WebKeyAction::kFigure, ""},
         WebKeyCase{"AltEnterIsFullScreen", "Enter", "Enter", kLeftAlt,
                    WebKeyAction::kToggleFullscreen, ""},
         WebKeyCase{"AltX", "x", "KeyX", kLeftAlt, B, Ext(45)},

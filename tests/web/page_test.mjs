@@ -207,7 +207,32 @@ print(z.read("cubo.dwg") == open(sys.argv[2], "rb").read())
       if (width !== 640 || height !== 350) return `a ${width}x${height} picture`;
       const differing = String(spawnSync('compare', ['-metric', 'AE', file,
         path.join(sourceDir, 'docs/shots/raw/title.png'), 'null:']).stderr).trim();
-      return differing === '0' ? '' : `${differing} pixels differ from docs/shots/raw/title.png`;
+      if (differing !== '0') return `${differing} pixels differ from docs/shots/raw/title.png`;
+      // A palette picture of four bits a pixel, as the programs on the machine write.
+      const depth = png[24], colourType = png[25];
+      return depth === 4 && colourType === 3 ? '' : `bit depth ${depth}, colour type ${colourType}`;
+    });
+    await check('shift_f12_records_a_gif_and_shift_f11_saves_a_figure', async () => {
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('F12');
+      await page.keyboard.up('Shift');
+      const marked = await page.$eval('#screen span', mark => !mark.hidden && mark.textContent);
+      if (marked !== 'REC') return 'no REC while recording';
+      await pause(500);
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('F12');
+      await page.keyboard.press('F11');
+      await page.keyboard.up('Shift');
+      const gif = path.join(downloads, 'kinelab-anim-000.gif');
+      const svg = path.join(downloads, 'kinelab-fig-000.svg');
+      if (!(await waitForFile(gif))) return 'no kinelab-anim-000.gif downloaded';
+      if (!(await waitForFile(svg))) return 'no kinelab-fig-000.svg downloaded';
+      await pause(300);
+      if (await page.$eval('#screen span', mark => !mark.hidden)) return 'REC stays after the stop';
+      const size = String(spawnSync('identify', ['-format', '%w %h ', gif]).stdout).trim();
+      if (!size.startsWith('640 480')) return `the GIF reads as ${size}`;
+      const figure = fs.readFileSync(svg, 'latin1');
+      return figure.includes('viewBox="0 0 640 350"') ? '' : 'the figure is not of the page';
     });
   } finally {
     await browser.close();

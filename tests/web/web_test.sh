@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The web version against the headless one: each key script runs through kinelab-run and
 # through scripts/web-run.sh (the built page in headless Chromium), and both runs must write
-# the same log (console lines, beeps, shots, end) and pixel-identical pictures. Then the
-# runner's own errors, and the page's archive buttons.
+# the same log (console lines, beeps, shots, end) and the same picture files, pixel for pixel
+# and byte for byte. Then the runner's own errors, and the page's archive buttons.
 #
 #   tests/web/web_test.sh NATIVE_BUILD WEB_SITE
 #
@@ -62,6 +62,14 @@ same_run() {
       why="$why; $(basename "$shot") differs in $count pixels"
     fi
   done
+  # Pictures, recordings and figures are the same bytes: the page encodes them with the same
+  # libraries as the programs of the machine.
+  for picture in "$a"/*.png "$a"/*.gif "$a"/*.svg; do
+    [ -f "$picture" ] || continue
+    if ! cmp -s "$picture" "$b/$(basename "$picture")"; then
+      why="$why; $(basename "$picture") is not the same file in the browser run"
+    fi
+  done
   if [ "$shots" -eq 0 ]; then why="$why; the headless run made no picture"; fi
   if [ -z "$why" ]; then pass "$name"; else fail "$name" "$why"; fi
 }
@@ -95,6 +103,7 @@ compare_script archive_browsers kinelab "$root/docs/shots/browse.keys"
 compare_script perspective_view kinelab "$root/docs/shots/perspective.keys"
 compare_script rolling_motion kinelab "$root/docs/shots/rolling.keys"
 compare_script rolling_picture kinelab "$root/docs/shots/overlay.keys"
+compare_script recording_and_figure kinelab "$root/tests/web/pictures.keys"
 # kinelab-run's options of the machine: too little free memory, no usable display.
 compare_script too_little_memory kinelab "$root/tests/web/intro.keys" --heap=60000
 compare_script no_display kinelab "$root/tests/web/intro.keys" --no-display

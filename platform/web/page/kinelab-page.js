@@ -9,9 +9,9 @@
   const FOLDER = '/kinelab';
   const FACTORIES = { kinelab: 'createKinelab', kinelabd: 'createKinelabd', kineintro: 'createKineintro' };
   // WebKeyAction::Kind (platform/web/web_keys.h).
-  const KEY_NONE = 0, KEY_TOGGLE_FULLSCREEN = 4, KEY_SCREENSHOT = 5;
+  const KEY_NONE = 0, KEY_TOGGLE_FULLSCREEN = 4;
   // WebKeyFlags.
-  const SHIFT = 1, CTRL = 2, ALT = 4, ALT_GRAPH = 8, LEFT_ALT = 16;
+  const SHIFT = 1, CTRL = 2, ALT = 4, ALT_GRAPH = 8, LEFT_ALT = 16, REPEAT = 32;
 
   const runner = window.kinelabRunner || null;
   const params = new URLSearchParams(location.search);
@@ -28,7 +28,6 @@
 
   let current = null;      // the program running (its module), or the last one that ran
   let layoutOut = 0;       // six ints in that module's memory for kl_screen_layout
-  let shotNumber = 0;
   let leftAlt = false;
   let wake = null;         // ends the program's wait for input
 
@@ -90,22 +89,6 @@
     display.focus();
   }
 
-  // A picture (0xRRGGBB pixels) as PNG bytes in base64, encoded by a canvas.
-  function pngOfRgb(rgb, width, height) {
-    const canvas = document.createElement('canvas');
-    canvas.width = width;
-    canvas.height = height;
-    const image = new ImageData(width, height);
-    for (let i = 0, j = 0; i < rgb.length; ++i, j += 4) {
-      image.data[j] = rgb[i] >>> 16;
-      image.data[j + 1] = (rgb[i] >>> 8) & 0xFF;
-      image.data[j + 2] = rgb[i] & 0xFF;
-      image.data[j + 3] = 255;
-    }
-    canvas.getContext('2d').putImageData(image, 0, 0);
-    return canvas.toDataURL('image/png').slice('data:image/png;base64,'.length);
-  }
-
   function bytesOfBase64(text) {
     const raw = atob(text);
     const bytes = new Uint8Array(raw.length);
@@ -131,12 +114,40 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
 
-  // F12: the screen as it is now, at its own size.
-  function saveShot() {
-    if (current && current.running) current._kl_present_now();
-    if (source.width === 0) return;
-    const name = 'kinelab-shot-' + String(shotNumber++).padStart(3, '0') + '.png';
-    source.toBlob(blob => download(name, blob), 'image/png');
+  // ---- the pictures the program takes: F12, Shift+F12 and Shift+F11 -----------------
+
+  const pictureNumbers = {};
+  const PICTURE_TYPES = { png: 'image/png', gif: 'image/gif', svg: 'image/svg+xml' };
+
+  // A picture file from the program: the runner writes it where its script said, the page
+  // downloads it as NAME-NNN.EXT, numbered kind by kind from 000.
+  function savePicture(path, bytes) {
+    if (runner) {
+      window.kinelabRunnerShot(path, base64OfBytes(bytes));
+      return true;
+    }
+    const base = path.slice(path.lastIndexOf('/') + 1);
+    const dot = base.lastIndexOf('.');
+    const stem = base.slice(0, dot), type = base.slice(dot + 1);
+    pictureNumbers[stem] = (pictureNumbers[stem] || 0) + 1;
+    const name = stem + '-' + String(pictureNumbers[stem] - 1).padStart(3, '0') + '.' + type;
+    download(name, new Blob([bytes], { type: PICTURE_TYPES[type] || 'application/octet-stream' }));
+    return true;
+  }
+
+  // While a recording runs, a small red REC stands in the corner of the screen.
+  const recordingMark = document.createElement('span');
+  recordingMark.textContent = 'REC';
+  recordingMark.hidden = true;
+  Object.assign(recordingMark.style, {
+    position: 'absolute', right: '0.5em', bottom: '0.5em', padding: '0 0.3em',
+    color: '#FF5555', background: '#000', font: 'bold 0.8em monospace', pointerEvents: 'none',
+  });
+  screenBox.appendChild(recordingMark);
+
+  function recording(running, note) {
+    recordingMark.hidden = !running;
+    if (note) say(note);
   }
 
   // ---- sound: the window's square wave, through Web Audio --------------------------
@@ -259,12 +270,12 @@
     if (event.altKey) flags |= ALT;
     if (event.getModifierState && event.getModifierState('AltGraph')) flags |= ALT_GRAPH;
     if (leftAlt) flags |= LEFT_ALT;
+    if (event.repeat) flags |= REPEAT;
     const kind = withStrings(mod, [event.key, event.code],
                              (key, code) => mod._kl_key_down(key, code, flags));
     if (kind === KEY_NONE) return;
     event.preventDefault();
     if (kind === KEY_TOGGLE_FULLSCREEN && !event.repeat) toggleFullscreen();
-    if (kind === KEY_SCREENSHOT && !event.repeat) saveShot();
     wakeProgram();
   }
 
@@ -550,19 +561,7 @@
     runnerLog(line) {
       if (window.kinelabRunnerLog) window.kinelabRunnerLog(line);
     },
-    savePng(path, rgb, width, height) {
-      const png = pngOfRgb(rgb, width, height);
-      if (runner) {
-        window.kinelabRunnerShot(path, png);
-        return true;
-      }
-      try {
-        current.FS.writeFile(path, bytesOfBase64(png));
-        return true;
-      } catch (error) {
-        return false;
-      }
-    },
+    savePicture, recording,
   };
 
   // Run one program to its end; its exit code. The page's body tells which programs started
