@@ -20,6 +20,7 @@ apt_dir=$dir/apt
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
 
 # The suites of this machine's release, from its own sources (bookworm, bookworm-updates, ...).
+# shellcheck source=/dev/null
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 if [ -z "$codename" ]; then
   echo "debian-sources: cannot tell this system's release" >&2

@@ -5,6 +5,8 @@
 # or the text console at 640x400) into the raw/ folder of the output folder. Each page shot
 # is then shown as the window shows it, at 4:3 (640x480, smoothed), as NAME.png in the output
 # folder: the manual shows these, so that a circle is round; the tests look at the raw ones.
+# The recordings ("record NAME.gif") and figures ("svg NAME.svg") of a script have the 4:3
+# shape already: they go to the output folder as the program writes them.
 #
 #   scripts/make-shots.sh [--runner PATH] [--out DIR] [SCRIPT.keys...]
 #
@@ -111,6 +113,12 @@ for script in "${scripts[@]}"; do
     shots+=("$shot")
     [ -s "$raw/$shot" ] || missing+=("$shot")
   done < <(sed -n 's/^[[:space:]]*shot[[:space:]]\{1,\}\([^[:space:]]*\)[[:space:]]*$/\1/p' "$script")
+  pictures=()
+  while read -r picture; do
+    pictures+=("$picture")
+    [ -s "$raw/$picture" ] || missing+=("$picture")
+  done < <(sed -n 's/^[[:space:]]*\(record\|svg\)[[:space:]]\{1,\}\([^[:space:]]*\)[[:space:]]*$/\2/p' \
+    "$script")
 
   if [ "$code" -ne 0 ] || [ ${#missing[@]} -gt 0 ]; then
     echo "make-shots: $name.keys failed (exit code $code)" >&2
@@ -129,6 +137,10 @@ for script in "${scripts[@]}"; do
       failed=1
     fi
   done
-  grep '^shot ' "$scratch/$name/run.log" | sed "s|^shot |made $name: |"
+  for picture in "${pictures[@]}"; do
+    mv "$raw/$picture" "$out/$picture"
+    echo "made $name: $picture"
+  done
+  grep '^shot ' "$scratch/$name/run.log" | sed "s|^shot |made $name: |" || true
 done
 exit $failed

@@ -16,7 +16,9 @@
 #include "model/archive.h"
 #include "model/model.h"
 #include "support/fresh_program.h"
+#include "support/gif.h"
 #include "support/program_run.h"
+#include "support/svg.h"
 
 namespace {
 
@@ -32,17 +34,24 @@ int ExitCode(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The pictures the manual shows: every "](shots/NAME.png)" link.
-std::set<std::string> LinkedShots() {
+// The pictures the manual links of a kind: every "](shots/NAME.EXTENSION)" link.
+std::set<std::string> LinkedPictures(const std::string& extension) {
   std::set<std::string> names;
   const std::string text = ReadFile(kManual);
   const std::string opening = "](shots/";
   for (size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1)) {
     const size_t start = at + opening.size();
     const size_t end = text.find(')', start);
-    if (end != std::string::npos) names.insert(text.substr(start, end - start));
+    if (end == std::string::npos) continue;
+    const std::string name = text.substr(start, end - start);
+    if (fs::path(name).extension() == extension) names.insert(name);
   }
   return names;
+}
+
+// The screens the manual shows: every "](shots/NAME.png)" link.
+std::set<std::string> LinkedShots() {
+  return LinkedPictures(".png");
 }
 
 // The example files: a "<!-- example: NAME -->" line, then a fenced block with the bytes.
@@ -153,6 +162,35 @@ TEST_F(ManualShots, TheCommittedPicturesAreTheScreensOfToday) {
     const RgbPicture remade = ReadRgbPicture(root_ / "shots" / name);
     EXPECT_TRUE(shown.rgb == remade.rgb) << "docs/shots/" << name << " is not made from its shot";
   }
+}
+
+// The recording and the figure the manual shows are remade by the shot script as they are
+// committed: a looping 640x480 GIF of the rolling cones that stores only what changes, and the
+// fixed axode's SVG, which gives back the screen the manual shows as fixed_axode.png.
+TEST_F(ManualShots, TheRecordingAndTheFigureAreRemadeAsCommitted) {
+  ASSERT_EQ(code_, 0) << Output();
+  const std::set<std::string> gifs = LinkedPictures(".gif"), figures = LinkedPictures(".svg");
+  EXPECT_EQ(gifs, (std::set<std::string>{"rolling_cones.gif"}));
+  EXPECT_EQ(figures, (std::set<std::string>{"fixed_axode.svg"}));
+  for (const std::set<std::string>& kind : {gifs, figures}) {
+    for (const std::string& name : kind) {
+      EXPECT_EQ(ReadFile(root_ / "shots" / name), ReadFile(kSource / "docs" / "shots" / name))
+          << "docs/shots/" << name
+          << " is not what the program makes now: run scripts/make-shots.sh";
+    }
+  }
+  const DecodedGif gif = ReadGif(kSource / "docs" / "shots" / "rolling_cones.gif");
+  ASSERT_EQ(gif.error, "");
+  EXPECT_EQ(gif.width, 640);
+  EXPECT_EQ(gif.height, 480);
+  EXPECT_TRUE(gif.loopsForEver);
+  EXPECT_GT(gif.frames.size(), 30u);
+  EXPECT_LT(fs::file_size(kSource / "docs" / "shots" / "rolling_cones.gif"), 300000u)
+      << "the manual's recording is kept small";
+  const RgbPicture screen = ReadRgbPicture(kSource / "docs" / "shots" / "raw" / "fixed_axode.png");
+  const RgbPicture drawn =
+      RasterizeSvg(ReadFile(kSource / "docs" / "shots" / "fixed_axode.svg"), 640, 350);
+  EXPECT_LE(DifferingPixels(screen, drawn), 640 * 350 / 100);
 }
 
 // The manual shows every page as the window does, at 4:3: stretched from 350 (or, for the text
