@@ -246,7 +246,11 @@ class SdlBackend final : public Backend {
     GoOnWithTone();
   }
 
-  void Exit(int) override { Shutdown(); }
+  void Exit(int) override {
+    // A recording still running when the program ends is written, as Shift+F12 would.
+    StopRecording();
+    Shutdown();
+  }
 
  private:
   bool InitVideo() {

@@ -236,6 +236,8 @@ class WebBackend final : public Backend {
       scripted_->Exit(code);
       return;
     }
+    // A recording still running when the program ends is downloaded, as Shift+F12 would.
+    if (const std::optional<RecordingEnd> end = StopRecording()) TellRecordingEnd(*end);
     kl_page_tone(0, wave_.Peak(), 0);
   }
 

@@ -435,6 +435,22 @@ TEST_F(SdlBackendTest, ShiftF12RecordsAGifAndShiftF11SavesAFigure) {
   EXPECT_EQ(CornerPixelsOf(WindowPicture(), yellow), 0) << "the note goes after a while";
 }
 
+// A recording still running when the program ends is written all the same.
+TEST_F(SdlBackendTest, ARecordingRunningAtTheEndIsWritten) {
+  SetScreenMode(ScreenMode::Graphics);
+  ASSERT_NE(OpenWindow(ScreenMode::Graphics, 640, 480), nullptr);
+  PushKeyDown(SDLK_F12, KMOD_LSHIFT);
+  B().PumpInput(false);
+  Delay(40);
+  SetColor(YELLOW);
+  Line(0, 0, 639, 349);
+  Delay(40);
+  B().Exit(0);
+  const DecodedGif gif = ReadGif(directory_ / "kinelab-anim-000.gif");
+  ASSERT_EQ(gif.error, "");
+  EXPECT_EQ(gif.frames.size(), 2u);
+}
+
 struct KeyEventsCase {
   const char* name;
   std::vector<std::pair<SDL_Keycode, uint16_t>> presses;  // each followed by its text, if any
