@@ -3,8 +3,8 @@
 // figure of the fixed axode with one line for each ruling, and the figures of every screen
 // of the manual, which give back the screen.
 #include <algorithm>
-#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -134,11 +134,13 @@ TEST_F(PictureFiles, TheFixedAxodesFigureHasALineForEachRuling) {
                              "key Esc\nkey Esc\nkey Esc\nkey Esc\ntype s\nkey Enter\n";
   ASSERT_EQ(Run(script), 0) << LogText();
   const std::string svg = ReadFile(root / "axode.svg");
-  const std::regex line("<line [^>]*stroke=\"#([0-9A-F]{6})\"");
+  // The stroke colour of each line element, in order.
   std::vector<uint32_t> colours;
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), line); it != std::sregex_iterator();
-       ++it) {
-    colours.push_back(static_cast<uint32_t>(std::stoul((*it)[1].str(), nullptr, 16)));
+  for (std::size_t at = svg.find("<line "); at != std::string::npos;
+       at = svg.find("<line ", at + 1)) {
+    const std::size_t stroke = svg.find("stroke=\"#", at);
+    ASSERT_LT(stroke, svg.find('>', at)) << "a line without its colour";
+    colours.push_back(static_cast<uint32_t>(std::stoul(svg.substr(stroke + 9, 6), nullptr, 16)));
   }
   // Twenty seconds of program time draw many hundred rulings, more than a turn of the cone.
   ASSERT_GT(colours.size(), 500u);
@@ -166,13 +168,15 @@ TEST_F(PictureFiles, TheFiguresOfTheManualsScreensGiveBackTheScreens) {
     // Each "shot NAME.png" followed by "svg NAME.svg".
     std::string script;
     std::vector<std::string> names;
-    const std::regex shot("^\\s*shot\\s+(\\S+)\\.png\\s*$");
     for (const std::string& line : Lines(ReadFile(keys))) {
       script += line + "\n";
-      std::smatch m;
-      if (std::regex_match(line, m, shot)) {
-        script += "svg " + m[1].str() + ".svg\n";
-        names.push_back(m[1].str());
+      std::istringstream words(line);
+      std::string command, file, more;
+      if ((words >> command >> file) && !(words >> more) && command == "shot" && file.size() > 4 &&
+          file.compare(file.size() - 4, 4, ".png") == 0) {
+        const std::string name = file.substr(0, file.size() - 4);
+        script += "svg " + name + ".svg\n";
+        names.push_back(name);
       }
     }
     ASSERT_EQ(Run(script), 0) << keys << "\n" << LogText();
