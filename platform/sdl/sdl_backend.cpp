@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/png.h"
@@ -29,6 +28,7 @@
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_presenter.h"
 #include "platform/svg.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -629,26 +629,30 @@ class SdlBackend final : public Backend {
     }
     const std::string name = FirstFreeName("kinelab-anim-", ".gif");
     if (name.empty() || !StartRecording(name)) {
-      Note(Utf8ToCp437("Nessun nome libero per la GIF"));
+      Note(Tr("Nessun nome libero per la GIF"));
       return;
     }
     pendingDirty_ = true;
   }
 
   void TellRecordingEnd(const RecordingEnd& end) {
-    std::string text = end.written ? "Salvato " + end.path : "Non salvato " + end.path;
-    if (end.budgetSpent) text = "Memoria piena: " + text;
-    Note(Utf8ToCp437(text));
+    const std::string saved = Saved(end.written, end.path);
+    Note(end.budgetSpent ? FillIn(Tr("Memoria piena: %s"), {saved}) : saved);
+  }
+
+  // That a picture file was saved, or not.
+  static std::string Saved(bool saved, const std::string& name) {
+    return FillIn(saved ? Tr("Salvato %s") : Tr("Non salvato %s"), {name});
   }
 
   // Shift+F11: the picture as an SVG figure, in the first free kinelab-fig-NNN.svg.
   void SaveFigure() {
     const std::string name = FirstFreeName("kinelab-fig-", ".svg");
     if (name.empty()) {
-      Note(Utf8ToCp437("Nessun nome libero per la figura"));
+      Note(Tr("Nessun nome libero per la figura"));
       return;
     }
-    Note(Utf8ToCp437((SaveScreenSvg(name) ? "Salvato " : "Non salvato ") + name));
+    Note(Saved(SaveScreenSvg(name), name));
   }
 
   // Tell something in the status corner for a while.

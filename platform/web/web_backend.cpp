@@ -19,6 +19,7 @@
 #include "platform/sdl/screen_layout.h"
 #include "platform/sdl/square_wave.h"
 #include "platform/svg.h"
+#include "platform/translation.h"
 #include "platform/web/web_keys.h"
 
 // ---- what the page does for the backend (see page/kinelab-page.js) ----------------
@@ -262,8 +263,8 @@ class WebBackend final : public Backend {
   }
 
   static void TellRecordingEnd(const RecordingEnd& end) {
-    std::string note = end.written ? "" : "La GIF non è stata salvata.";
-    if (end.budgetSpent) note = "Registrazione fermata: memoria piena. " + note;
+    std::string note = end.written ? "" : TrUtf8("La GIF non è stata salvata.");
+    if (end.budgetSpent) note = TrUtf8("Registrazione fermata: memoria piena.") + " " + note;
     kl_page_recording(0, note.c_str());
   }
 
