@@ -43,3 +43,16 @@ kl_c_library(kl_gif "${_gif}" dgif_lib.c egif_lib.c gifalloc.c gif_err.c gif_fon
 add_library(ZLIB::ZLIB ALIAS kl_zlib)
 add_library(PNG::PNG ALIAS kl_png)
 add_library(GIF::GIF ALIAS kl_gif)
+
+# The site carries the libraries' licences beside the programs they are compiled into.
+add_custom_command(
+  OUTPUT "${KINELAB_SITE_DIR}/licenses/zlib.txt" "${KINELAB_SITE_DIR}/licenses/libpng.txt"
+         "${KINELAB_SITE_DIR}/licenses/giflib.txt"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${KINELAB_SITE_DIR}/licenses"
+  COMMAND ${CMAKE_COMMAND} -E copy "${_zlib}/LICENSE" "${KINELAB_SITE_DIR}/licenses/zlib.txt"
+  COMMAND ${CMAKE_COMMAND} -E copy "${_png}/LICENSE" "${KINELAB_SITE_DIR}/licenses/libpng.txt"
+  COMMAND ${CMAKE_COMMAND} -E copy "${_gif}/COPYING" "${KINELAB_SITE_DIR}/licenses/giflib.txt"
+  DEPENDS "${_zlib}/LICENSE" "${_png}/LICENSE" "${_gif}/COPYING"
+  COMMENT "Putting the picture libraries' licences into the web site"
+  VERBATIM)
+add_custom_target(kl_site_licenses ALL DEPENDS "${KINELAB_SITE_DIR}/licenses/giflib.txt")
