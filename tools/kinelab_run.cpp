@@ -57,10 +57,11 @@ const char* const kUsage =
     "kinelab-run starts in.\n"
     "\n"
     "The exit code is the program's own; 2 for a bad command line or script, 3 when the\n"
-    "script ends while the program still waits for a key, 4 when a shot or a line of the\n"
-    "log could not be written (the run goes on to its end, the log says \"shot-failed FILE\"\n"
-    "for each shot that failed and \"exit CODE\" with the program's own code, and a picture\n"
-    "that was there before stays as it was).\n";
+    "script ends while the program still waits for a key, 4 when a shot, a recording, a\n"
+    "figure or a line of the log could not be written (the run goes on to its end, the log\n"
+    "says \"shot-failed FILE\", \"stop-failed FILE\" or \"svg-failed FILE\" for each picture\n"
+    "that failed and \"exit CODE\" with the program's own code, and a picture that was there\n"
+    "before stays as it was).\n";
 
 // A run that cannot start: the reason, and the exit code for it.
 int Fail(const std::string& message) {

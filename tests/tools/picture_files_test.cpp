@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kinematics/drawing_steps.h"
+#include "platform/headless/headless_backend.h"
 #include "render/axodes.h"
 #include "support/gif.h"
 #include "support/program_run.h"
@@ -97,7 +98,9 @@ TEST_F(PictureFiles, ARecordingOfTheRollingConesShowsTheScreensAtTheirTimes) {
 }
 
 // A disk that refuses the GIF's bytes (every sync fails, as a full disk reports them): the
-// GIF of an earlier run stays as it was, nothing is left beside it, and the run says so.
+// GIF of an earlier run stays as it was, nothing is left beside it, and the run says so as it
+// says a shot it could not write: "stop-failed" in the log, the reason on standard error, and
+// the exit code of a run whose output failed.
 TEST_F(PictureFiles, AFullDiskLeavesTheEarlierGifAndNoHalfOne) {
   ASSERT_EQ(std::system("command -v strace > /dev/null"), 0)
       << "strace is missing: scripts/packages.sh lists it among the test packages";
@@ -110,8 +113,11 @@ TEST_F(PictureFiles, AFullDiskLeavesTheEarlierGifAndNoHalfOne) {
       "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=fsync "
       "-e inject=fsync:error=ENOSPC",
       script);
-  EXPECT_EQ(code, 0) << LogText();
-  EXPECT_TRUE(LogHas("stop cones.gif"));
+  EXPECT_EQ(code, kOutputFailedExitCode) << LogText();
+  EXPECT_TRUE(LogHas("stop-failed cones.gif")) << LogText();
+  EXPECT_TRUE(LogHas("stop-failed other.gif")) << LogText();
+  EXPECT_FALSE(LogHas("stop cones.gif")) << LogText();
+  EXPECT_TRUE(LogHas("exit 0")) << "the program's own end\n" << LogText();
   EXPECT_EQ(ReadFile(root / "cones.gif"), earlier);
   EXPECT_FALSE(fs::exists(root / "other.gif"));
   std::set<std::string> names;
@@ -123,6 +129,19 @@ TEST_F(PictureFiles, AFullDiskLeavesTheEarlierGifAndNoHalfOne) {
   EXPECT_NE(errors.find("cannot write " + (root / "cones.gif").string()), std::string::npos)
       << errors;
   EXPECT_NE(errors.find("cannot write " + (root / "other.gif").string()), std::string::npos);
+}
+
+// A recording or a figure into a folder that does not exist fails the run as a shot does:
+// "EVENT-failed FILE", the reason on standard error, the program's own end and exit code 4.
+TEST_F(PictureFiles, APictureThatCannotBeWrittenFailsTheRunAsAShotDoes) {
+  const int code =
+      Run(kPastTitle + "record nessuna/a.gif\nwait 0.5\nstop\nsvg nessuna/b.svg\nkey Alt-X\n");
+  EXPECT_EQ(code, kOutputFailedExitCode) << LogText();
+  EXPECT_TRUE(LogHas("stop-failed nessuna/a.gif")) << LogText();
+  EXPECT_TRUE(LogHas("svg-failed nessuna/b.svg")) << LogText();
+  EXPECT_TRUE(LogHas("exit 0")) << LogText();
+  EXPECT_NE(ReadFile(root / "stderr.txt").find("cannot write " + (root / "nessuna/b.svg").string()),
+            std::string::npos);
 }
 
 // The figure of tour case 3's fixed axode has a line element for each ruling drawn, in the
