@@ -173,7 +173,8 @@ class Animation {
 
 std::vector<std::string> KeysHintLines() {
   return {Tr("Spazio pausa  ← → passo  +/- velocità  I valori  R rotolamento"),
-          Tr("mouse ruota  rotella/PgUp/PgDn zoom  Home vista e velocità iniziali")};
+          Tr("mouse ruota  rotella/PgUp/PgDn zoom  Home vista e velocità iniziali"),
+          Tr("Maiusc+F12 registra una GIF  Maiusc+F11 salva la figura SVG")};
 }
 
 std::optional<std::string> AnimateMotion(const ViewSettings& view, const Motion& motion,

@@ -260,18 +260,19 @@ TEST_F(PlaybackDrawingTest, EscWhilePausedEndsAsAlways) {
   EXPECT_LT(fake.now, 1100u);
 }
 
-// The keys hint names every key the animation acts on, on two lines at the top left that
-// keep clear of the status at the right of the first row.
+// The keys hint names every key the animation acts on, and the window's keys that record it
+// and save its figure, on three lines at the top left that keep clear of the status at the
+// right of the first row.
 TEST_F(PlaybackDrawingTest, TheKeysHintNamesEveryKeyOfTheAnimation) {
   const std::vector<std::string> lines = KeysHintLines();
-  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), 3u);
   std::string all;
   for (const std::string& line : lines) {
     EXPECT_LE(4 + 8 * static_cast<int>(line.size()), 552) << line;
     all += line + "  ";
   }
   for (const char* key : {"Spazio", "\x1b \x1a", "+/-", "I ", "R ", "Home", "mouse", "rotella",
-                          "PgUp", "PgDn", "zoom"}) {
+                          "PgUp", "PgDn", "zoom", "Maiusc+F12", "Maiusc+F11"}) {
     EXPECT_NE(all.find(Utf8ToCp437(key)), std::string::npos) << key;
   }
 }
@@ -289,9 +290,10 @@ TEST_F(PlaybackDrawingTest, TheKeysHintStaysUntilAKeyOrItsTime) {
       if (line[p] == YELLOW) hint[p] = YELLOW;
     }
   }
-  auto hinted = [&hint](const Page& page) {
+  const int hintRows = 10 * static_cast<int>(lines.size());
+  auto hinted = [&hint, hintRows](const Page& page) {
     int hintPixels = 0, yellow = 0, missing = 0;
-    for (int i = 0; i < kScreenWidth * 20; ++i) {
+    for (int i = 0; i < kScreenWidth * hintRows; ++i) {
       hintPixels += hint[i] == YELLOW;
       yellow += page[i] == YELLOW;
       missing += hint[i] == YELLOW && page[i] != YELLOW;
