@@ -20,10 +20,6 @@ struct AxisFrame {
   Vec3 origin;
 };
 
-Vec3 Cross(const Vec3& a, const Vec3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 // Omega, W2 and the origin at t; c is left for the caller because case y changes
 // Omega.y after W2 is taken and before c is.
 AxisFrame StartFrame(double t, const Motion& motion, const RateMotion& rates, MotionRates& values) {
@@ -33,22 +29,6 @@ AxisFrame StartFrame(double t, const Motion& motion, const RateMotion& rates, Mo
   f.w2 = f.omega.x * f.omega.x + f.omega.y * f.omega.y + f.omega.z * f.omega.z;
   f.origin = EvalOrigin(motion, t);
   return f;
-}
-
-double Dot(const Vec3& a, const Vec3& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Vec3 Scaled(const Vec3& v, double s) {
-  return {v.x * s, v.y * s, v.z * s};
-}
-
-Vec3 Divided(const Vec3& v, double d) {
-  return {v.x / d, v.y / d, v.z / d};
-}
-
-Vec3 Sum(const Vec3& a, const Vec3& b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
 }
 
 // The piece from base + lambda*omega, lambda on the start plane, of the given length.
@@ -68,7 +48,7 @@ AxisPiece Piece(const AxisFrame& f, const Vec3& base, StartPlane plane, double t
       break;
   }
   const double lambda2 = lambda + length / std::sqrt(f.w2);
-  return {Sum(base, Scaled(f.omega, lambda)), Sum(base, Scaled(f.omega, lambda2))};
+  return {base + f.omega * lambda, base + f.omega * lambda2};
 }
 
 // The start plane of the piece; an exact zero Omega.y of case y becomes 1e-4.
@@ -101,8 +81,8 @@ AxisPiece AxisSegment(const Vec3& reference, double t, double length, double hei
   MotionRates values;
   AxisFrame f = StartFrame(t, motion, rates, values);
   const StartPlane plane = ChoosePlane(f);
-  f.c = Divided(Cross(f.omega, values.OriginVelocity()), f.w2);
-  const Vec3 base = Sum(f.origin, f.c);
+  f.c = Cross(f.omega, values.OriginVelocity()) / f.w2;
+  const Vec3 base = f.origin + f.c;
   double target = 0.0;
   switch (plane) {
     case StartPlane::kHorizontal:
@@ -123,7 +103,7 @@ AxisPiece RelativeAxisSegment(double t, double length, double height, const Moti
   MotionRates values;
   AxisFrame f = StartFrame(t, motion, rates, values);
   const StartPlane plane = ChoosePlane(f);
-  f.c = Divided(Cross(f.omega, values.OriginVelocity()), f.w2);
+  f.c = Cross(f.omega, values.OriginVelocity()) / f.w2;
   double target = 0.0;
   switch (plane) {
     case StartPlane::kHorizontal:
@@ -152,17 +132,17 @@ double SectionHeight(const Vec3& origin, char fixedHeightChosen, double sectionH
 Vec3 AxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates) {
   MotionRates values;
   AxisFrame f = StartFrame(t, motion, rates, values);
-  f.c = Divided(Cross(f.omega, values.OriginVelocity()), f.w2);
+  f.c = Cross(f.omega, values.OriginVelocity()) / f.w2;
   const double lambda = (h - f.origin.z - f.c.z) / f.omega.z;
-  return Sum(Sum(f.origin, f.c), Scaled(f.omega, lambda));
+  return (f.origin + f.c) + f.omega * lambda;
 }
 
 Vec3 RelativeAxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates) {
   MotionRates values;
   AxisFrame f = StartFrame(t, motion, rates, values);
-  f.c = Divided(Cross(f.omega, values.OriginVelocity()), f.w2);
+  f.c = Cross(f.omega, values.OriginVelocity()) / f.w2;
   const double lambda = (h - f.c.z) / f.omega.z;
-  return Sum(f.c, Scaled(f.omega, lambda));
+  return f.c + f.omega * lambda;
 }
 
 Vec3 BodyAxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates) {
@@ -189,9 +169,9 @@ InstantValues EvalInstant(double t, const Motion& motion, const RateMotion& rate
   if (!instant.hasAxis) return instant;
   // The axis runs through O + (Omega x v)/|Omega|^2 along Omega; of its points, the one
   // nearest the fixed origin is that point less its part along the axis.
-  const Vec3 u = Divided(w, instant.omegaMagnitude);
-  const Vec3 onAxis = Sum(instant.origin, Divided(Cross(w, instant.velocity), w2));
-  instant.axisPoint = Sum(onAxis, Scaled(u, -Dot(onAxis, u)));
+  const Vec3 u = w / instant.omegaMagnitude;
+  const Vec3 onAxis = instant.origin + Cross(w, instant.velocity) / w2;
+  instant.axisPoint = onAxis + u * -Dot(onAxis, u);
   instant.axisDirection = u;
   const double along = Dot(instant.velocity, w);
   instant.slidingSpeed = along / instant.omegaMagnitude;

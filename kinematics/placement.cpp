@@ -94,9 +94,7 @@ Placement PlacementAt(const Motion& motion, double t) {
 }
 
 Vec3 Carry(const Placement& placement, const Vec3& bodyPoint) {
-  const Vec3 turned = BodyToFixed(placement.rotation, bodyPoint);
-  return {placement.origin.x + turned.x, placement.origin.y + turned.y,
-          placement.origin.z + turned.z};
+  return placement.origin + BodyToFixed(placement.rotation, bodyPoint);
 }
 
 void ShiftToBodyCoordinates(Solid solid, const Vec3& c, std::vector<Vec3>& kept) {

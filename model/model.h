@@ -9,12 +9,7 @@
 #include <string>
 #include <vector>
 
-// A point or vector; z is the height.
-struct Vec3 {
-  double x = 0.0;
-  double y = 0.0;
-  double z = 0.0;
-};
+#include "model/vec3.h"
 
 struct LinkNode;
 
@@ -55,7 +50,7 @@ struct Motion {
   std::array<MotionLaw, 6> laws{};
 };
 
-// The derivative laws of a motion (see kinematics/laws.h).
+// The derivative laws of a motion (DeriveMotion of kinematics/kinematics.h).
 struct RateMotion {
   std::array<MotionLaw, 6> laws{};
 };

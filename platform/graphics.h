@@ -15,7 +15,8 @@ constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 350;
 constexpr int kPageCount = 2;
 
-// Vertical aspect factor of the 640x350 screen shown as 4:3 (350/480).
+// Vertical aspect factor of the 640x350 screen shown as 4:3 (350/480): a unit up is drawn this
+// many times as many pixels as a unit across, so that both look equally long.
 constexpr double kScreenAspect = 0.7292;
 
 // Drivers and modes (only EGA/VGA high resolution is supported).

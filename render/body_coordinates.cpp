@@ -52,7 +52,7 @@ void ShowBodyCoordinates(const ViewSettings& view, Solid solid) {
 
       SetColor(GetMaxColor());
       for (VertexNode* v = solid; v != nullptr; v = v->next) {
-        ProjectedPoint at = ExactInView(shown, Sum(raised, v->position));
+        ProjectedPoint at = ExactInView(shown, raised + v->position);
         if (!at.defined || !at.Finite()) continue;
         ScreenPoint s = at.Rounded();
         KL_GCC_FALSE_RESTRICT_BEGIN

@@ -321,7 +321,7 @@ void DrawOverlayAxes(int scale, const Vec3& centre, const ViewTurn& turn) {
   SetColor(kBodyFrameColour);
   ProjectedPoint c = FixedPolhodePoint(scale, centre);
   const int hx = 40 * scale;
-  const int hy = static_cast<int>(RoundHalfEven(40 * scale * kVerticalAspect));
+  const int hy = static_cast<int>(RoundHalfEven(40 * scale * kScreenAspect));
   ProjectedPoint top = c, bottom = c, left = c, right = c;
   top.baseY -= hy;
   bottom.baseY += hy;

@@ -47,7 +47,7 @@ ProjectedPoint ExactAxonometric(int scale, const Vec3& p) {
   q.baseX = GetMaxX() / 3;
   q.baseY = GetMaxY();
   q.dx = (p.x + c) * scale;
-  q.dy = (p.z + c) * (scale * kVerticalAspect);
+  q.dy = (p.z + c) * (scale * kScreenAspect);
   return q;
 }
 
@@ -56,14 +56,14 @@ ProjectedPoint ExactPlan(int scale, const Vec3& p) {
   q.baseX = GetMaxX() / 2;
   q.baseY = GetMaxY();
   q.dx = p.x * scale;
-  q.dy = p.y * scale * kVerticalAspect;
+  q.dy = p.y * scale * kScreenAspect;
   return q;
 }
 
 ProjectedPoint ExactPerspective(double distance, double height, const Vec3& p) {
   double depth = p.y + kEyeOffset;
   double lifted = p.z - kHeightDatum;
-  double k = kPerspectiveUnit * kVerticalAspect;
+  double k = kPerspectiveUnit * kScreenAspect;
   ProjectedPoint q;
   q.baseX = GetMaxX() / 2;
   q.baseY = GetMaxY();
@@ -148,7 +148,7 @@ ScreenPoint ProjectAxonometric(int scale, const Vec3& p) {
 }
 
 ScreenPoint ProjectAxonometricOffset(const Vec3& origin, int scale, const Vec3& p) {
-  return ProjectAxonometric(scale, Sum(origin, p));
+  return ProjectAxonometric(scale, origin + p);
 }
 
 ScreenPoint ProjectPlan(int scale, const Vec3& p) {
@@ -165,7 +165,7 @@ ScreenPoint ProjectPerspective(double distance, double height, const Vec3& p) {
 
 ScreenPoint ProjectPerspectiveOffset(double distance, double height, const Vec3& origin,
                                      const Vec3& p) {
-  return ProjectPerspective(distance, height, Sum(origin, p));
+  return ProjectPerspective(distance, height, origin + p);
 }
 
 ScreenPoint ProjectInView(const ViewSettings& view, const Vec3& p) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/model.h"
+#include "platform/graphics.h"
 #include "render/view.h"
 
 // A pixel position: x grows to the right, y downwards; relative to the viewport in force.
@@ -15,8 +16,6 @@ struct ScreenPoint {
   friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
 };
 
-// Vertical aspect factor: a unit looks equally long across and up on the 640x350 screen.
-constexpr double kVerticalAspect = 0.7292;
 // Fraction of y that the oblique view adds both across and up.
 constexpr double kObliqueFactor = 0.3535534;
 // Pixels per unit on the perspective's picture plane (horizontally).
@@ -96,8 +95,3 @@ ScreenPoint ProjectInView(const ViewSettings& view, const Vec3& p);
 std::string ViewTitle(ViewMode mode);
 // The same point dy pixels higher on the screen.
 ScreenPoint ShiftUp(ScreenPoint q, int dy);
-
-// The sum of two points, component by component.
-inline Vec3 Sum(const Vec3& a, const Vec3& b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}

@@ -176,9 +176,9 @@ void PixelAt(const ProjectedPoint& p, int colour) {
 void DrawSolid(const ViewSettings& view, const Vec3& origin, Solid solid) {
   for (VertexNode* v = solid; v != nullptr; v = v->next) {
     if (v->links == nullptr) continue;
-    ProjectedPoint a = ExactInView(view, Sum(origin, v->position));
+    ProjectedPoint a = ExactInView(view, origin + v->position);
     for (LinkNode* link = v->links; link != nullptr; link = link->next) {
-      ProjectedPoint b = ExactInView(view, Sum(origin, link->neighbour->position));
+      ProjectedPoint b = ExactInView(view, origin + link->neighbour->position);
       LineBetween(a, b);
     }
   }
@@ -241,9 +241,9 @@ void DrawBodyFrame(const ViewSettings& view, const Vec3& origin, const Motion& m
   SavedTextSettings text;
   UseBodyFrameText();
   ProjectedPoint q0 = ExactInView(view, origin);
-  ProjectedPoint qx = ExactInView(view, Sum(origin, ex));
-  ProjectedPoint qy = ExactInView(view, Sum(origin, ey));
-  ProjectedPoint qz = ExactInView(view, Sum(origin, ez));
+  ProjectedPoint qx = ExactInView(view, origin + ex);
+  ProjectedPoint qy = ExactInView(view, origin + ey);
+  ProjectedPoint qz = ExactInView(view, origin + ez);
 
   SavedColour colour;
   SetColor(kBodyFrameColour);

@@ -91,7 +91,7 @@ std::vector<Vec3> PlanPoints(const Picture& shot, const Rect& r, int colour, int
   for (int y = r.y1; y <= r.y2; ++y) {
     for (int x = r.x1; x <= r.x2; ++x) {
       if (shot.At(x, y) != colour) continue;
-      points.push_back({(x - 319.0) / scale, (349.0 - y) / (scale * kVerticalAspect), 0});
+      points.push_back({(x - 319.0) / scale, (349.0 - y) / (scale * kScreenAspect), 0});
     }
   }
   return points;

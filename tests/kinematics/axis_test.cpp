@@ -20,16 +20,6 @@ Motion Make(std::array<MotionLaw, 6> laws) {
   return m;
 }
 
-Vec3 Sub(const Vec3& a, const Vec3& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vec3 Cross(const Vec3& a, const Vec3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Norm(const Vec3& a) {
-  return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-}
-
 Vec3 OmegaAt(const Motion& m, double t) {
   return AngularVelocity(EvalEulerTrig(m, t), EvalRates(DeriveMotion(m), t));
 }
@@ -72,7 +62,7 @@ TEST(ScrewAxis, OmegaMatchesTheDifferentiatedRotation) {
 Vec3 PointVelocity(const Motion& m, double t, const Vec3& p) {
   const MotionRates rates = EvalRates(DeriveMotion(m), t);
   const Vec3 w = OmegaAt(m, t);
-  const Vec3 spin = Cross(w, Sub(p, EvalOrigin(m, t)));
+  const Vec3 spin = Cross(w, (p - EvalOrigin(m, t)));
   const Vec3 v = rates.OriginVelocity();
   return {v.x + spin.x, v.y + spin.y, v.z + spin.z};
 }
@@ -87,10 +77,10 @@ TEST(ScrewAxis, AxisPointsMoveOnlyAlongTheAxis) {
       const AxisPiece piece = AxisSegment(o, t, 100, o.z, m, rates);
       for (const Vec3& p : {piece.first, piece.second, AxisPointAtHeight(t, o.z + 3, m, rates)}) {
         const Vec3 across = Cross(PointVelocity(m, t, p), unit);
-        EXPECT_LT(Norm(across), 1e-9 * std::max(1.0, Norm(Sub(p, o)))) << "t=" << t;
+        EXPECT_LT(Norm(across), 1e-9 * std::max(1.0, Norm((p - o)))) << "t=" << t;
       }
       // The piece runs along Omega for the length asked.
-      const Vec3 run = Sub(piece.second, piece.first);
+      const Vec3 run = (piece.second - piece.first);
       EXPECT_NEAR(Norm(run), 100, 1e-9);
       EXPECT_NEAR(Norm(Cross(run, unit)), 0, 1e-9);
     }
@@ -218,8 +208,8 @@ TEST(ScrewAxis, RelativePieceIsThePieceThroughTheOriginMinusTheOrigin) {
       const AxisPiece a = AxisSegment(o, t, 80, o.z, m, rates);
       const AxisPiece r = RelativeAxisSegment(t, 80, 0, m, rates);
       const double tol = 1e-9 * std::max(1.0, Norm(r.first));
-      ExpectVecNear(Sub(a.first, o), r.first, tol);
-      ExpectVecNear(Sub(a.second, o), r.second, tol);
+      ExpectVecNear((a.first - o), r.first, tol);
+      ExpectVecNear((a.second - o), r.second, tol);
     }
   }
 }
@@ -268,9 +258,8 @@ TEST(Sections, BodyPointIsTheRelativePointTurnedIntoTheBody) {
     const RotationMatrix r = BuildRotation(EvalEulerTrig(m, 1.1));
     const Vec3 rel = RelativeAxisPointAtHeight(1.1, 2, m, rates);
     ExpectVecNear(BodyToFixed(r, BodyAxisPointAtHeight(1.1, 2, m, rates)), rel, 1e-9);
-    ExpectVecNear(
-        Sub(AxisPointAtHeight(1.1, EvalOrigin(m, 1.1).z + 2, m, rates), EvalOrigin(m, 1.1)), rel,
-        1e-9);
+    ExpectVecNear((AxisPointAtHeight(1.1, EvalOrigin(m, 1.1).z + 2, m, rates) - EvalOrigin(m, 1.1)),
+                  rel, 1e-9);
     EXPECT_NEAR(rel.z, 2, 1e-12);
   }
 }
@@ -287,10 +276,6 @@ TEST(Sections, SectionHeightFollowsTheOriginUnlessFixed) {
 // ---- the numbers of an instant ---------------------------------------------------------
 
 namespace {
-
-double Dot(const Vec3& a, const Vec3& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 
 // The rod of the guided tour: its middle runs round (0, 25) on a circle of radius 10 while
 // it turns at half a radian a second, so that its ends slide on the lines x = 0 and y = 25.
@@ -324,7 +309,7 @@ TEST(Instant, TheAxisPointIsTheNearestOneAndMovesOnlyAlongTheAxis) {
       EXPECT_NEAR(i.pitch * i.omegaMagnitude, i.slidingSpeed, 1e-9);
       // The drawn piece lies on the same line.
       const AxisPiece piece = AxisSegment(i.origin, t, 100, i.origin.z, m, rates);
-      EXPECT_LT(Norm(Cross(Sub(piece.first, i.axisPoint), i.axisDirection)),
+      EXPECT_LT(Norm(Cross((piece.first - i.axisPoint), i.axisDirection)),
                 1e-9 * std::max(1.0, Norm(piece.first)));
     }
   }

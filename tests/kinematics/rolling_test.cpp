@@ -18,31 +18,10 @@ namespace {
 using kltest::ExpectVecNear;
 using kltest::Linear;
 
-Vec3 Plus(const Vec3& a, const Vec3& b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Vec3 Minus(const Vec3& a, const Vec3& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vec3 Times(const Vec3& v, double s) {
-  return {v.x * s, v.y * s, v.z * s};
-}
-double Dot(const Vec3& a, const Vec3& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Vec3 Cross(const Vec3& a, const Vec3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Norm(const Vec3& v) {
-  return std::sqrt(Dot(v, v));
-}
-Vec3 Unit(const Vec3& v) {
-  return Times(v, 1.0 / Norm(v));
-}
 // Distance of p from the line through the piece.
 double OffLine(const Vec3& p, const AxisPiece& line) {
-  const Vec3 u = Unit(Minus(line.second, line.first));
-  return Norm(Cross(Minus(p, line.first), u));
+  const Vec3 u = Unit((line.second - line.first));
+  return Norm(Cross((p - line.first), u));
 }
 
 struct NamedMotion {
@@ -230,12 +209,12 @@ TEST(RollingPicture, TheCarriedRulingOfTheInstantLiesOnItsFixedRuling) {
       // The same line, run the same way: along the angular velocity.
       EXPECT_LT(OffLine(last.carried.first, last.fixed), 1e-9);
       EXPECT_LT(OffLine(last.carried.second, last.fixed), 1e-9);
-      const Vec3 u = Unit(Minus(last.fixed.second, last.fixed.first));
-      EXPECT_NEAR(Dot(Unit(Minus(last.carried.second, last.carried.first)), u), 1, 1e-12);
+      const Vec3 u = Unit((last.fixed.second - last.fixed.first));
+      EXPECT_NEAR(Dot(Unit((last.carried.second - last.carried.first)), u), 1, 1e-12);
       const Vec3 omega = AngularVelocity(EvalEulerTrig(m, at), EvalRates(rates, at));
       EXPECT_NEAR(Dot(u, Unit(omega)), 1, 1e-12);
       // The moving ruling is the moving axode's, as long as on its screen.
-      EXPECT_NEAR(Norm(Minus(last.carried.second, last.carried.first)),
+      EXPECT_NEAR(Norm((last.carried.second - last.carried.first)),
                   StepsOf(Drawing::kMovingAxode).axisLength, 1e-9);
 
       // Away from the instant the two surfaces part: the carried ruling of an earlier
@@ -256,13 +235,13 @@ Vec3 SurfaceNormal(const std::function<AxisPiece(double)>& ruling, double at, co
   const auto base = [&](double s) { return ruling(s).first; };
   const auto direction = [&](double s) {
     const AxisPiece r = ruling(s);
-    return Unit(Minus(r.second, r.first));
+    return Unit((r.second - r.first));
   };
   const Vec3 u = direction(at);
-  const double lambda = Dot(Minus(p, base(at)), u);
-  const Vec3 da = Times(Minus(base(at + h), base(at - h)), 0.5 / h);
-  const Vec3 du = Times(Minus(direction(at + h), direction(at - h)), 0.5 / h);
-  return Cross(Plus(da, Times(du, lambda)), u);
+  const double lambda = Dot((p - base(at)), u);
+  const Vec3 da = ((base(at + h) - base(at - h)) * 0.5 / h);
+  const Vec3 du = ((direction(at + h) - direction(at - h)) * 0.5 / h);
+  return Cross((da + (du * lambda)), u);
 }
 
 TEST(RollingPicture, NearTheInstantBothSurfacesShareTheirTangentPlaneAlongTheAxis) {
@@ -281,15 +260,15 @@ TEST(RollingPicture, NearTheInstantBothSurfacesShareTheirTangentPlaneAlongTheAxi
         return Carry(placement, BodyAxisSegment(s, 120, m, rates));
       };
       const AxisPiece axis = fixed(at);
-      const Vec3 u = Unit(Minus(axis.second, axis.first));
+      const Vec3 u = Unit((axis.second - axis.first));
       for (double along : {15.0, 40.0, 70.0, 100.0}) {
         SCOPED_TRACE(along);
-        const Vec3 p = Plus(axis.first, Times(u, along));
+        const Vec3 p = (axis.first + (u * along));
         const Vec3 nFixed = SurfaceNormal(fixed, at, p);
         const Vec3 nCarried = SurfaceNormal(carried, at, p);
         // A ruling where the surface has no tangent plane would prove nothing.
         ASSERT_GT(Norm(nFixed), 1e-3);
-        EXPECT_LT(Norm(Minus(nFixed, nCarried)) / Norm(nFixed), 1e-6);
+        EXPECT_LT(Norm((nFixed - nCarried)) / Norm(nFixed), 1e-6);
       }
     }
   }
@@ -323,10 +302,10 @@ TEST(RollingPicture, CarriedCentrodeTouchesTheFixedOneAtTheInstantCentre) {
       const auto carriedPoint = [&](double s) {
         return Carry(placement, BodyAxisPointAtHeight(s, 0, m, rates));
       };
-      const Vec3 dFixed = Times(Minus(fixedPoint(at + h), fixedPoint(at - h)), 0.5 / h);
-      const Vec3 dCarried = Times(Minus(carriedPoint(at + h), carriedPoint(at - h)), 0.5 / h);
+      const Vec3 dFixed = ((fixedPoint(at + h) - fixedPoint(at - h)) * 0.5 / h);
+      const Vec3 dCarried = ((carriedPoint(at + h) - carriedPoint(at - h)) * 0.5 / h);
       ASSERT_GT(Norm(dFixed), 1e-3);
-      EXPECT_LT(Norm(Minus(dFixed, dCarried)) / Norm(dFixed), 1e-6);
+      EXPECT_LT(Norm((dFixed - dCarried)) / Norm(dFixed), 1e-6);
     }
   }
 }
@@ -344,8 +323,8 @@ TEST(RollingPicture, TheCentrodesRollWithoutSlipping) {
       RollingPoints previous;
       ForEachRollingPoint(m, rates, settings, at, [&](const RollingPoints& p) {
         if (!first) {
-          fixedArc += Norm(Minus(p.fixed, previous.fixed));
-          carriedArc += Norm(Minus(p.carried, previous.carried));
+          fixedArc += Norm((p.fixed - previous.fixed));
+          carriedArc += Norm((p.carried - previous.carried));
         }
         first = false;
         previous = p;

@@ -108,7 +108,7 @@ TEST_F(ProjectionTest, PixelsBeyondSixteenBitsAreClamped) {
 TEST_F(ProjectionTest, ExactFormKeepsTheUnroundedPosition) {
   ProjectedPoint q = ExactPlan(1, {1e9, 0.25, 0});
   EXPECT_DOUBLE_EQ(q.RealX(), 319 + 1e9);
-  EXPECT_DOUBLE_EQ(q.RealY(), 349 - 0.25 * kVerticalAspect);
+  EXPECT_DOUBLE_EQ(q.RealY(), 349 - 0.25 * kScreenAspect);
   EXPECT_TRUE(q.Finite());
   EXPECT_FALSE(ExactPlan(1, {kInf, 0, 0}).Finite());
   EXPECT_EQ(q.Lifted(50).Rounded().y, 299);
@@ -171,7 +171,7 @@ TEST_F(ProjectionTest, ZoomGrowsTheDistancesFromTheMiddleOfTheViewport) {
   const ViewTurn doubled{0, 0, 4};
   const ViewTurn halved{0, 0, -4};
   // The middle stays, other points go twice as far from it, or half as far.
-  EXPECT_EQ(Zoomed(doubled, ExactPlan(1, {0, 175 / kVerticalAspect, 0})).Rounded(),
+  EXPECT_EQ(Zoomed(doubled, ExactPlan(1, {0, 175 / kScreenAspect, 0})).Rounded(),
             (ScreenPoint{319, 174}));
   const ProjectedPoint corner = ExactPlan(1, {100, 0, 0});  // (419, 349)
   EXPECT_EQ(Zoomed(doubled, corner).Rounded(), (ScreenPoint{519, 524}));
