@@ -133,18 +133,20 @@ void BM_FixedPolhodeStep(benchmark::State& state) {
 BENCHMARK(BM_FixedPolhodeStep)->Unit(benchmark::kNanosecond);
 
 // The rolling picture of one animation frame in a view at the instant of the argument
-// (seconds): its cost grows with the rulings and points swept so far (50 rulings and 100
-// points of each surface per second of motion) until the picture thins them.
+// (seconds), once what it keeps has been swept up to there: a frame carries and draws the
+// rulings and points kept (50 rulings and 100 points of each surface per second of motion for
+// the first 20 s, then between half and all of as many), so that its cost stays flat in t.
 void RollingFrames(benchmark::State& state, const Motion& motion, ViewMode mode) {
   StartSceneScreen();
-  const RateMotion rates = DeriveMotion(motion);
   ViewSettings view = ViewSettingsOf(Session{});
   view.mode = mode;
   view.scale = 3;
   const double t = static_cast<double>(state.range(0));
+  RollingPicture picture(view, motion);
+  picture.Draw(view, t);
   for (auto _ : state) {
     ClearDevice();
-    DrawRollingPicture(view, motion, rates, t);
+    picture.Draw(view, t);
     benchmark::DoNotOptimize(PageData(0).data());
   }
 }
@@ -164,6 +166,7 @@ BENCHMARK(BM_RollingPicture)
     ->Arg(20)
     ->Arg(50)
     ->Arg(300)
+    ->Arg(1000)
     ->Arg(3600)
     ->Unit(benchmark::kMillisecond);
 
@@ -176,6 +179,12 @@ void BM_RollingCentrodes(benchmark::State& state) {
   motion.laws[kLawPrecession] = MotionLaw{'L', 0.5, 0.0, 0, 0};
   RollingFrames(state, motion, 'L');
 }
-BENCHMARK(BM_RollingCentrodes)->Arg(5)->Arg(50)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RollingCentrodes)
+    ->Arg(5)
+    ->Arg(20)
+    ->Arg(50)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

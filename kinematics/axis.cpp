@@ -125,8 +125,8 @@ AxisPiece BodyAxisSegment(double t, double length, const Motion& motion, const R
   return {FixedToBody(r, piece.first), FixedToBody(r, piece.second)};
 }
 
-double SectionHeight(const Vec3& origin, char fixedHeightChosen, double sectionHeight) {
-  return fixedHeightChosen == 'S' ? sectionHeight : origin.z;
+double SectionHeight(const Vec3& origin, bool fixedHeightChosen, double sectionHeight) {
+  return fixedHeightChosen ? sectionHeight : origin.z;
 }
 
 Vec3 AxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates) {

@@ -10,14 +10,9 @@
 
 #include "kinematics/kinematics.h"
 #include "kinematics/rolling.h"
+#include "kinematics/sweep.h"
 
 namespace {
-
-void AppendPoint(std::vector<double>& row, const Vec3& p) {
-  row.push_back(p.x);
-  row.push_back(p.y);
-  row.push_back(p.z);
-}
 
 struct ModeName {
   const char* name;
@@ -90,10 +85,37 @@ double DefaultCurveStep(CurveMode mode) {
   return DrawingStep(CurveDrawing(mode));
 }
 
+double CurveStep(CurveMode mode, const CurveOptions& options) {
+  return options.step.value_or(DefaultCurveStep(mode));
+}
+
+namespace {
+
+// The samples of a sweep up to the last instant, each as the row of its instant; for a carried
+// curve the samples before `at` carried by its placement, then the pieces of `at` itself.
+template <class Pair, class Row>
+void SweepRows(Sweep<Pair> sweep, const CurveOptions& options, bool carried, const Row& row) {
+  if (!carried) {
+    for (const long n = sweep.CountUpTo(options.to); sweep.Count() < n;) {
+      const auto sample = sweep.Next();
+      row(sample, sample.index + Pair::kFirstStep, nullptr);
+    }
+    return;
+  }
+  const Placement placement = PlacementAt(sweep.GetMotion(), options.at);
+  for (const long n = sweep.CountBefore(options.at); sweep.Count() < n;) {
+    const auto sample = sweep.Next();
+    row(sample, sample.index + Pair::kFirstStep, &placement);
+  }
+  row(sweep.At(options.at), kNotAStep, &placement);
+}
+
+}  // namespace
+
 CurveResult ForEachCurveRow(CurveMode mode, const Motion& motion, const CurveOptions& options,
-                            const std::function<void(const std::vector<double>&)>& sink) {
+                            const std::function<void(const CurveRow&)>& sink) {
   assert(options.view == 'A' || options.view == 'L' || options.view == 'P');
-  const double step = options.step.value_or(DefaultCurveStep(mode));
+  const double step = CurveStep(mode, options);
   const double length = options.length.value_or(AxisLength(CurveDrawing(mode), options.view));
   const bool carried = mode == CurveMode::kCarriedAxode || mode == CurveMode::kCarriedPolhode;
   if (!(step > 0.0) || !std::isfinite(step)) return {false, "the time step must be positive"};
@@ -104,74 +126,76 @@ CurveResult ForEachCurveRow(CurveMode mode, const Motion& motion, const CurveOpt
   if (mode != CurveMode::kPlacement && IsTranslation(motion)) {
     return {false, "the motion is a pure translation: it has no screw axis"};
   }
-  const RateMotion rates = DeriveMotion(motion);
-  const double last = options.to + kStepSlack * step;
   // The axodes and polhodes as their screens build them, with this table's step and length.
   SweepSettings sweep;
   sweep.bodyOrigin = options.origin;
   sweep.fixedLength = length;
   sweep.movingLength = length;
-  sweep.fixedHeightChosen = options.heightFixed ? 'S' : 'N';
+  sweep.fixedHeightChosen = options.heightFixed;
   sweep.fixedHeight = options.height;
   sweep.movingHeight = options.heightFixed ? options.height : options.origin.z;
   sweep.axodeStep = step;
   sweep.polhodeStep = step;
+  // Only the curve of the table is computed.
+  const bool fixed = mode == CurveMode::kFixedAxode || mode == CurveMode::kFixedPolhode;
+  const SweepCurves curves = fixed ? SweepCurves::kFixed : SweepCurves::kMoving;
   std::vector<double> row;
-  const auto ruling = [&](double t, const AxisPiece& piece) {
-    row = {t};
-    AppendPoint(row, piece.first);
-    AppendPoint(row, piece.second);
-    sink(row);
+  row.reserve(13);
+  const auto emit = [&](long steps) { sink(CurveRow{row, steps}); };
+  const auto ruling = [&](const AxodeRulings& r, long steps, const Placement* placement) {
+    AxisPiece piece = fixed ? r.fixed : r.moving;
+    if (placement != nullptr) piece = Carry(*placement, piece);
+    row = {r.t,           piece.first.x,  piece.first.y,
+           piece.first.z, piece.second.x, piece.second.y,
+           piece.second.z};
+    emit(steps);
   };
-  const auto point = [&](double t, const Vec3& p) {
-    row = {t};
-    AppendPoint(row, p);
-    sink(row);
+  const auto point = [&](const PolhodePoints& p, long steps, const Placement* placement) {
+    Vec3 q = fixed ? p.fixed : p.moving;
+    if (placement != nullptr) q = Carry(*placement, q);
+    row = {p.t, q.x, q.y, q.z};
+    emit(steps);
   };
 
   switch (mode) {
     case CurveMode::kPlacement:
-      for (double t = step; t <= last; t += step) {
+    case CurveMode::kAxis: {
+      const RateMotion rates = DeriveMotion(motion);
+      const double last = options.to + kStepSlack * step;
+      long k = 1;
+      for (double t = step; t <= last; t += step, ++k) {
         const Vec3 o = EvalOrigin(motion, t);
-        const RotationMatrix r = BuildRotation(EvalEulerTrig(motion, t));
-        row = {t, o.x, o.y, o.z, r.m1, r.m2, r.m3, r.m4, r.m5, r.m6, r.m7, r.m8, r.m9};
-        sink(row);
+        if (mode == CurveMode::kPlacement) {
+          const RotationMatrix r = BuildRotation(EvalEulerTrig(motion, t));
+          row = {t, o.x, o.y, o.z, r.m1, r.m2, r.m3, r.m4, r.m5, r.m6, r.m7, r.m8, r.m9};
+        } else {
+          // The animation's axis: from the plane through the body origin at t.
+          const AxisPiece piece = AxisSegment(o, t, length, o.z, motion, rates);
+          const Vec3 omega = AngularVelocity(EvalEulerTrig(motion, t), EvalRates(rates, t));
+          row = {t,
+                 piece.first.x,
+                 piece.first.y,
+                 piece.first.z,
+                 piece.second.x,
+                 piece.second.y,
+                 piece.second.z,
+                 omega.x,
+                 omega.y,
+                 omega.z};
+        }
+        emit(k);
       }
       break;
-    case CurveMode::kAxis:
-      // The animation's axis: from the plane through the body origin at t.
-      for (double t = step; t <= last; t += step) {
-        const Vec3 o = EvalOrigin(motion, t);
-        const AxisPiece piece = AxisSegment(o, t, length, o.z, motion, rates);
-        const Vec3 omega = AngularVelocity(EvalEulerTrig(motion, t), EvalRates(rates, t));
-        row = {t};
-        AppendPoint(row, piece.first);
-        AppendPoint(row, piece.second);
-        AppendPoint(row, omega);
-        sink(row);
-      }
-      break;
+    }
     case CurveMode::kFixedAxode:
-    case CurveMode::kMovingAxode: {
-      const bool fixed = mode == CurveMode::kFixedAxode;
-      ForEachAxodeStep(motion, rates, sweep, options.to,
-                       [&](const AxodeRulings& r) { ruling(r.t, fixed ? r.fixed : r.moving); });
-      break;
-    }
-    case CurveMode::kFixedPolhode:
-    case CurveMode::kMovingPolhode: {
-      const bool fixed = mode == CurveMode::kFixedPolhode;
-      ForEachPolhodeStep(motion, rates, sweep, options.to,
-                         [&](const PolhodePoints& p) { point(p.t, fixed ? p.fixed : p.moving); });
-      break;
-    }
+    case CurveMode::kMovingAxode:
     case CurveMode::kCarriedAxode:
-      ForEachRollingRuling(motion, rates, sweep, options.at,
-                           [&](const RollingRulings& r) { ruling(r.t, r.carried); });
+      SweepRows(AxodeSweep(motion, sweep, curves), options, carried, ruling);
       break;
+    case CurveMode::kFixedPolhode:
+    case CurveMode::kMovingPolhode:
     case CurveMode::kCarriedPolhode:
-      ForEachRollingPoint(motion, rates, sweep, options.at,
-                          [&](const RollingPoints& p) { point(p.t, p.carried); });
+      SweepRows(PolhodeSweep(motion, sweep, curves), options, carried, point);
       break;
   }
   return {};
@@ -181,9 +205,8 @@ CurveResult ComputeCurve(CurveMode mode, const Motion& motion, const CurveOption
                          CurveTable& table) {
   CurveTable fresh;
   fresh.columns = CurveColumns(mode);
-  CurveResult r = ForEachCurveRow(mode, motion, options, [&fresh](const std::vector<double>& row) {
-    fresh.rows.push_back(row);
-  });
+  CurveResult r = ForEachCurveRow(
+      mode, motion, options, [&fresh](const CurveRow& row) { fresh.rows.push_back(row.values); });
   if (r.ok) table = std::move(fresh);
   return r;
 }

@@ -68,11 +68,21 @@ std::vector<std::string> CurveColumns(CurveMode mode);
 Drawing CurveDrawing(CurveMode mode);
 // The time increment the drawing of a mode uses.
 double DefaultCurveStep(CurveMode mode);
-// Hand each row of the curve to sink in time order; fails for a step that is not
-// positive, for a carried curve at an instant before 0 and for a screw-axis curve of a pure
-// translation (which has no axis).
+// One row of a table as it is made: its numbers, t first, and how many steps its instant is
+// from 0 (the instant `at` closing a carried curve is none: kNotAStep).
+struct CurveRow {
+  const std::vector<double>& values;
+  long steps;
+};
+constexpr long kNotAStep = -1;
+
+// The time step of a table (the drawing's own unless the options give one).
+double CurveStep(CurveMode mode, const CurveOptions& options);
+// Hand each row of the curve to sink in time order, computing only what the table holds; fails
+// for a step that is not positive, for a carried curve at an instant before 0 and for a
+// screw-axis curve of a pure translation (which has no axis).
 CurveResult ForEachCurveRow(CurveMode mode, const Motion& motion, const CurveOptions& options,
-                            const std::function<void(const std::vector<double>&)>& sink);
+                            const std::function<void(const CurveRow&)>& sink);
 // The whole table of a curve.
 CurveResult ComputeCurve(CurveMode mode, const Motion& motion, const CurveOptions& options,
                          CurveTable& table);

@@ -132,9 +132,9 @@ AxisPiece BodyAxisSegment(double t, double length, const Motion& motion, const R
 
 // ---- sections ----------------------------------------------------------------------
 
-// Height of the fixed polhode's cutting plane: sectionHeight when fixedHeightChosen is
-// 'S', else origin.z.
-double SectionHeight(const Vec3& origin, char fixedHeightChosen, double sectionHeight);
+// Height of the fixed polhode's cutting plane: sectionHeight when its height was chosen,
+// else origin.z.
+double SectionHeight(const Vec3& origin, bool fixedHeightChosen, double sectionHeight);
 // Fixed-frame point where the axis at t meets the plane z = h.
 Vec3 AxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates);
 // Point where the axis at t meets the plane h above the body origin, as a vector from the

@@ -1,6 +1,7 @@
 #include "render/animation.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "kinematics/drawing_steps.h"
 #include "kinematics/kinematics.h"
@@ -35,14 +36,6 @@ void DrawKeysHint() {
     OutTextXY(kHintX, y, line);
     y += kHintLineHeight;
   }
-}
-
-// The motion time of frame n: the frames add their step one by one from 0, so a frame
-// reached again by stepping back shows exactly the instant it showed before.
-double FrameTime(long frame, double step) {
-  double t = 0.0;
-  for (long i = 0; i < frame; ++i) t += step;
-  return t;
 }
 
 // One animation: the working copy of the body, the view as turned, and what is shown over it.
@@ -93,7 +86,8 @@ class Animation {
         frame_ += steps;
       } else if (steps < 0) {
         frame_ = std::max(1L, frame_ + steps);
-        t_ = FrameTime(frame_, step_);
+        // A frame reached again shows exactly the instant it showed before.
+        t_ = StepTime(frame_, step_);
       }
       if (steps != 0 || redraw) {
         DrawFrame(control.StatusText());
@@ -103,6 +97,7 @@ class Animation {
       for (char key : control.TakeOtherKeys()) {
         if (key == kRollingKey) {
           rolling_ = !rolling_;
+          if (!picture_) picture_.emplace(view_, motion_);
           redraw = true;
         }
         if (key != kReadoutKey) continue;
@@ -132,8 +127,8 @@ class Animation {
     if (view_.mode == 'P') bodyFrameView.scale = kPerspectivePlanScale;
     // The surfaces lie under the frames, the body and the axis along which they touch.
     if (rolling_) {
-      DrawRollingPicture(view_, motion_, rates_, t_);
-      DrawRollingLegend(view_, motion_, rates_);
+      picture_->Draw(view_, t_);
+      picture_->DrawLegend(view_);
     }
     DrawFixedFrame(view_);
     DrawBodyFrame(bodyFrameView, origin, motion_, t_);
@@ -166,6 +161,8 @@ class Animation {
   bool hint_ = keysHint_;
   bool readout_ = false;
   bool rolling_ = false;
+  // What the rolling picture keeps from frame to frame, from its first showing on.
+  std::optional<RollingPicture> picture_;
   ReadoutCorner corner_ = ReadoutCorner::kTopRight;
 };
 

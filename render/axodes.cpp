@@ -5,6 +5,7 @@
 
 #include "kinematics/drawing_steps.h"
 #include "kinematics/kinematics.h"
+#include "kinematics/sweep.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "render/detail/step_drawing.h"
@@ -46,60 +47,42 @@ PlaybackOptions AxodePlayback(const ViewSettings& view, Drawing drawing) {
   return {render_detail::SlotMsOf(DrawingStep(drawing)), false, view.mode != 'L', view.turn};
 }
 
-// Each ruling starts on the level of the body origin of the step before (the first one on
-// the body origin's level).
-class FixedAxode final : public render_detail::StepDrawing {
+// An axode screen: the rulings of one curve of the axodes' sweep, each in the colour of its
+// second. The fixed axode's rulings each start on the level of the body origin of the step
+// before (the first one on the body origin's level); the moving axode's stand in body
+// coordinates.
+class AxodeScreen final : public render_detail::StepDrawing {
  public:
-  FixedAxode(const ViewSettings& view, const Motion& motion)
-      : motion_(motion),
-        rates_(DeriveMotion(motion)),
-        length_(AxisLength(Drawing::kFixedAxode, view.mode)) {}
-  void Start(const ViewSettings& view, bool) override {
-    t_ = 0.0;
-    origin_ = view.bodyOrigin;
-  }
-  void Step(const ViewSettings& view) override {
-    t_ += step_;
-    SetColor(RulingColour(t_));
-    DrawAxisRuling(view, origin_, t_, length_, motion_, rates_);
-    origin_ = EvalOrigin(motion_, t_);
+  AxodeScreen(const ViewSettings& view, const Motion& motion, Drawing drawing)
+      : fixed_(drawing == Drawing::kFixedAxode),
+        kept_(AxodeSweep(motion, SweepSettingsOf(view),
+                         fixed_ ? SweepCurves::kFixed : SweepCurves::kMoving),
+              StepsOf(drawing).kept) {}
+  void Start(const ViewSettings&, bool) override {}
+  void Step(const ViewSettings& view) override { Draw(view, kept_.Next()); }
+  void DrawKept(const ViewSettings& view) override {
+    for (const AxodeRulings& r : kept_.Kept()) Draw(view, r);
   }
 
  private:
-  const Motion& motion_;
-  const RateMotion rates_;
-  const double step_ = DrawingStep(Drawing::kFixedAxode);
-  const double length_;
-  double t_ = 0.0;
-  Vec3 origin_;
-};
-
-class MovingAxode final : public render_detail::StepDrawing {
- public:
-  MovingAxode(const ViewSettings& view, const Motion& motion)
-      : motion_(motion),
-        rates_(DeriveMotion(motion)),
-        length_(AxisLength(Drawing::kMovingAxode, view.mode)) {}
-  void Start(const ViewSettings&, bool) override { t_ = 0.0; }
-  void Step(const ViewSettings& view) override {
-    t_ += step_;
-    SetColor(RulingColour(t_));
-    DrawMovingRuling(view, t_, length_, motion_, rates_);
+  void Draw(const ViewSettings& view, const AxodeRulings& r) const {
+    SetColor(RulingColour(r.t));
+    if (fixed_) {
+      DrawAxisPiece(view, r.fixed, false);
+    } else {
+      DrawBodyRuling(view, r.moving);
+    }
   }
 
- private:
-  const Motion& motion_;
-  const RateMotion rates_;
-  const double step_ = DrawingStep(Drawing::kMovingAxode);
-  const double length_;
-  double t_ = 0.0;
+  const bool fixed_;
+  KeptAxodes kept_;
 };
 
 }  // namespace
 
 void DrawFixedAxode(const ViewSettings& view, const Motion& motion) {
   StartAxodeScreen("Rigata fissa :");
-  FixedAxode axode(view, motion);
+  AxodeScreen axode(view, motion, Drawing::kFixedAxode);
   ViewSettings turned = view;
   render_detail::RunStepDrawing(axode, turned, AxodePlayback(view, Drawing::kFixedAxode));
   EndAxodeScreen();
@@ -107,7 +90,7 @@ void DrawFixedAxode(const ViewSettings& view, const Motion& motion) {
 
 void DrawMovingAxode(const ViewSettings& view, const Motion& motion) {
   StartAxodeScreen("Rigata solidale :");
-  MovingAxode axode(view, motion);
+  AxodeScreen axode(view, motion, Drawing::kMovingAxode);
   ViewSettings turned = view;
   render_detail::RunStepDrawing(axode, turned, AxodePlayback(view, Drawing::kMovingAxode));
   EndAxodeScreen();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kinematics/drawing_steps.h"
@@ -147,67 +149,70 @@ class EmptyPolhodeNotice {
 };
 
 // The fixed polhode: the track of the point where the axis meets the cutting plane, which
-// follows the body origin unless its height was fixed.
+// follows the body origin unless its height was fixed; the fixed curve of the polhodes' sweep.
 class FixedPolhode final : public render_detail::StepDrawing {
  public:
   FixedPolhode(const ViewSettings& view, const Motion& motion)
-      : motion_(motion),
-        rates_(DeriveMotion(motion)),
+      : FixedPolhode(view, motion,
+                     KeptPolhodes(PolhodeSweep(motion, SweepSettingsOf(view), SweepCurves::kFixed),
+                                  StepsOf(Drawing::kFixedPolhode).kept)) {}
+  // The fixed polhode drawn again from what an earlier drawing of it kept.
+  FixedPolhode(const ViewSettings& view, const Motion& motion, KeptPolhodes kept)
+      : kept_(std::move(kept)),
         // The bands only mean something when the cutting plane follows a rising or
         // sinking origin.
         colourMode_(view.fixedHeightChosen != 'S' && view.polhodeMode != 'S' &&
-                    view.heightColours == 'S' && !IsNullLaw(rates_.laws[kLawZ])),
-        notice_("fissa", IsPlaneMotion(motion, rates_), kFixedNoticeRow) {}
+                    view.heightColours == 'S' && !IsNullLaw(kept_.Cursor().Rates().laws[kLawZ])),
+        notice_("fissa", IsPlaneMotion(motion, kept_.Cursor().Rates()), kFixedNoticeRow) {}
 
-  const RateMotion& Rates() const { return rates_; }
+  const RateMotion& Rates() const { return kept_.Cursor().Rates(); }
+  const KeptPolhodes& Kept() const { return kept_; }
 
   void Start(const ViewSettings& view, bool again) override {
     notice_.Start(again);
-    t_ = 0.0;
     SetColor(kAxisColour);
-    origin_ = EvalOrigin(motion_, 0.0);
-    p_ = AxisPointAtHeight(0.0, CutHeight(view, origin_), motion_, rates_);
+    // The point of t = 0, from which the first segment starts.
+    const PolhodePoints first = again ? kept_.Kept().front() : kept_.Next();
+    p_ = first.fixed;
     DrawFixedPlaneAxes(view.turn);
     previousColour_ = GetColor();
-    previousOrigin_ = origin_;
+    previousOrigin_ = first.reference;
     if (colourMode_) {
       SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
       SetTextJustify(LEFT_TEXT, BOTTOM_TEXT);
-      ShowHeightLabel(previousOrigin_.z, origin_.z);
+      ShowHeightLabel(previousOrigin_.z, first.reference.z);
     }
   }
 
-  void Step(const ViewSettings& view) override {
-    const Vec3 previous = p_;
-    t_ += DrawingStep(Drawing::kFixedPolhode);
-    // The plane is placed by the origin of the step before.
-    p_ = AxisPointAtHeight(t_, CutHeight(view, origin_), motion_, rates_);
-    const ProjectedPoint a = Zoomed(view.turn, FixedPolhodePoint(view.scale, p_));
-    const ProjectedPoint b = Zoomed(view.turn, FixedPolhodePoint(view.scale, previous));
-    PixelAt(a, kPointColour);
-    if (colourMode_) SetBrightColour(HeightBandIndex(origin_.z, view.heightStep));
-    const int currentColour = GetColor();
-    if (colourMode_ && currentColour != previousColour_) {
-      ShowHeightLabel(previousOrigin_.z, origin_.z);
-    }
-    previousColour_ = currentColour;
-    previousOrigin_ = origin_;
-    LineBetween(a, b);
-    notice_.Step(a, b);
-    origin_ = EvalOrigin(motion_, t_);
+  void Step(const ViewSettings& view) override { Segment(view, kept_.Next()); }
+
+  void DrawKept(const ViewSettings& view) override {
+    const std::vector<PolhodePoints>& kept = kept_.Kept();
+    for (std::size_t i = 1; i < kept.size(); ++i) Segment(view, kept[i]);
   }
 
  private:
-  // The cutting plane follows the origin unless the user fixed its height.
-  static double CutHeight(const ViewSettings& view, const Vec3& origin) {
-    return SectionHeight(origin, view.fixedHeightChosen, view.sectionHeight);
+  // The segment from the point before to the point of p, whose plane is placed by the body
+  // origin of the step before.
+  void Segment(const ViewSettings& view, const PolhodePoints& p) {
+    const Vec3 previous = p_;
+    p_ = p.fixed;
+    const ProjectedPoint a = Zoomed(view.turn, FixedPolhodePoint(view.scale, p_));
+    const ProjectedPoint b = Zoomed(view.turn, FixedPolhodePoint(view.scale, previous));
+    PixelAt(a, kPointColour);
+    if (colourMode_) SetBrightColour(HeightBandIndex(p.reference.z, view.heightStep));
+    const int currentColour = GetColor();
+    if (colourMode_ && currentColour != previousColour_) {
+      ShowHeightLabel(previousOrigin_.z, p.reference.z);
+    }
+    previousColour_ = currentColour;
+    previousOrigin_ = p.reference;
+    LineBetween(a, b);
+    notice_.Step(a, b);
   }
 
-  const Motion& motion_;
-  const RateMotion rates_;
+  KeptPolhodes kept_;
   const bool colourMode_;
-  double t_ = 0.0;
-  Vec3 origin_;
   Vec3 p_;
   int previousColour_ = 0;
   Vec3 previousOrigin_;
@@ -215,33 +220,34 @@ class FixedPolhode final : public render_detail::StepDrawing {
 };
 
 // The moving polhode, on its own screen or laid over the fixed one: each point of the
-// section in body coordinates goes to the plan through Place.
+// section in body coordinates (the moving curve of the polhodes' sweep) goes to the plan
+// through Place.
 class MovingPolhode final : public render_detail::StepDrawing {
  public:
-  // own: on a screen of its own; otherwise over the fixed polhode, which is drawn again
-  // (fixedSteps of it) when the view changes.
-  MovingPolhode(const ViewSettings& view, const Motion& motion, bool own, long fixedSteps)
-      : motion_(motion),
-        rates_(DeriveMotion(motion)),
+  // own: on a screen of its own; otherwise over the fixed polhode, which is drawn again from
+  // what it kept (underneath) when the view changes.
+  MovingPolhode(const ViewSettings& view, const Motion& motion, bool own,
+                const FixedPolhodeShown& underneath)
+      : kept_(PolhodeSweep(motion, SweepSettingsOf(view), SweepCurves::kMoving),
+              StepsOf(Drawing::kMovingPolhode).kept),
         own_(own),
         centre_(EvalOrigin(motion, view.polhodeTimeOrigin)),
-        fixedSteps_(fixedSteps),
-        fixed_(view, motion),
         // Laid over the fixed polhode, below where the fixed one's notice would stand.
-        notice_("mobile", IsPlaneMotion(motion, rates_),
-                own ? kFixedNoticeRow : kOverlayNoticeRow) {}
+        notice_("mobile", IsPlaneMotion(motion, kept_.Cursor().Rates()),
+                own ? kFixedNoticeRow : kOverlayNoticeRow) {
+    if (!own && underneath.kept) fixed_.emplace(view, motion, *underneath.kept);
+  }
 
-  const RateMotion& Rates() const { return rates_; }
+  const RateMotion& Rates() const { return kept_.Cursor().Rates(); }
 
   void Start(const ViewSettings& view, bool again) override {
-    if (again && !own_ && fixedSteps_ > 0) {
-      fixed_.Start(view, true);
-      for (long i = 0; i < fixedSteps_; ++i) fixed_.Step(view);
+    if (again && fixed_) {
+      fixed_->Start(view, true);
+      fixed_->DrawKept(view);
     }
     notice_.Start(again);
-    t_ = 0.0;
     SetColor(kMovingPolhodeColour);
-    p_ = BodyAxisPointAtHeight(0.0, view.sectionHeight, motion_, rates_);
+    p_ = (again ? kept_.Kept().front() : kept_.Next()).moving;
     if (own_) {
       DrawBodyPlaneAxes(view.turn);
     } else {
@@ -249,10 +255,17 @@ class MovingPolhode final : public render_detail::StepDrawing {
     }
   }
 
-  void Step(const ViewSettings& view) override {
+  void Step(const ViewSettings& view) override { Segment(view, kept_.Next()); }
+
+  void DrawKept(const ViewSettings& view) override {
+    const std::vector<PolhodePoints>& kept = kept_.Kept();
+    for (std::size_t i = 1; i < kept.size(); ++i) Segment(view, kept[i]);
+  }
+
+ private:
+  void Segment(const ViewSettings& view, const PolhodePoints& p) {
     const Vec3 previous = p_;
-    t_ += DrawingStep(Drawing::kMovingPolhode);
-    p_ = BodyAxisPointAtHeight(t_, view.sectionHeight, motion_, rates_);
+    p_ = p.moving;
     const ProjectedPoint a = Place(view, p_);
     const ProjectedPoint b = Place(view, previous);
     PixelAt(a, kPointColour);
@@ -260,7 +273,6 @@ class MovingPolhode final : public render_detail::StepDrawing {
     notice_.Step(a, b);
   }
 
- private:
   ProjectedPoint Place(const ViewSettings& view, const Vec3& p) const {
     if (own_) return Zoomed(view.turn, MovingPolhodePoint(view.scale, p));
     // Over the fixed polhode, about the body origin where it is at polhodeTimeOrigin.
@@ -268,14 +280,11 @@ class MovingPolhode final : public render_detail::StepDrawing {
                   FixedPolhodePoint(view.scale, Vec3{centre_.x + p.x, centre_.y + p.y, 0.0}));
   }
 
-  const Motion& motion_;
-  const RateMotion rates_;
+  KeptPolhodes kept_;
   const bool own_;
   const Vec3 centre_;
-  const long fixedSteps_;
-  FixedPolhode fixed_;
+  std::optional<FixedPolhode> fixed_;
   EmptyPolhodeNotice notice_;
-  double t_ = 0.0;
   Vec3 p_;
 };
 
@@ -386,7 +395,8 @@ FixedPolhodeShown DrawFixedPolhode(const ViewSettings& view, const Motion& motio
     SavedColour colour;
     SavedBkColour background;
     SetViewPort(0, kPictureTop, GetMaxX(), GetMaxY(), true);
-    shown.steps = render_detail::RunStepDrawing(polhode, turned, PolhodePlayback(view.turn));
+    render_detail::RunStepDrawing(polhode, turned, PolhodePlayback(view.turn));
+    shown.kept = polhode.Kept();
     shown.turn = turned.turn;
   }
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
@@ -394,7 +404,7 @@ FixedPolhodeShown DrawFixedPolhode(const ViewSettings& view, const Motion& motio
 }
 
 void DrawMovingPolhode(const ViewSettings& view, const Motion& motion) {
-  MovingPolhode polhode(view, motion, true, 0);
+  MovingPolhode polhode(view, motion, true, {});
   ClearDevice();
   std::string title =
       IsPlaneMotion(motion, polhode.Rates())
@@ -413,7 +423,7 @@ void DrawMovingPolhode(const ViewSettings& view, const Motion& motion) {
 
 void DrawOverlaidMovingPolhode(const ViewSettings& view, const Motion& motion,
                                const FixedPolhodeShown& underneath) {
-  MovingPolhode polhode(view, motion, false, underneath.steps);
+  MovingPolhode polhode(view, motion, false, underneath);
   if (IsPlaneMotion(motion, polhode.Rates())) {
     SavedColour colour;
     SetColor(kAxisColour);

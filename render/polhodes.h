@@ -2,14 +2,17 @@
 // axis meets a horizontal plane, in the fixed frame and in the body frame.
 #pragma once
 
+#include <optional>
+
+#include "kinematics/sweep.h"
 #include "model/model.h"
 #include "render/projection.h"
 #include "render/view.h"
 
-// What the fixed polhode left on the screen: how many steps it drew and in which view, so
+// What the fixed polhode left on the screen: what it kept of its sweep and in which view, so
 // that the moving polhode laid over it can draw it again when the view changes.
 struct FixedPolhodeShown {
-  long steps = 0;
+  std::optional<KeptPolhodes> kept;
   ViewTurn turn;
 };
 

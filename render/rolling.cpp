@@ -1,11 +1,13 @@
 #include "render/rolling.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "kinematics/rolling.h"
 #include "platform/saved_settings.h"
 #include "render/projection.h"
 #include "render/scene.h"
@@ -21,58 +23,65 @@ constexpr int kLegendGap = 16;
 // their text.
 constexpr int kGroundMargin = 2;
 
-// At most about this many rulings and points of each surface in one frame: every one of the
-// first 50 s of motion; in a longer run every second one, then every fourth, ..., so that a
-// frame costs no more than one at 50 s and the animation keeps its pace.
-constexpr double kMostRulings = 2500;
-constexpr double kMostPoints = 5000;
-
-// The stride that keeps the steps of the screens up to t within the budget: a power of two,
-// so that the rulings kept at one stride are among those kept at the one before.
-long Stride(double t, double step, double most) {
-  long stride = 1;
-  while (t / step > most * static_cast<double>(stride)) stride *= 2;
-  return stride;
-}
-
 }  // namespace
-
-SweepSettings RollingSweepOf(const ViewSettings& view) {
-  SweepSettings sweep;
-  sweep.bodyOrigin = view.bodyOrigin;
-  SetScreenLengths(sweep, view.mode);
-  sweep.fixedHeightChosen = view.fixedHeightChosen;
-  sweep.fixedHeight = view.sectionHeight;
-  sweep.movingHeight = view.sectionHeight;
-  return sweep;
-}
 
 bool ShowsCentrodes(const ViewSettings& view, const Motion& motion, const RateMotion& rates) {
   return view.mode == 'L' && IsPlaneMotion(motion, rates);
 }
 
-namespace {
+RollingPicture::RollingPicture(const ViewSettings& view, const Motion& motion)
+    : motion_(motion),
+      rates_(DeriveMotion(motion)),
+      mode_(view.mode),
+      showsCentrodes_(ShowsCentrodes(view, motion, rates_)),
+      settings_(SweepSettingsOf(view)) {}
 
-void DrawSurfaces(const ViewSettings& view, const Motion& motion, const RateMotion& rates,
-                  double t) {
-  if (view.translationOnly) return;
-  SavedColour colour;
-  const SweepSettings sweep = RollingSweepOf(view);
-  if (ShowsCentrodes(view, motion, rates)) {
-    std::vector<ProjectedPoint> fixed, carried;
-    ForEachRollingPoint(
-        motion, rates, sweep, t,
-        [&](const RollingPoints& p) {
-          fixed.push_back(ExactInView(view, p.fixed));
-          carried.push_back(ExactInView(view, p.carried));
-        },
-        Stride(t, sweep.polhodeStep, kMostPoints));
-    SetColor(kFixedSurfaceColour);
-    for (std::size_t i = 1; i < fixed.size(); ++i) LineBetween(fixed[i - 1], fixed[i]);
-    SetColor(kCarriedSurfaceColour);
-    for (std::size_t i = 1; i < carried.size(); ++i) LineBetween(carried[i - 1], carried[i]);
-    return;
+void RollingPicture::Draw(const ViewSettings& view, double t) {
+  assert(view.mode == mode_ && "a rolling picture keeps the pieces of one view's mode");
+  assert(t >= 0.0);
+  if (!view.translationOnly) {
+    SavedColour colour;
+    if (showsCentrodes_) {
+      DrawCentrodes(view, t);
+    } else {
+      DrawSurfaces(view, t);
+    }
   }
+  // The view title and the time label, drawn with the frames, stay readable over the surfaces.
+  ClearFrameLabels(view, t, kGroundMargin);
+}
+
+void RollingPicture::DrawCentrodes(const ViewSettings& view, double t) {
+  if (!centrodes_) {
+    centrodes_.emplace(PolhodeSweep(motion_, settings_), StepsOf(Drawing::kFixedPolhode).kept);
+  }
+  centrodes_->WindBefore(t);
+  const Placement placement = PlacementAt(motion_, t);
+  const PolhodePoints closing = centrodes_->Cursor().At(t);
+  const std::vector<PolhodePoints>& kept = centrodes_->Kept();
+  std::vector<ProjectedPoint> fixed, carried;
+  fixed.reserve(kept.size() + 1);
+  carried.reserve(kept.size() + 1);
+  const auto add = [&](const PolhodePoints& p) {
+    fixed.push_back(ExactInView(view, p.fixed));
+    carried.push_back(ExactInView(view, Carry(placement, p.moving)));
+  };
+  for (const PolhodePoints& p : kept) add(p);
+  add(closing);
+  SetColor(kFixedSurfaceColour);
+  for (std::size_t i = 1; i < fixed.size(); ++i) LineBetween(fixed[i - 1], fixed[i]);
+  SetColor(kCarriedSurfaceColour);
+  for (std::size_t i = 1; i < carried.size(); ++i) LineBetween(carried[i - 1], carried[i]);
+}
+
+void RollingPicture::DrawSurfaces(const ViewSettings& view, double t) {
+  if (!axodes_) {
+    axodes_.emplace(AxodeSweep(motion_, settings_), StepsOf(Drawing::kFixedAxode).kept);
+  }
+  axodes_->WindBefore(t);
+  const Placement placement = PlacementAt(motion_, t);
+  const AxodeRulings closing = axodes_->Cursor().At(t);
+  const std::vector<AxodeRulings>& kept = axodes_->Kept();
   // Both surfaces far to near, so that where one passes in front of the other it covers it;
   // at equal depth the moving one lies over the fixed one, as it rolls on it. A ruling's depth
   // is that of its point half the shorter length from its start, so that rulings of the two
@@ -83,22 +92,20 @@ void DrawSurfaces(const ViewSettings& view, const Motion& motion, const RateMoti
     AxisPiece piece;
   };
   std::vector<Ruling> rulings;
-  const double along = std::min(sweep.fixedLength, sweep.movingLength) / 2;
+  rulings.reserve(2 * (kept.size() + 1));
+  const double along = std::min(settings_.fixedLength, settings_.movingLength) / 2;
   const auto add = [&](int colour, const AxisPiece& piece) {
-    const double dx = piece.second.x - piece.first.x, dy = piece.second.y - piece.first.y,
-                 dz = piece.second.z - piece.first.z;
-    const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const Vec3 d = piece.second - piece.first;
+    const double length = Norm(d);
     const double f = length > 0 ? along / length : 0;
-    const Vec3 p{piece.first.x + f * dx, piece.first.y + f * dy, piece.first.z + f * dz};
-    rulings.push_back({DepthInView(view, p), colour, piece});
+    rulings.push_back({DepthInView(view, piece.first + f * d), colour, piece});
   };
-  ForEachRollingRuling(
-      motion, rates, sweep, t,
-      [&](const RollingRulings& r) {
-        add(kFixedSurfaceColour, r.fixed);
-        add(kCarriedSurfaceColour, r.carried);
-      },
-      Stride(t, sweep.axodeStep, kMostRulings));
+  const auto pair = [&](const AxodeRulings& r) {
+    add(kFixedSurfaceColour, r.fixed);
+    add(kCarriedSurfaceColour, Carry(placement, r.moving));
+  };
+  for (const AxodeRulings& r : kept) pair(r);
+  pair(closing);
   std::stable_sort(rulings.begin(), rulings.end(),
                    [](const Ruling& a, const Ruling& b) { return a.depth > b.depth; });
   for (const Ruling& r : rulings) {
@@ -107,16 +114,7 @@ void DrawSurfaces(const ViewSettings& view, const Motion& motion, const RateMoti
   }
 }
 
-}  // namespace
-
-void DrawRollingPicture(const ViewSettings& view, const Motion& motion, const RateMotion& rates,
-                        double t) {
-  DrawSurfaces(view, motion, rates, t);
-  // The view title and the time label, drawn with the frames, stay readable over the surfaces.
-  ClearFrameLabels(view, t, kGroundMargin);
-}
-
-void DrawRollingLegend(const ViewSettings& view, const Motion& motion, const RateMotion& rates) {
+void RollingPicture::DrawLegend(const ViewSettings& view) const {
   SavedColour colour;
   SavedTextSettings text;
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
@@ -124,7 +122,7 @@ void DrawRollingLegend(const ViewSettings& view, const Motion& motion, const Rat
   std::vector<std::pair<int, std::string>> words;
   if (view.translationOnly) {
     words = {{LIGHTGRAY, "Moto traslatorio: nessuna rigata"}};
-  } else if (ShowsCentrodes(view, motion, rates)) {
+  } else if (showsCentrodes_) {
     words = {{kFixedSurfaceColour, "Polare fissa"}, {kCarriedSurfaceColour, "Polare mobile"}};
   } else {
     words = {{kFixedSurfaceColour, "Rigata fissa"}, {kCarriedSurfaceColour, "Rigata solidale"}};

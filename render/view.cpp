@@ -22,3 +22,13 @@ ViewSettings ViewSettingsOf(const Session& session) {
   view.translationOnly = session.translationOnly;
   return view;
 }
+
+SweepSettings SweepSettingsOf(const ViewSettings& view) {
+  SweepSettings sweep;
+  sweep.bodyOrigin = view.bodyOrigin;
+  SetScreenLengths(sweep, view.mode);
+  sweep.fixedHeightChosen = view.fixedHeightChosen == 'S';
+  sweep.fixedHeight = view.sectionHeight;
+  sweep.movingHeight = view.sectionHeight;
+  return sweep;
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "kinematics/sweep.h"
 #include "model/model.h"
 
 // The view as the user turned it. The default value is the view as drawn without turning:
@@ -60,3 +61,8 @@ constexpr int kPerspectivePlanScale = 3;
 
 // The settings of a session as its own view draws them.
 ViewSettings ViewSettingsOf(const Session& session);
+
+// The rulings and points the axode and polhode screens of a view draw, and the rolling picture
+// over its animation: the rulings as long as the screens' in the view's mode, the polhodes cut
+// where the view's sections cut.
+SweepSettings SweepSettingsOf(const ViewSettings& view);

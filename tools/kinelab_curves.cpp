@@ -244,7 +244,8 @@ int main(int argc, char** argv) {
     headerDone = true;
   };
   bool warned = false;
-  CurveResult result = ForEachCurveRow(*mode, motion, options, [&](const std::vector<double>& row) {
+  CurveResult result = ForEachCurveRow(*mode, motion, options, [&](const CurveRow& curveRow) {
+    const std::vector<double>& row = curveRow.values;
     if (!warned &&
         !std::all_of(row.begin(), row.end(), [](double v) { return std::isfinite(v); })) {
       warned = true;

@@ -266,9 +266,8 @@ TEST(Sections, BodyPointIsTheRelativePointTurnedIntoTheBody) {
 
 TEST(Sections, SectionHeightFollowsTheOriginUnlessFixed) {
   const Vec3 origin{3, 4, 5};
-  EXPECT_EQ(SectionHeight(origin, 'S', 70), 70);
-  EXPECT_EQ(SectionHeight(origin, 'N', 70), 5);
-  EXPECT_EQ(SectionHeight(origin, 's', 70), 5);  // only the upper-case answer fixes it
+  EXPECT_EQ(SectionHeight(origin, true, 70), 70);
+  EXPECT_EQ(SectionHeight(origin, false, 70), 5);
 }
 
 }  // namespace

@@ -109,13 +109,12 @@ TEST(RollingPicture, InstantsAreTheScreensStepsBeforeTheInstantThenTheInstant) {
       {0, {0}, {0}},
   };
   const Motion m = kltest::LinearMotion(0, 0, 0, 1, 0.2, 0);
-  const RateMotion rates = DeriveMotion(m);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.at);
     std::vector<double> axodes, polhodes;
-    ForEachRollingRuling(m, rates, Settings(m), c.at,
+    ForEachRollingRuling(m, Settings(m), c.at,
                          [&](const RollingRulings& r) { axodes.push_back(r.t); });
-    ForEachRollingPoint(m, rates, Settings(m), c.at,
+    ForEachRollingPoint(m, Settings(m), c.at,
                         [&](const RollingPoints& p) { polhodes.push_back(p.t); });
     ASSERT_EQ(axodes.size(), c.axodes.size());
     ASSERT_EQ(polhodes.size(), c.polhodes.size());
@@ -126,74 +125,6 @@ TEST(RollingPicture, InstantsAreTheScreensStepsBeforeTheInstantThenTheInstant) {
   }
 }
 
-// A long run's picture keeps the first of the screens' instants and every n-th after it, each
-// ruling and point as in the whole picture, and always closes on the instant itself.
-TEST(RollingPicture, AStrideKeepsEveryNthInstantAsTheWholePictureHasIt) {
-  Motion m = SpatialMotions().back().motion;
-  const RateMotion rates = DeriveMotion(m);
-  const SweepSettings settings = Settings(m);
-  const double at = 1.013;
-  std::vector<RollingRulings> all, some;
-  ForEachRollingRuling(m, rates, settings, at, [&](const RollingRulings& r) { all.push_back(r); });
-  ForEachRollingRuling(
-      m, rates, settings, at, [&](const RollingRulings& r) { some.push_back(r); }, 4);
-  ASSERT_EQ(all.size(), 51u);   // 0.02 ... 1.0, then 1.013
-  ASSERT_EQ(some.size(), 14u);  // 0.02, 0.1, ..., 0.98, then 1.013
-  for (size_t i = 0; i + 1 < some.size(); ++i) {
-    const RollingRulings& whole = all[4 * i];
-    EXPECT_EQ(some[i].t, whole.t);
-    ExpectVecNear(some[i].fixed.first, whole.fixed.first, 0);
-    ExpectVecNear(some[i].carried.second, whole.carried.second, 0);
-  }
-  ExpectVecNear(some.back().fixed.first, all.back().fixed.first, 0);
-  ExpectVecNear(some.back().carried.second, all.back().carried.second, 0);
-
-  std::vector<RollingPoints> points, fewer;
-  ForEachRollingPoint(m, rates, settings, at, [&](const RollingPoints& p) { points.push_back(p); });
-  ForEachRollingPoint(
-      m, rates, settings, at, [&](const RollingPoints& p) { fewer.push_back(p); }, 8);
-  ASSERT_EQ(points.size(), 103u);  // 0 ... 1.01, then 1.013
-  ASSERT_EQ(fewer.size(), 14u);    // 0, 0.08, ..., 0.96, then 1.013
-  for (size_t i = 0; i + 1 < fewer.size(); ++i) {
-    EXPECT_EQ(fewer[i].t, points[8 * i].t);
-    ExpectVecNear(fewer[i].fixed, points[8 * i].fixed, 0);
-    ExpectVecNear(fewer[i].carried, points[8 * i].carried, 0);
-  }
-  ExpectVecNear(fewer.back().fixed, points.back().fixed, 0);
-}
-
-// The fixed half of the picture is what the axode and polhode screens draw, ruling for ruling.
-TEST(RollingPicture, TheFixedCurvesAreTheScreensOwn) {
-  for (const NamedMotion& named : SpatialMotions()) {
-    SCOPED_TRACE(named.name);
-    const Motion& m = named.motion;
-    const RateMotion rates = DeriveMotion(m);
-    SweepSettings settings = Settings(m);
-    settings.bodyOrigin = {1, 2, 3};  // not the origin of t = 0: the first ruling shows it
-    const double at = 1.5;
-    std::vector<AxodeRulings> screen;
-    ForEachAxodeStep(m, rates, settings, at, [&](const AxodeRulings& r) { screen.push_back(r); });
-    std::vector<RollingRulings> rolling;
-    ForEachRollingRuling(m, rates, settings, at,
-                         [&](const RollingRulings& r) { rolling.push_back(r); });
-    ASSERT_EQ(rolling.size(), screen.size());
-    for (size_t i = 0; i + 1 < rolling.size(); ++i) {
-      EXPECT_EQ(rolling[i].t, screen[i].t);
-      ExpectVecNear(rolling[i].fixed.first, screen[i].fixed.first, 0);
-      ExpectVecNear(rolling[i].fixed.second, screen[i].fixed.second, 0);
-    }
-    std::vector<PolhodePoints> points;
-    ForEachPolhodeStep(m, rates, settings, at,
-                       [&](const PolhodePoints& p) { points.push_back(p); });
-    std::vector<RollingPoints> rolled;
-    ForEachRollingPoint(m, rates, settings, at,
-                        [&](const RollingPoints& p) { rolled.push_back(p); });
-    ASSERT_EQ(rolled.size(), points.size());
-    for (size_t i = 0; i + 1 < rolled.size(); ++i)
-      ExpectVecNear(rolled[i].fixed, points[i].fixed, 0);
-  }
-}
-
 TEST(RollingPicture, TheCarriedRulingOfTheInstantLiesOnItsFixedRuling) {
   for (const NamedMotion& named : SpatialMotions()) {
     for (double at : kInstants) {
@@ -201,7 +132,7 @@ TEST(RollingPicture, TheCarriedRulingOfTheInstantLiesOnItsFixedRuling) {
       const Motion& m = named.motion;
       const RateMotion rates = DeriveMotion(m);
       std::vector<RollingRulings> rulings;
-      ForEachRollingRuling(m, rates, Settings(m), at,
+      ForEachRollingRuling(m, Settings(m), at,
                            [&](const RollingRulings& r) { rulings.push_back(r); });
       ASSERT_FALSE(rulings.empty());
       const RollingRulings& last = rulings.back();
@@ -283,7 +214,7 @@ TEST(RollingPicture, CarriedCentrodeTouchesTheFixedOneAtTheInstantCentre) {
       const RateMotion rates = DeriveMotion(m);
       const SweepSettings settings = Settings(m);
       RollingPoints last;
-      ForEachRollingPoint(m, rates, settings, at, [&](const RollingPoints& p) { last = p; });
+      ForEachRollingPoint(m, settings, at, [&](const RollingPoints& p) { last = p; });
       ASSERT_EQ(last.t, at);
       // The instant centre: the point of the plane that does not move at that instant.
       const Vec3 omega = AngularVelocity(EvalEulerTrig(m, at), EvalRates(rates, at));
@@ -315,13 +246,12 @@ TEST(RollingPicture, TheCentrodesRollWithoutSlipping) {
     for (double at : kInstants) {
       SCOPED_TRACE(named.name + " at " + std::to_string(at));
       const Motion& m = named.motion;
-      const RateMotion rates = DeriveMotion(m);
       SweepSettings settings = Settings(m);
       settings.polhodeStep = 1e-3;
       double fixedArc = 0, carriedArc = 0;
       bool first = true;
       RollingPoints previous;
-      ForEachRollingPoint(m, rates, settings, at, [&](const RollingPoints& p) {
+      ForEachRollingPoint(m, settings, at, [&](const RollingPoints& p) {
         if (!first) {
           fixedArc += Norm((p.fixed - previous.fixed));
           carriedArc += Norm((p.carried - previous.carried));

@@ -453,7 +453,8 @@ TEST_F(PlaybackDrawingTest, TheOverlaidPolhodeZoomsTheFixedOneUnderItToo) {
   const Motion rollingDisc = LinearMotion(1, 0, 0, 1, 0, 0);
   EscAt(700 * 10);
   const FixedPolhodeShown fixed = DrawFixedPolhode(View('L', 7), rollingDisc);
-  EXPECT_EQ(fixed.steps, 700);
+  ASSERT_TRUE(fixed.kept);
+  EXPECT_EQ(fixed.kept->Count(), 701) << "the point of t = 0 and 700 steps";
   EXPECT_TRUE(fixed.turn.IsDefault());
   Page paused{}, zoomed{}, back{};
   KeysAt(fake.now + 2000, " ");
