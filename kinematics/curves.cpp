@@ -5,6 +5,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -211,31 +212,116 @@ CurveResult ComputeCurve(CurveMode mode, const Motion& motion, const CurveOption
   return r;
 }
 
+namespace {
+
+// The shortest text that reads back as the same double: 0.03, not 0.029999999999999999.
+void AppendShortest(std::string& text, double value) {
+  char buffer[64];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  text.append(buffer, ec == std::errc() ? end : buffer);
+#else
+  // A standard library without the floating-point to_chars (the browser build's): the
+  // fewest significant digits that read back as the same double.
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+    if (std::strtod(buffer, nullptr) == value || !std::isfinite(value)) break;
+  }
+  text += buffer;
+#endif
+}
+
+// The decimal digits of a * b, for two texts of decimal digits.
+std::string DecimalProduct(const std::string& a, const std::string& b) {
+  std::vector<int> digits(a.size() + b.size(), 0);
+  for (std::size_t i = a.size(); i-- > 0;) {
+    for (std::size_t j = b.size(); j-- > 0;) {
+      digits[i + j + 1] += (a[i] - '0') * (b[j] - '0');
+    }
+  }
+  for (std::size_t k = digits.size(); k-- > 1;) {
+    digits[k - 1] += digits[k] / 10;
+    digits[k] %= 10;
+  }
+  std::string text;
+  for (int d : digits) {
+    if (!text.empty() || d != 0) text += static_cast<char>('0' + d);
+  }
+  return text.empty() ? "0" : text;
+}
+
+}  // namespace
+
+void AppendCurveNumber(std::string& text, double value) {
+  // The sign of a NaN means nothing, and "-nan" reads as no number in most tools.
+  if (std::isnan(value)) {
+    text += "nan";
+    return;
+  }
+  // A negative zero is a zero (the sign of a product of zeros means nothing here).
+  AppendShortest(text, value == 0.0 ? 0.0 : value);
+}
+
 std::string CurveCsvRow(const std::vector<double>& row) {
   std::string text;
-  char buffer[64];
   for (std::size_t i = 0; i < row.size(); ++i) {
     if (i > 0) text += ',';
-    // The sign of a NaN means nothing, and "-nan" reads as no number in most tools.
-    if (std::isnan(row[i])) {
-      text += "nan";
-      continue;
-    }
-    // The shortest text that reads back as the same double: 0.03, not 0.029999999999999999.
-    // A negative zero is a zero (the sign of a product of zeros means nothing here).
-    const double value = row[i] == 0.0 ? 0.0 : row[i];
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text.append(buffer, ec == std::errc() ? end : buffer);
-#else
-    // A standard library without the floating-point to_chars (the browser build's): the
-    // fewest significant digits that read back as the same double.
-    for (int digits = 1; digits <= 17; ++digits) {
-      std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-      if (std::strtod(buffer, nullptr) == value || !std::isfinite(value)) break;
-    }
-    text += buffer;
-#endif
+    AppendCurveNumber(text, row[i]);
   }
+  return text;
+}
+
+StepTimeText::StepTimeText(double step) {
+  assert(step > 0.0 && std::isfinite(step));
+  // The shortest text of the step as digits times a power of ten: "2.5e-07" is 25e-8.
+  std::string text;
+  AppendShortest(text, step);
+  const std::size_t e = text.find_first_of("eE");
+  int exponent = e == std::string::npos ? 0 : std::atoi(text.c_str() + e + 1);
+  const std::string mantissa = text.substr(0, e);
+  for (std::size_t i = 0; i < mantissa.size(); ++i) {
+    if (mantissa[i] == '.') {
+      exponent -= static_cast<int>(mantissa.size() - i - 1);
+    } else {
+      digits_ += mantissa[i];
+    }
+  }
+  digits_.erase(0, std::min(digits_.find_first_not_of('0'), digits_.size() - 1));
+  decimals_ = exponent < 0 ? -exponent : 0;
+  zeros_ = exponent > 0 ? exponent : 0;
+  uint64_t value = 0;
+  small_ =
+      std::from_chars(digits_.data(), digits_.data() + digits_.size(), value).ec == std::errc();
+  value_ = value;
+}
+
+void StepTimeText::Append(std::string& text, long steps) const {
+  assert(steps >= 0);
+  char buffer[32];
+  std::string product;
+  uint64_t multiple = 0;
+  if (small_ && !__builtin_mul_overflow(value_, static_cast<uint64_t>(steps), &multiple)) {
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, multiple);
+    product.assign(buffer, end);
+  } else {
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, steps);
+    product = DecimalProduct(digits_, std::string(buffer, end));
+  }
+  if (decimals_ == 0) {
+    text += product;
+    if (product != "0") text.append(static_cast<std::size_t>(zeros_), '0');
+    return;
+  }
+  // At least one digit before the point: 0.02, not .02.
+  const std::size_t d = static_cast<std::size_t>(decimals_);
+  if (product.size() <= d) product.insert(0, d + 1 - product.size(), '0');
+  text.append(product, 0, product.size() - d);
+  text += '.';
+  text.append(product, product.size() - d, d);
+}
+
+std::string CurveTimeText(long steps, double step) {
+  std::string text;
+  StepTimeText(step).Append(text, steps);
   return text;
 }

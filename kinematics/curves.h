@@ -2,6 +2,7 @@
 // at the instants the drawings use, for plotting elsewhere and for checking.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -89,3 +90,27 @@ CurveResult ComputeCurve(CurveMode mode, const Motion& motion, const CurveOption
 // One CSV line (no line end): each number in the shortest form that reads back as the same
 // double, zero as 0 whatever its sign, any NaN as nan and the infinities as inf and -inf.
 std::string CurveCsvRow(const std::vector<double>& row);
+// Append one number to text as CurveCsvRow writes it.
+void AppendCurveNumber(std::string& text, double value);
+// The instant `steps` steps from 0 as a decimal with the step's decimals: the exact multiple
+// of the step as the shortest text of the step writes it ("1.00" for 50 steps of 0.02), where
+// adding the step again and again would give 1.0000000000000004.
+std::string CurveTimeText(long steps, double step);
+
+// CurveTimeText for many rows of one step, the step's text taken apart once.
+class StepTimeText {
+ public:
+  // The step is positive and finite.
+  explicit StepTimeText(double step);
+  // Append the instant of `steps` (0 or more) steps.
+  void Append(std::string& text, long steps) const;
+
+ private:
+  // The step is digits_ x 10^-decimals_ x 10^zeros_ (one of the two powers is 1).
+  std::string digits_;
+  int decimals_ = 0;
+  int zeros_ = 0;
+  // digits_ as a number, when it fits.
+  bool small_ = false;
+  std::uint64_t value_ = 0;
+};

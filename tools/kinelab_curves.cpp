@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@ const char* const kUsageHead =
     "                      [--view A|L|P] [--lang CODE]\n"
     "\n"
     "Each option takes its value as --option=VALUE or --option VALUE, before or after MODE.\n"
-    "Numbers are printed in the shortest form that reads back as the same value.\n"
+    "Each row's time is printed as the multiple of the step it is, in the step's decimals;\n"
+    "the other numbers in the shortest form that reads back as the same value.\n"
     "\n"
     "MODE is one of:\n"
     "  placement       t,ox,oy,oz,m1..m9: body origin and rotation (columns: body axes)\n"
@@ -101,11 +103,18 @@ bool ParsePoint(const std::string& text, Vec3& p) {
          ParseNumber(text.substr(b + 1), p.z);
 }
 
-}  // namespace
+// What the command line asks for.
+struct Request {
+  CurveMode mode = CurveMode::kPlacement;
+  std::string motionFile;
+  std::string solidFile;
+  std::optional<Vec3> origin;
+  CurveOptions options;
+};
 
-int main(int argc, char** argv) {
-  // A size limit on the output file ends the table with a message, not with a signal.
-  IgnoreFileSizeLimitSignal();
+// Read the command line into request; an exit code when the run ends here (help, version, a
+// refused command line).
+std::optional<int> ReadCommandLine(int argc, char** argv, Request& request) {
   enum { kMotion = 1, kSolid, kOrigin, kHeight, kTo, kAt, kStep, kLength, kView, kHelp, kVersion };
   constexpr int kLang = kVersion + 1;
   static const option kOptions[] = {
@@ -123,10 +132,8 @@ int main(int argc, char** argv) {
       {"version", no_argument, nullptr, kVersion},
       {nullptr, 0, nullptr, 0},
   };
-  std::string motionFile, solidFile;
-  std::optional<Vec3> origin;
+  CurveOptions& options = request.options;
   std::optional<double> at;
-  CurveOptions options;
   SetLanguage(LanguagesFromEnvironment());
   opterr = 0;
   for (;;) {
@@ -144,15 +151,15 @@ int main(int argc, char** argv) {
     }
     switch (option) {
       case kMotion:
-        motionFile = value;
+        request.motionFile = value;
         break;
       case kSolid:
-        solidFile = value;
+        request.solidFile = value;
         break;
       case kOrigin: {
         Vec3 p;
         if (!ParsePoint(value, p)) return UsageError("--origin needs X,Y,Z, not '" + value + "'");
-        origin = p;
+        request.origin = p;
         break;
       }
       case kHeight:
@@ -199,76 +206,159 @@ int main(int argc, char** argv) {
   if (!mode) return UsageError("unknown mode '" + std::string(argv[optind]) + "'");
   if (optind + 1 < argc)
     return UsageError("unexpected argument '" + std::string(argv[optind + 1]) + "'");
-  if (motionFile.empty()) return UsageError("--motion FILE.fct is required");
+  if (request.motionFile.empty()) return UsageError("--motion FILE.fct is required");
   const bool carried = *mode == CurveMode::kCarriedAxode || *mode == CurveMode::kCarriedPolhode;
   if (carried && !at) return UsageError(std::string(argv[optind]) + " needs --at T");
   if (!carried && at) return UsageError("--at belongs to carried-axode and carried-polhode");
   if (at) options.at = *at;
+  request.mode = *mode;
+  return std::nullopt;
+}
 
-  Motion motion;
-  ArchiveResult read = ReadMotion(motionFile, motion);
+// Read the motion and, when asked, the solid whose centroid is the body origin; an exit code
+// when one cannot be read.
+std::optional<int> Load(Request& request, Motion& motion) {
+  ArchiveResult read = ReadMotion(request.motionFile, motion);
   if (read.noLawBlock) {
-    std::fprintf(stderr, "kinelab-curves: no motion laws found in %s\n", motionFile.c_str());
+    std::fprintf(stderr, "kinelab-curves: no motion laws found in %s\n",
+                 request.motionFile.c_str());
     return 2;
   }
   if (!read.ok) {
     std::fprintf(stderr, "kinelab-curves: %s\n", read.message.c_str());
     return 2;
   }
-  if (!solidFile.empty()) {
+  if (!request.solidFile.empty()) {
     Solid solid = nullptr;
     int16_t nextVertexId = 0;
-    read = ReadSolid(solidFile, solid, nextVertexId);
+    read = ReadSolid(request.solidFile, solid, nextVertexId);
     if (!read.ok) {
       std::fprintf(stderr, "kinelab-curves: %s\n", read.message.c_str());
       return 2;
     }
-    options.origin = VertexCentroid(solid);
+    request.options.origin = VertexCentroid(solid);
     FreeSolid(solid);
   }
-  if (origin) options.origin = *origin;
+  if (request.origin) request.options.origin = *request.origin;
+  return std::nullopt;
+}
 
+// The table as CSV on standard output, formatted into a buffer that goes out in large writes.
+// The first failed write is remembered: a full disk or a closed pipe is an error of the run.
+class CsvWriter {
+ public:
+  explicit CsvWriter(double step) : times_(step) { text_.reserve(kFlushBytes + 1024); }
+
+  void Line(const std::string& line) {
+    text_ += line;
+    text_ += '\n';
+    FlushWhenFull();
+  }
+
+  // A row: its time as the multiple of the step it is (the closing instant of a carried curve
+  // as itself), then its numbers.
+  void Row(const CurveRow& row) {
+    if (error_ != 0) return;  // the rest of the table is not formatted for nothing
+    if (row.steps == kNotAStep) {
+      AppendCurveNumber(text_, row.values[0]);
+    } else {
+      times_.Append(text_, row.steps);
+    }
+    for (std::size_t i = 1; i < row.values.size(); ++i) {
+      text_ += ',';
+      AppendCurveNumber(text_, row.values[i]);
+    }
+    text_ += '\n';
+    FlushWhenFull();
+  }
+
+  // The time of a row as Row writes it.
+  std::string TimeText(const CurveRow& row) const {
+    std::string text;
+    if (row.steps == kNotAStep) {
+      AppendCurveNumber(text, row.values[0]);
+    } else {
+      times_.Append(text, row.steps);
+    }
+    return text;
+  }
+
+  // Write what is buffered and close the output: 0, or the error of the first failed write.
+  int Close() {
+    Flush();
+    // What the C library still holds goes out at the close, where a full disk shows at the
+    // latest.
+    if (error_ == 0 && std::fflush(stdout) != 0) error_ = errno;
+    if (std::fclose(stdout) != 0 && error_ == 0) error_ = errno;
+    return error_;
+  }
+
+ private:
+  static constexpr std::size_t kFlushBytes = 1 << 16;
+
+  void FlushWhenFull() {
+    if (text_.size() >= kFlushBytes) Flush();
+  }
+  void Flush() {
+    if (error_ == 0 && !text_.empty() &&
+        std::fwrite(text_.data(), 1, text_.size(), stdout) != text_.size()) {
+      error_ = errno != 0 ? errno : EIO;
+    }
+    text_.clear();
+  }
+
+  StepTimeText times_;
+  std::string text_;
+  int error_ = 0;
+};
+
+// Write the table; the exit code of the run.
+int WriteTable(const Request& request, const Motion& motion) {
+  const CurveOptions& options = request.options;
   std::string header;
-  for (const std::string& column : CurveColumns(*mode)) {
+  for (const std::string& column : CurveColumns(request.mode)) {
     header += (header.empty() ? "" : ",") + column;
   }
-  // The header goes out with the first row, so that a refused curve prints no table. The
-  // first failed write is remembered: a full disk or a closed pipe is an error of the run.
-  int writeError = 0;
-  auto put = [&writeError](const std::string& line) {
-    if (writeError == 0 && std::printf("%s\n", line.c_str()) < 0) writeError = errno;
-  };
+  // A step that cannot be is refused below, before any row; the writer needs one that can.
+  const double step = CurveStep(request.mode, options);
+  CsvWriter out(step > 0.0 && std::isfinite(step) ? step : 1.0);
+  // The header goes out with the first row, so that a refused curve prints no table.
   bool headerDone = false;
-  auto printHeader = [&]() {
-    if (!headerDone) put(header);
-    headerDone = true;
-  };
   bool warned = false;
-  CurveResult result = ForEachCurveRow(*mode, motion, options, [&](const CurveRow& curveRow) {
-    const std::vector<double>& row = curveRow.values;
-    if (!warned &&
-        !std::all_of(row.begin(), row.end(), [](double v) { return std::isfinite(v); })) {
-      warned = true;
-      std::fprintf(stderr,
-                   "kinelab-curves: warning: the curve is not finite from t = %s on "
-                   "(printed as nan, inf or -inf)\n",
-                   CurveCsvRow({row.empty() ? 0.0 : row[0]}).c_str());
-    }
-    printHeader();
-    // Once a write has failed the rest of the table is not formatted for nothing.
-    if (writeError == 0) put(CurveCsvRow(row));
-  });
-  if (result.ok) printHeader();
+  const CurveResult result =
+      ForEachCurveRow(request.mode, motion, options, [&](const CurveRow& row) {
+        if (!warned && !std::all_of(row.values.begin(), row.values.end(),
+                                    [](double v) { return std::isfinite(v); })) {
+          warned = true;
+          std::fprintf(stderr,
+                       "kinelab-curves: warning: the curve is not finite from t = %s on "
+                       "(printed as nan, inf or -inf)\n",
+                       out.TimeText(row).c_str());
+        }
+        if (!headerDone) out.Line(header);
+        headerDone = true;
+        out.Row(row);
+      });
   if (!result.ok) {
     std::fprintf(stderr, "kinelab-curves: %s\n", result.message.c_str());
     return 2;
   }
-  // What is still buffered goes out at the close, where a full disk shows at the latest.
-  if (writeError == 0 && std::fflush(stdout) != 0) writeError = errno;
-  if (std::fclose(stdout) != 0 && writeError == 0) writeError = errno;
-  if (writeError != 0) {
-    std::fprintf(stderr, "kinelab-curves: cannot write the table: %s\n", std::strerror(writeError));
+  if (!headerDone) out.Line(header);
+  if (const int error = out.Close(); error != 0) {
+    std::fprintf(stderr, "kinelab-curves: cannot write the table: %s\n", std::strerror(error));
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A size limit on the output file ends the table with a message, not with a signal.
+  IgnoreFileSizeLimitSignal();
+  Request request;
+  if (const std::optional<int> code = ReadCommandLine(argc, argv, request)) return *code;
+  Motion motion;
+  if (const std::optional<int> code = Load(request, motion)) return *code;
+  return WriteTable(request, motion);
 }

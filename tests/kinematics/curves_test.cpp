@@ -255,4 +255,31 @@ TEST(Curves, CsvNumbersAreTheShortestThatReadBackTheSame) {
             "nan,nan,nan,inf,-inf");
 }
 
+// A row's time is the exact multiple of the step, in the step's own decimals, however the step
+// is written and however large the multiple.
+TEST(Curves, TimesAreMultiplesOfTheStepInItsDecimals) {
+  const struct {
+    long steps;
+    double step;
+    const char* text;
+  } cases[] = {
+      {0, 0.01, "0.00"},
+      {1, 0.02, "0.02"},
+      {50, 0.02, "1.00"},
+      {3, 0.1, "0.3"},
+      {12, 0.25, "3.00"},
+      {4, 1.5, "6.0"},
+      {2, 3, "6"},
+      {0, 3, "0"},
+      {7, 2.5e-7, "0.00000175"},
+      {3, 1e22, "30000000000000000000000"},
+      {1000000000000000, 0.003, "3000000000000.000"},
+      // A multiple too large for 64 bits.
+      {9000000000000000000, 3e-16, "2700.0000000000000000"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CurveTimeText(c.steps, c.step), c.text) << c.steps << " x " << c.step;
+  }
+}
+
 }  // namespace

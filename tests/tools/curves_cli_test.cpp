@@ -225,14 +225,59 @@ TEST_F(CurvesTool, NumbersCarryNoRoundOffNoise) {
   ASSERT_EQ(run.code, 0) << run.err;
   const std::vector<std::string> lines = kltest::Lines(run.out);
   ASSERT_EQ(lines.size(), 3u) << run.out;
-  // The instants as the drawing reaches them, each in its shortest form; the still origin and
-  // the untouched matrix entries as plain zeros and ones, never -0.
+  // The instants as multiples of the step; the still origin and the untouched matrix entries
+  // as plain zeros and ones, never -0.
   EXPECT_EQ(lines[1].substr(0, lines[1].find(',', 5) + 1), "0.03,0,");
   EXPECT_EQ(lines[2].rfind("0.06,0,0,15,", 0), 0u) << lines[2];
   EXPECT_EQ(run.out.find("-0,"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("999999"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("000000"), std::string::npos) << run.out;
   EXPECT_EQ(lines[2].substr(lines[2].rfind(',') + 1), "1") << "m9 of a turn about the vertical";
+}
+
+// Each row's time is the multiple of the step it is, written with the step's decimals, as
+// the user reads the instants, not the sum the drawing adds up (0.1 + 0.1 + 0.1 is
+// 0.30000000000000004); the closing instant of a carried curve is written as it was given.
+TEST_F(CurvesTool, EachRowsTimeIsAMultipleOfTheStepInTheStepsDecimals) {
+  Write("spin.fct", "rotazione\r\nAt+B\r\n1\r\n0\r\nBarz\r\nAt+B\r\n0\r\n15\r\n");
+  struct Case {
+    const char* args;
+    // The rows' times: first, step and count of the multiples, then the closing one ("" none).
+    long first;
+    long count;
+    long stepTimes1e5;  // the step in units of 0.00001
+    int decimals;
+    const char* closing;
+  };
+  const Case cases[] = {
+      {"fixed-axode --motion spin.fct --to 3", 1, 150, 2000, 2, ""},
+      {"moving-polhode --motion spin.fct --to 2", 0, 201, 1000, 2, ""},
+      {"placement --motion spin.fct --to 3 --step 0.1", 1, 30, 10000, 1, ""},
+      {"axis --motion spin.fct --to 0.01 --step 0.00025", 1, 40, 25, 5, ""},
+      {"carried-axode --motion spin.fct --at 1.013", 1, 50, 2000, 2, "1.013"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = RunTool(dir_, c.args);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> lines = kltest::Lines(run.out);
+    ASSERT_EQ(lines.size(), 1 + c.count + (*c.closing ? 1 : 0)) << run.out;
+    for (long k = 0; k < c.count; ++k) {
+      // The multiple as a decimal of so many places, from whole numbers alone.
+      long units = (c.first + k) * c.stepTimes1e5;
+      for (int d = 5; d > c.decimals; --d) units /= 10;
+      long scale = 1;
+      for (int d = 0; d < c.decimals; ++d) scale *= 10;
+      std::string decimals = std::to_string(units % scale);
+      decimals.insert(0, c.decimals - decimals.size(), '0');
+      const std::string time = std::to_string(units / scale) + "." + decimals;
+      const std::string& line = lines[1 + k];
+      ASSERT_EQ(line.substr(0, line.find(',')), time) << "row " << k;
+    }
+    if (*c.closing) {
+      EXPECT_EQ(lines.back().substr(0, lines.back().find(',')), c.closing);
+    }
+  }
 }
 
 TEST_F(CurvesTool, MotionFilesWithoutALawBlockAreRefused) {
