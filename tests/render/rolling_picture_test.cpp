@@ -266,4 +266,76 @@ TEST_F(RollingPictureTest, ThePerspectiveSurvivesSurfacesReachingTheEye) {
   EXPECT_GT(CountColour(shown, kPicture, LIGHTBLUE) + CountColour(shown, kPicture, YELLOW), 0);
 }
 
+// What a frame of a long run draws: every ruling (or point) of the first 20 s, then every
+// second, fourth, ... one from the first, as few as the screens keep, so that a frame costs
+// the same however long the motion has run; always with the pieces of the instant itself.
+TEST_F(RollingPictureTest, ALongRunDrawsTheRulingsKeptByTheThinningRule) {
+  struct Case {
+    const char* what;
+    ViewMode mode;
+    Motion motion;
+    double t;
+    // The samples before t (50 rulings or 100 points a second), every stride-th of them drawn.
+    long swept;
+    long stride;
+  };
+  const Case cases[] = {
+      // Between two steps, clear of the drift of a long sum of steps.
+      {"cones at 10 s", 'A', Cones(), 10.01, 500, 1},
+      {"cones at 30 s", 'A', Cones(), 30.01, 1500, 2},
+      {"cones at 100 s", 'A', Cones(), 100.01, 5000, 8},
+      {"cones at 1000 s", 'A', Cones(), 1000.01, 50000, 64},
+      {"disc's centrodes at 30 s", 'L', RollingDisc(), 30.005, 3001, 2},
+      {"disc's centrodes at 100 s", 'L', RollingDisc(), 100.005, 10001, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ViewSettings view = View(c.mode, c.motion);
+    RollingPicture picture(view, c.motion);
+    picture.Draw(view, c.t);
+    const bool centrodes = c.mode == 'L';
+    ASSERT_EQ(picture.Axodes() == nullptr, centrodes);
+    ASSERT_EQ(picture.Centrodes() == nullptr, !centrodes);
+    const long count = centrodes ? picture.Centrodes()->Count() : picture.Axodes()->Count();
+    EXPECT_EQ(count, c.swept);
+    std::vector<double> times;
+    if (centrodes) {
+      for (const PolhodePoints& p : picture.Centrodes()->Kept()) times.push_back(p.t);
+    } else {
+      for (const AxodeRulings& r : picture.Axodes()->Kept()) times.push_back(r.t);
+    }
+    ASSERT_EQ(static_cast<long>(times.size()), (c.swept + c.stride - 1) / c.stride);
+    // Evenly spaced from the first sample: 0.02 s for the rulings, 0 for the points.
+    const double step = centrodes ? 0.01 : 0.02;
+    const double first = centrodes ? 0 : 0.02;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+      ASSERT_NEAR(times[i], first + static_cast<double>(i * c.stride) * step, 1e-9) << i;
+    }
+    EXPECT_LT(times.back(), c.t);
+    EXPECT_GT(times.back() + static_cast<double>(c.stride) * step, c.t - 1e-9);
+  }
+}
+
+// A step back or a turn of the view sweeps nothing again: the frame of an instant reached
+// back from a later one, across the count at which the rulings thin, is the frame of a
+// picture drawn at that instant alone.
+TEST_F(RollingPictureTest, AFrameReachedBackIsTheFrameOfItsInstant) {
+  const ViewSettings view = View('A', Cones());
+  // 2000 rulings lie before 40.01 s (every second one is drawn), 2002 before 40.05 s (every
+  // fourth).
+  const double earlier = 40.01, later = 40.05;
+  RollingPicture there(view, Cones());
+  there.Draw(view, later);
+  ASSERT_EQ(there.Axodes()->Stride(), 4);
+  ClearDevice();
+  there.Draw(view, earlier);
+  EXPECT_EQ(there.Axodes()->Stride(), 2);
+  const Page back = kltest::Snapshot(0);
+  ClearDevice();
+  RollingPicture fresh(view, Cones());
+  fresh.Draw(view, earlier);
+  EXPECT_GT(CountColour(back, kPicture, LIGHTBLUE), 500);
+  EXPECT_EQ(FirstDifference(kltest::Snapshot(0), back), "");
+}
+
 }  // namespace
