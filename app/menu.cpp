@@ -35,7 +35,7 @@ void ChooseParameters(Session& s) {
   SelectParameters(s);
   s.parametersChosen = true;
   bool textMode = false;
-  if (s.solidChoice == 'N') {
+  if (s.solidChoice == DataChoice::kTyped) {
     FreeSolid(s.solid);
     s.nextVertexId = 0;
     RestoreCrtMode();
@@ -43,9 +43,9 @@ void ChooseParameters(Session& s) {
     EnterSolid(s.solid, s.nextVertexId);
     // A typed-in solid is in file coordinates until a cycle shifts it.
     s.verticesAbsolute = true;
-    if (s.motionChoice != 'N') BackFromTextMode();
+    if (s.motionChoice != DataChoice::kTyped) BackFromTextMode();
   }
-  if (s.motionChoice == 'N') {
+  if (s.motionChoice == DataChoice::kTyped) {
     if (!textMode) RestoreCrtMode();
     EnterMotion(s.motion);
     BackFromTextMode();

@@ -52,8 +52,8 @@ int KinelabMain(Build build) {
   session.solidName = "#";
   session.motionName = "#";
   KL_GCC_FALSE_RESTRICT_END
-  session.solidChoice = '#';
-  session.motionChoice = '#';
+  session.solidChoice = DataChoice::kNone;
+  session.motionChoice = DataChoice::kNone;
   session.parametersChosen = false;
   session.tourCase = 'N';
   // Graphics never started: the message is on the console, and there is nothing to end.

@@ -41,7 +41,7 @@ bool SaysYes(char key) {
 }  // namespace
 
 void SaveDialog(Session& s, bool warn) {
-  if (s.motionChoice != 'N' && s.solidChoice != 'N') return;
+  if (s.motionChoice != DataChoice::kTyped && s.solidChoice != DataChoice::kTyped) return;
   if (s.motionStored && s.solidStored) return;
 
   const std::string oldSolidName = s.solidName;
@@ -70,7 +70,7 @@ void SaveDialog(Session& s, bool warn) {
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
 
-  if (s.motionChoice == 'N' && !s.motionStored) {
+  if (s.motionChoice == DataChoice::kTyped && !s.motionStored) {
     Say(60, "Vuoi salvare la funzione in memoria? (S/N)", WHITE);
     if (SaysYes(ReadOneKey())) {
       InputNewFile("Immetti nome funzione :", "Input File", ".fct", s.motionName, 15, 5);
@@ -88,7 +88,7 @@ void SaveDialog(Session& s, bool warn) {
     }
   }
 
-  if (s.solidChoice == 'N' && !s.solidStored) {
+  if (s.solidChoice == DataChoice::kTyped && !s.solidStored) {
     Say(80, "Vuoi salvare il solido in memoria? (S/N)", WHITE);
     if (SaysYes(ReadOneKey())) {
       InputNewFile("Immetti nome solido :", "Input File", ".dwg", s.solidName, 5, 15);
@@ -115,7 +115,7 @@ void SaveDialog(Session& s, bool warn) {
 
 void ReturnToFileCoordinates(Session& s) {
   if (s.verticesAbsolute) return;
-  ShiftBackToFileCoordinates(s.solid, s.bodyOrigin, s.fileCoordinates);
+  ShiftBackToFileCoordinates(s.solid, s.view.bodyOrigin, s.fileCoordinates);
   s.verticesAbsolute = true;
 }
 

@@ -46,7 +46,7 @@ void FullScreen() {
 // The polhodes: the fixed one, then the moving one on its own screen or laid over it.
 void Polhodes(const ViewSettings& view, const Motion& motion) {
   const FixedPolhodeShown fixed = DrawFixedPolhode(view, motion);
-  if (view.polhodeMode == 'S') {
+  if (view.polhodeMode == PolhodeMode::kOverlaid) {
     DrawOverlaidMovingPolhode(view, motion, fixed);
   } else {
     DrawMovingPolhode(view, motion);
@@ -129,9 +129,9 @@ CycleOutcome TourCycle(Session& s) {
   s.solid = loaded.solid;
   s.nextVertexId = loaded.nextVertexId;
   s.motion = loaded.motion;
-  s.solidChoice = 'S';
-  s.motionChoice = 'S';
-  s.translationOnly = false;
+  s.solidChoice = DataChoice::kTour;
+  s.motionChoice = DataChoice::kTour;
+  s.view.translationOnly = false;
   s.solidName = solidName;
   s.motionName = motionName;
 
@@ -141,25 +141,25 @@ CycleOutcome TourCycle(Session& s) {
   SetTextStyle(SMALL_FONT, HORIZ_DIR, 4);
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
 
-  s.bodyOrigin = VertexCentroid(s.solid);
-  s.polhodeTimeOrigin = 3.0;
-  s.polhodeMode = 'S';
-  s.heightColours = 'N';
+  s.view.bodyOrigin = VertexCentroid(s.solid);
+  s.view.polhodeTimeOrigin = 3.0;
+  s.view.polhodeMode = PolhodeMode::kOverlaid;
+  s.view.heightColours = false;
   ApplyTourPresets(s.tourCase, s);
-  ShiftToBodyCoordinates(s.solid, s.bodyOrigin, s.fileCoordinates);
+  ShiftToBodyCoordinates(s.solid, s.view.bodyOrigin, s.fileCoordinates);
   s.verticesAbsolute = false;
   s.rateMotion = DeriveMotion(s.motion);
-  if (!IsPlaneMotion(s.motion, s.rateMotion)) s.polhodeMode = 'D';
-  s.scale = 3;
+  if (!IsPlaneMotion(s.motion, s.rateMotion)) s.view.polhodeMode = PolhodeMode::kSeparate;
+  s.view.scale = 3;
 
   ClearDevice();
   FlushKeyboard();
   // The tour shows the motion in plan first, then everything in the axonometric view.
-  ViewSettings view = ViewSettingsOf(s);
-  view.mode = 'L';
+  ViewSettings view = s.view;
+  view.viewMode = 'L';
   Animate(view, s);
   ClearDevice();
-  view.mode = 'A';
+  view.viewMode = 'A';
   Animate(view, s);
   DrawFixedAxode(view, s.motion);
   ClearDevice();
@@ -173,26 +173,28 @@ CycleOutcome NormalCycle(Session& s) {
   Loaded loaded;
   loaded.motion = s.motion;
   ArchiveResult read;
-  if (s.solidChoice != 'N') read = ReadSolid(s.solidName, loaded.solid, loaded.nextVertexId);
-  if (read.ok && s.motionChoice != 'N') read = ReadMotion(s.motionName, loaded.motion);
+  if (s.solidChoice != DataChoice::kTyped)
+    read = ReadSolid(s.solidName, loaded.solid, loaded.nextVertexId);
+  if (read.ok && s.motionChoice != DataChoice::kTyped)
+    read = ReadMotion(s.motionName, loaded.motion);
   if (!read.ok) {
     FreeSolid(loaded.solid);
     Report(read);
     return CycleOutcome::ReadFailed;
   }
-  if (s.solidChoice != 'N') {
+  if (s.solidChoice != DataChoice::kTyped) {
     FreeSolid(s.solid);
     s.solid = loaded.solid;
     s.nextVertexId = loaded.nextVertexId;
   }
-  if (s.motionChoice != 'N') s.motion = loaded.motion;
+  if (s.motionChoice != DataChoice::kTyped) s.motion = loaded.motion;
 
-  s.bodyOrigin = VertexCentroid(s.solid);
-  ReferenceSystemDialog(s.bodyOrigin, s.fixedHeightChosen, s.sectionHeight);
-  OptionsDialog(s.fixedHeightChosen, s.motion, s.polhodeMode, s.heightColours, s.polhodeTimeOrigin,
-                s.heightStep);
-  s.translationOnly = IsTranslation(s.motion);
-  ShiftToBodyCoordinates(s.solid, s.bodyOrigin, s.fileCoordinates);
+  s.view.bodyOrigin = VertexCentroid(s.solid);
+  ReferenceSystemDialog(s.view.bodyOrigin, s.view.fixedHeightChosen, s.view.sectionHeight);
+  OptionsDialog(s.view.fixedHeightChosen, s.motion, s.view.polhodeMode, s.view.heightColours,
+                s.view.polhodeTimeOrigin, s.view.heightStep);
+  s.view.translationOnly = IsTranslation(s.motion);
+  ShiftToBodyCoordinates(s.solid, s.view.bodyOrigin, s.fileCoordinates);
   s.verticesAbsolute = false;
 
   FullScreen();
@@ -200,12 +202,12 @@ CycleOutcome NormalCycle(Session& s) {
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
   ClearDevice();
 
-  const ViewSettings view = ViewSettingsOf(s);
-  const ViewMode mode = view.mode;
+  const ViewSettings view = s.view;
+  const ViewMode mode = view.viewMode;
   if (mode == 'A' || mode == 'P') ShowBodyCoordinates(view, s.solid);
   ClearDevice();
   Animate(view, s);
-  if (s.translationOnly) {
+  if (s.view.translationOnly) {
     const char* const* lines = TranslationMessageLines();
     for (int i = 0; i < 4; ++i) OutTextXY(220, 100 + 20 * i, lines[i]);
     return CycleOutcome::Shown;

@@ -102,42 +102,42 @@ std::string MissingTourFilesText(char key) {
 void ApplyTourPresets(char key, Session& s) {
   switch (key) {
     case '3':
-      s.bodyOrigin.z = 15.0;
-      s.sectionHeight = s.bodyOrigin.z + 90.0;
-      s.fixedHeightChosen = 'S';
-      s.polhodeMode = 'D';
+      s.view.bodyOrigin.z = 15.0;
+      s.view.sectionHeight = s.view.bodyOrigin.z + 90.0;
+      s.view.fixedHeightChosen = true;
+      s.view.polhodeMode = PolhodeMode::kSeparate;
       break;
     case '5':
-      s.bodyOrigin.z = 120.0;
-      s.sectionHeight = 130.0;
-      s.fixedHeightChosen = 'S';
-      s.polhodeMode = 'D';
+      s.view.bodyOrigin.z = 120.0;
+      s.view.sectionHeight = 130.0;
+      s.view.fixedHeightChosen = true;
+      s.view.polhodeMode = PolhodeMode::kSeparate;
       break;
     case '6':
-      s.sectionHeight = s.bodyOrigin.z;
-      s.fixedHeightChosen = 'N';
-      s.polhodeMode = 'D';
+      s.view.sectionHeight = s.view.bodyOrigin.z;
+      s.view.fixedHeightChosen = false;
+      s.view.polhodeMode = PolhodeMode::kSeparate;
       break;
     case '7':
-      s.sectionHeight = s.bodyOrigin.z;
-      s.fixedHeightChosen = 'N';
-      s.heightColours = 'S';
-      s.heightStep = 10;
-      s.polhodeMode = 'D';
+      s.view.sectionHeight = s.view.bodyOrigin.z;
+      s.view.fixedHeightChosen = false;
+      s.view.heightColours = true;
+      s.view.heightStep = 10;
+      s.view.polhodeMode = PolhodeMode::kSeparate;
       break;
     case '8':
-      s.polhodeTimeOrigin = 0.0;
+      s.view.polhodeTimeOrigin = 0.0;
       break;
     case '9':
-      s.sectionHeight = 45.0;
-      s.fixedHeightChosen = 'S';
-      s.polhodeMode = 'D';
+      s.view.sectionHeight = 45.0;
+      s.view.fixedHeightChosen = true;
+      s.view.polhodeMode = PolhodeMode::kSeparate;
       break;
     case '0':
-      s.bodyOrigin.z = 15.0;
-      s.sectionHeight = 70.0;
-      s.fixedHeightChosen = 'S';
-      s.polhodeMode = 'D';
+      s.view.bodyOrigin.z = 15.0;
+      s.view.sectionHeight = 70.0;
+      s.view.fixedHeightChosen = true;
+      s.view.polhodeMode = PolhodeMode::kSeparate;
       break;
     default:
       break;

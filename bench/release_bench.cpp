@@ -112,13 +112,14 @@ void BM_TourFixedPolhodeStep(benchmark::State& state) {
   const Session& s = scene.settings;
   double t = 0;
   Vec3 origin = EvalOrigin(scene.motion, 0);
-  Vec3 p = AxisPointAtHeight(0, SectionHeight(origin, s.fixedHeightChosen, s.sectionHeight),
-                             scene.motion, scene.rates);
+  Vec3 p =
+      AxisPointAtHeight(0, SectionHeight(origin, s.view.fixedHeightChosen, s.view.sectionHeight),
+                        scene.motion, scene.rates);
   SetColor(LIGHTGREEN);
   for (auto _ : state) {
     const Vec3 previous = p;
     t += DrawingStep(Drawing::kFixedPolhode);
-    p = AxisPointAtHeight(t, SectionHeight(origin, s.fixedHeightChosen, s.sectionHeight),
+    p = AxisPointAtHeight(t, SectionHeight(origin, s.view.fixedHeightChosen, s.view.sectionHeight),
                           scene.motion, scene.rates);
     const ProjectedPoint a = FixedPolhodePoint(kTourScale, p);
     const ProjectedPoint b = FixedPolhodePoint(kTourScale, previous);
@@ -136,7 +137,7 @@ void BM_TourMovingPolhodeStep(benchmark::State& state) {
   BenchTourScene scene(index);
   if (!scene.StartOrSkip(state)) return;
   SetViewPort(0, 10, GetMaxX(), GetMaxY(), true);
-  const double height = scene.settings.sectionHeight;
+  const double height = scene.settings.view.sectionHeight;
   double t = 0;
   Vec3 p = BodyAxisPointAtHeight(0, height, scene.motion, scene.rates);
   SetColor(LIGHTCYAN);

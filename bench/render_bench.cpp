@@ -68,8 +68,8 @@ void AnimationFrames(benchmark::State& state, Solid solid, ViewMode mode) {
   Solid reversed = CloneSolid(solid);
   Solid copy = CloneSolid(reversed);
   FreeSolid(reversed);
-  ViewSettings view = ViewSettingsOf(Session{});
-  view.mode = mode;
+  ViewSettings view;
+  view.viewMode = mode;
   view.scale = 3;
   int active = 1;
   double t = 0;
@@ -138,8 +138,8 @@ BENCHMARK(BM_FixedPolhodeStep)->Unit(benchmark::kNanosecond);
 // the first 20 s, then between half and all of as many), so that its cost stays flat in t.
 void RollingFrames(benchmark::State& state, const Motion& motion, ViewMode mode) {
   StartSceneScreen();
-  ViewSettings view = ViewSettingsOf(Session{});
-  view.mode = mode;
+  ViewSettings view;
+  view.viewMode = mode;
   view.scale = 3;
   const double t = static_cast<double>(state.range(0));
   RollingPicture picture(view, motion);

@@ -40,17 +40,17 @@ struct TourScene {
       error = solidRead.ok ? motionRead.message : solidRead.message;
       return;
     }
-    settings.bodyOrigin = VertexCentroid(solid);
+    settings.view.bodyOrigin = VertexCentroid(solid);
     ApplyTourPresets(c.key, settings);
-    SubtractFromVertices(solid, settings.bodyOrigin);
+    SubtractFromVertices(solid, settings.view.bodyOrigin);
     rates = DeriveMotion(motion);
     ok = true;
   }
   ~TourScene() { FreeSolid(solid); }
   // The settings the tour draws this case with in a view.
   ViewSettings View(ViewMode mode) const {
-    ViewSettings view = ViewSettingsOf(settings);
-    view.mode = mode;
+    ViewSettings view = settings.view;
+    view.viewMode = mode;
     view.scale = kTourScale;
     return view;
   }

@@ -14,7 +14,7 @@
 
 using namespace dialogs_detail;
 
-void ReferenceSystemDialog(Vec3& bodyOrigin, char& fixedHeightChosen, double& sectionHeight) {
+void ReferenceSystemDialog(Vec3& bodyOrigin, bool& fixedHeightChosen, double& sectionHeight) {
   ClearViewPort();
   ShowFreeMemory();
   SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
@@ -37,19 +37,19 @@ void ReferenceSystemDialog(Vec3& bodyOrigin, char& fixedHeightChosen, double& se
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
   Say(120, "Si desidera cambiare la quota di intercettazione del-");
   Say(140, "l'asse nel sist. di rif. fisso <" + RealText(sectionHeight) + "> (S/N)");
-  fixedHeightChosen = ReadOneKey();
-  if (fixedHeightChosen == 'S') InputReal("Nuova quota fissa :", sectionHeight, 15, 3);
+  fixedHeightChosen = ReadOneKey() == 'S';
+  if (fixedHeightChosen) InputReal("Nuova quota fissa :", sectionHeight, 15, 3);
 }
 
-void OptionsDialog(char fixedHeightChosen, const Motion& motionIn, char& polhodeMode,
-                   char& heightColours, double& polhodeTimeOrigin, int16_t& heightStep) {
+void OptionsDialog(bool fixedHeightChosen, const Motion& motionIn, PolhodeMode& polhodeMode,
+                   bool& heightColours, double& polhodeTimeOrigin, int16_t& heightStep) {
   const Motion motion = motionIn;
   FlushKeyboard();
   const RateMotion rates = DeriveMotion(motion);
   const bool plane = IsPlaneMotion(motion, rates);
-  if ((fixedHeightChosen == 'S' && !plane) || IsTranslation(motion)) {
-    heightColours = 'N';
-    polhodeMode = 'D';
+  if ((fixedHeightChosen && !plane) || IsTranslation(motion)) {
+    heightColours = false;
+    polhodeMode = PolhodeMode::kSeparate;
     return;
   }
   StatusLine(1, "Opzioni", 13, 4);
@@ -65,8 +65,8 @@ void OptionsDialog(char fixedHeightChosen, const Motion& motionIn, char& polhode
     Say(60, "Il moto è piano, sono definite sia la");
     Say(80, "base che la rulletta.                ");
     Say(120, "Polari Sovrapposte o Distinte ? (S/D)", LIGHTCYAN);
-    polhodeMode = ReadOneKey();
-    if (polhodeMode == 'S') {
+    polhodeMode = ReadOneKey() == 'S' ? PolhodeMode::kOverlaid : PolhodeMode::kSeparate;
+    if (polhodeMode == PolhodeMode::kOverlaid) {
       for (;;) {
         InputReal("Coord. temporale origine <3>", polhodeTimeOrigin, 15, 3);
         if (polhodeTimeOrigin >= 0) break;
@@ -75,11 +75,11 @@ void OptionsDialog(char fixedHeightChosen, const Motion& motionIn, char& polhode
       }
     }
   } else {
-    polhodeMode = 'D';
+    polhodeMode = PolhodeMode::kSeparate;
   }
 
-  if (fixedHeightChosen == 'S' || plane || IsNullLaw(rates.laws[kLawZ])) {
-    heightColours = 'N';
+  if (fixedHeightChosen || plane || IsNullLaw(rates.laws[kLawZ])) {
+    heightColours = false;
   } else {
     WindowTitle(" Quote e colori ");
     SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
@@ -89,8 +89,8 @@ void OptionsDialog(char fixedHeightChosen, const Motion& motionIn, char& polhode
     Say(60, "passante per l'origine solidale associando ad ");
     Say(80, "intervalli di quota diversi un colore differente.");
     Say(120, "Colori diversi per quote distinte ? (S/N)", LIGHTGREEN);
-    heightColours = ReadOneKey();
-    if (heightColours == 'S') {
+    heightColours = ReadOneKey() == 'S';
+    if (heightColours) {
       for (;;) {
         InputInteger("Passo per la quota <10>:", heightStep, 5, 15);
         if (heightStep >= 1) break;

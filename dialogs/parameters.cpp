@@ -42,9 +42,9 @@ void ReportPreviewFailure(const ArchiveResult& result) {
 }  // namespace
 
 void SelectParameters(double& screenDistance, double& observerHeight, std::string& solidName,
-                      std::string& motionName, char& solidChoice, ViewMode& viewMode,
-                      char& motionChoice, int16_t& scale, bool& solidStored, bool& motionStored,
-                      int16_t& nextVertexId) {
+                      std::string& motionName, DataChoice& solidChoice, ViewMode& viewMode,
+                      DataChoice& motionChoice, int16_t& scale, bool& solidStored,
+                      bool& motionStored, int16_t& nextVertexId) {
   FlushKeyboard();
   ClearViewPort();
   ShowFreeMemory();
@@ -79,21 +79,21 @@ void SelectParameters(double& screenDistance, double& observerHeight, std::strin
       } else if (key == 'M') {
         ClearArea(101, 61, 539, 110);
       } else {
-        solidChoice = 'E';
+        solidChoice = DataChoice::kFromFile;
       }
     } while (key != 'M' && key != 'C' && key != kKeyEnter);
   }
   if (solidName == "#" || key == 'M') {
     Say(20, "Desidera immettere un nuovo solido od usarne");
     Say(40, "uno già esistente ? (N/E) ");
-    solidChoice = ReadOneKey();
+    solidChoice = ReadOneKey() == 'N' ? DataChoice::kTyped : DataChoice::kFromFile;
     // The answer is confirmed with Enter, which the strip asks for; what is typed up to it is
     // dropped unseen.
     StatusLine(1, "Premere Invio per continuare", YELLOW, 3);
     while (ReadKeyPress().code != kKeyEnter) {
     }
     DataEntryStrip();
-    if (solidChoice == 'N') {
+    if (solidChoice == DataChoice::kTyped) {
       solidStored = false;
     } else {
       InputExistingFile("Immetti solido :", "Input File", ".dwg", solidName, 15, 2);
@@ -120,15 +120,15 @@ void SelectParameters(double& screenDistance, double& observerHeight, std::strin
       } else if (key == 'M') {
         ClearArea(101, 101, 539, 131);
       } else {
-        motionChoice = 'E';
+        motionChoice = DataChoice::kFromFile;
       }
     } while (key != 'M' && key != 'C' && key != kKeyEnter);
   }
   if (motionName == "#" || key == 'M') {
     Say(60, "Desidera immettere una nuova funzione od usarne");
     Say(80, "una già esistente ? (N/E) ");
-    motionChoice = ReadOneKey();
-    if (motionChoice == 'N') {
+    motionChoice = ReadOneKey() == 'N' ? DataChoice::kTyped : DataChoice::kFromFile;
+    if (motionChoice == DataChoice::kTyped) {
       motionStored = false;
     } else {
       InputExistingFile("Immetti funzione :", "Input File", ".fct", motionName, 1, 15);
@@ -159,7 +159,7 @@ void SelectParameters(double& screenDistance, double& observerHeight, std::strin
 }
 
 void SelectParameters(Session& s) {
-  SelectParameters(s.screenDistance, s.observerHeight, s.solidName, s.motionName, s.solidChoice,
-                   s.viewMode, s.motionChoice, s.scale, s.solidStored, s.motionStored,
-                   s.nextVertexId);
+  SelectParameters(s.view.screenDistance, s.view.observerHeight, s.solidName, s.motionName,
+                   s.solidChoice, s.view.viewMode, s.motionChoice, s.view.scale, s.solidStored,
+                   s.motionStored, s.nextVertexId);
 }

@@ -123,7 +123,7 @@ ArchiveResult SolidPreview(const std::string& title, const std::string& fileName
 
   ClearViewPort();
   ViewSettings view;
-  view.mode = 'A';
+  view.viewMode = 'A';
   view.scale = kPreviewScale;
   DrawSolid(view, place, shown);
   StatusLine(1, title, WHITE, 3);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/vec3.h"
+#include "model/view_settings.h"
 
 struct LinkNode;
 
@@ -55,8 +56,14 @@ struct RateMotion {
   std::array<MotionLaw, 6> laws{};
 };
 
-// "P" perspective, "A" axonometric, "L" plan.
-using ViewMode = char;
+// Where the solid or the motion of a run comes from; only a typed one is not read again from
+// its archive in every cycle.
+enum class DataChoice {
+  kNone,      // nothing chosen yet ("#")
+  kTyped,     // typed in, it lives only in memory ("N")
+  kFromFile,  // chosen from an archive ("E", or any other answer than "N")
+  kTour,      // set by the guided tour ("S")
+};
 
 // The state of one run of the main program.
 struct Session {
@@ -66,26 +73,17 @@ struct Session {
   int16_t nextVertexId = 0;
   std::string solidName = "#";
   std::string motionName = "#";
-  char solidChoice = '#';
-  char motionChoice = '#';
+  DataChoice solidChoice = DataChoice::kNone;
+  DataChoice motionChoice = DataChoice::kNone;
   bool solidStored = false;
   bool motionStored = false;
-  ViewMode viewMode = 'A';
-  int16_t scale = 3;
-  double screenDistance = 20.0;
-  double observerHeight = 40.0;
-  Vec3 bodyOrigin;
+  // The view and its numbers, the body origin and the polhodes' settings: what every drawing
+  // of a cycle is drawn with.
+  ViewSettings view;
   bool verticesAbsolute = true;
   // The vertices' file coordinates, in list order, while a cycle has the solid in body
   // coordinates (at most the 32767 vertices a solid can count).
   std::vector<Vec3> fileCoordinates;
-  char fixedHeightChosen = 'N';
-  double sectionHeight = 0.0;
-  char polhodeMode = 'D';
-  double polhodeTimeOrigin = 3.0;
-  char heightColours = 'N';
-  int16_t heightStep = 1;
-  bool translationOnly = false;
   bool parametersChosen = false;
   char tourCase = 'N';
   int32_t cycleCount = 0;

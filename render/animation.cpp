@@ -52,7 +52,7 @@ class Animation {
     Solid reversed = CloneSolid(solid);
     copy_ = CloneSolid(reversed);
     FreeSolid(reversed);
-    axisLength_ = AxisLength(Drawing::kAnimation, view.mode);
+    axisLength_ = AxisLength(Drawing::kAnimation, view.viewMode);
   }
   ~Animation() { FreeSolid(copy_); }
   Animation(const Animation&) = delete;
@@ -63,7 +63,7 @@ class Animation {
     SetVisualPage(1 - active_);
     SetColor(GetMaxColor());
 
-    Playback playback({render_detail::SlotMsOf(step_), true, view_.mode != 'L', view_.turn});
+    Playback playback({render_detail::SlotMsOf(step_), true, view_.viewMode != 'L', view_.turn});
     PlaybackControl& control = playback.control;
     const uint64_t hintEnd = ClockMs() + kKeysHintMs;
     bool redraw = false;
@@ -124,7 +124,7 @@ class Animation {
     ClearDevice();
     const Vec3 origin = PlaceBody(motion_, t_, solid_, copy_);
     ViewSettings bodyFrameView = view_;
-    if (view_.mode == 'P') bodyFrameView.scale = kPerspectivePlanScale;
+    if (view_.viewMode == 'P') bodyFrameView.scale = kPerspectivePlanScale;
     // The surfaces lie under the frames, the body and the axis along which they touch.
     if (rolling_) {
       picture_->Draw(view_, t_);

@@ -44,7 +44,7 @@ namespace {
 
 PlaybackOptions AxodePlayback(const ViewSettings& view, Drawing drawing) {
   // A drawing starts in the view it is given (the default one, unless a caller turned it).
-  return {render_detail::SlotMsOf(DrawingStep(drawing)), false, view.mode != 'L', view.turn};
+  return {render_detail::SlotMsOf(DrawingStep(drawing)), false, view.viewMode != 'L', view.turn};
 }
 
 // An axode screen: the rulings of one curve of the axodes' sweep, each in the colour of its
@@ -110,7 +110,7 @@ void DrawBodyRuling(const ViewSettings& view, const AxisPiece& bodyPiece) {
   ProjectedPoint a, b;
   // The body-frame points stand beside the fixed origin as the view places them, and turn
   // with the view from there.
-  switch (view.mode) {
+  switch (view.viewMode) {
     case 'L':
       a = Zoomed(view.turn, ExactPlan(scale, first).Lifted(GetMaxY() / 2));
       b = Zoomed(view.turn, ExactPlan(scale, second).Lifted(GetMaxY() / 2));

@@ -46,7 +46,7 @@ void ShowBodyCoordinates(const ViewSettings& view, Solid solid) {
       SetViewPort(0, kTitleBandBottom + 1, maxX, maxY, true);
       SetColor(kFrameColour);
       ViewSettings shown = view;
-      if (shown.mode != 'P') shown.mode = 'A';
+      if (shown.viewMode != 'P') shown.viewMode = 'A';
       const Vec3 raised{bodyOrigin.x, bodyOrigin.y, bodyOrigin.z + 10.0};
       DrawSolid(shown, raised, solid);
 

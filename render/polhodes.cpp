@@ -161,8 +161,8 @@ class FixedPolhode final : public render_detail::StepDrawing {
       : kept_(std::move(kept)),
         // The bands only mean something when the cutting plane follows a rising or
         // sinking origin.
-        colourMode_(view.fixedHeightChosen != 'S' && view.polhodeMode != 'S' &&
-                    view.heightColours == 'S' && !IsNullLaw(kept_.Cursor().Rates().laws[kLawZ])),
+        colourMode_(!view.fixedHeightChosen && view.polhodeMode != PolhodeMode::kOverlaid &&
+                    view.heightColours && !IsNullLaw(kept_.Cursor().Rates().laws[kLawZ])),
         notice_("fissa", IsPlaneMotion(motion, kept_.Cursor().Rates()), kFixedNoticeRow) {}
 
   const RateMotion& Rates() const { return kept_.Cursor().Rates(); }
@@ -386,7 +386,7 @@ FixedPolhodeShown DrawFixedPolhode(const ViewSettings& view, const Motion& motio
     std::string title;
     if (IsPlaneMotion(motion, polhode.Rates())) {
       title = "Polare fissa :";
-    } else if (view.fixedHeightChosen != 'S') {
+    } else if (!view.fixedHeightChosen) {
       title = "Intersezione di un piano orizz. per l'origine solidale della rigata fissa:";
     } else {
       title = "Intersezione della rigata fissa con il piano z=" + RealText(view.sectionHeight);

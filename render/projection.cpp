@@ -78,13 +78,13 @@ ProjectedPoint ExactPerspective(double distance, double height, const Vec3& p) {
 }
 
 ProjectedPoint ExactInView(const ViewSettings& view, const Vec3& p) {
-  assert(view.mode == 'A' || view.mode == 'L' || view.mode == 'P');
-  assert(view.mode == 'P' || view.scale >= 1);
+  assert(view.viewMode == 'A' || view.viewMode == 'L' || view.viewMode == 'P');
+  assert(view.viewMode == 'P' || view.scale >= 1);
   if (!view.turn.IsDefault()) {
-    if (view.mode == 'L') return Zoomed(view.turn, ExactPlan(view.scale, p));
+    if (view.viewMode == 'L') return Zoomed(view.turn, ExactPlan(view.scale, p));
     return ExactTurned(view, p);
   }
-  switch (view.mode) {
+  switch (view.viewMode) {
     case 'P':
       return ExactPerspective(view.screenDistance, view.observerHeight, p);
     case 'L':
@@ -95,9 +95,9 @@ ProjectedPoint ExactInView(const ViewSettings& view, const Vec3& p) {
 }
 
 double DepthInView(const ViewSettings& view, const Vec3& p) {
-  if (view.mode == 'L') return -p.z;
+  if (view.viewMode == 'L') return -p.z;
   const Vec3 q = Turned(view.turn, p);
-  if (view.mode == 'P') {
+  if (view.viewMode == 'P') {
     const double dx = q.x, dy = q.y + kEyeOffset, dz = q.z - (kHeightDatum + view.observerHeight);
     return std::sqrt(dx * dx + dy * dy + dz * dz);
   }
@@ -133,7 +133,7 @@ ProjectedPoint Zoomed(const ViewTurn& turn, const ProjectedPoint& q) {
 
 ProjectedPoint ExactTurned(const ViewSettings& view, const Vec3& p) {
   const Vec3 turned = Turned(view.turn, p);
-  if (view.mode == 'P') {
+  if (view.viewMode == 'P') {
     // Turned round, part of the scene can come to lie behind the eye; the formulas would
     // show it mirrored through the horizon, so it is not shown at all.
     ProjectedPoint q = ExactPerspective(view.screenDistance, view.observerHeight, turned);

@@ -26,18 +26,18 @@ constexpr int kGroundMargin = 2;
 }  // namespace
 
 bool ShowsCentrodes(const ViewSettings& view, const Motion& motion, const RateMotion& rates) {
-  return view.mode == 'L' && IsPlaneMotion(motion, rates);
+  return view.viewMode == 'L' && IsPlaneMotion(motion, rates);
 }
 
 RollingPicture::RollingPicture(const ViewSettings& view, const Motion& motion)
     : motion_(motion),
       rates_(DeriveMotion(motion)),
-      mode_(view.mode),
+      mode_(view.viewMode),
       showsCentrodes_(ShowsCentrodes(view, motion, rates_)),
       settings_(SweepSettingsOf(view)) {}
 
 void RollingPicture::Draw(const ViewSettings& view, double t) {
-  assert(view.mode == mode_ && "a rolling picture keeps the pieces of one view's mode");
+  assert(view.viewMode == mode_ && "a rolling picture keeps the pieces of one view's mode");
   assert(t >= 0.0);
   if (!view.translationOnly) {
     SavedColour colour;

@@ -211,7 +211,7 @@ void DrawFixedFrame(const ViewSettings& view) {
   SetColor(kFixedFrameColour);
   UseFixedFrameText();
 
-  const bool perspective = view.mode == 'P';
+  const bool perspective = view.viewMode == 'P';
   // In the perspective the frame stands just behind the picture plane.
   Vec3 o{0.0, perspective ? view.screenDistance + 1.0 : 2.0, 0.0};
   constexpr double kAxisLength = 100.0;
@@ -227,7 +227,7 @@ void DrawFixedFrame(const ViewSettings& view) {
   TextNear(px, 5, -10, "x'");
   TextNear(py, 5, -10, "y'");
   TextNear(pz, 8, -5, "z'");
-  OutTextXY(kTitleX, kTitleY, ViewTitle(view.mode));
+  OutTextXY(kTitleX, kTitleY, ViewTitle(view.viewMode));
 }
 
 void DrawBodyFrame(const ViewSettings& view, const Vec3& origin, const Motion& motion, double t) {
@@ -262,7 +262,7 @@ void ClearFrameLabels(const ViewSettings& view, double t, int margin) {
   {
     SavedTextSettings text;
     UseFixedFrameText();
-    ClearTextBox(kTitleX, kTitleY, ViewTitle(view.mode), margin);
+    ClearTextBox(kTitleX, kTitleY, ViewTitle(view.viewMode), margin);
   }
   SavedTextSettings text;
   UseBodyFrameText();

@@ -31,7 +31,7 @@ TextLook Small(int colour, int background) {
 
 TEST_F(AccentedNamesTest, SavedListedReopenedAndNamedInCodePage437) {
   Session& s = TheSession();
-  s.motionChoice = 'N';
+  s.motionChoice = DataChoice::kTyped;
   s.motionStored = false;
   s.motion = LinearMotion(0, 0, 0, 1, 0, 0);
   fake.Keys("s");

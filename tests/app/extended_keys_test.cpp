@@ -95,9 +95,9 @@ void MainWindow() {
 
 std::string ParametersAnswer(const Session& s) {
   std::ostringstream out;
-  out << "solid " << (s.solidChoice == 'N' ? "new" : s.solidName) << ", motion "
-      << (s.motionChoice == 'N' ? "new" : s.motionName) << ", view " << s.viewMode << " scale "
-      << s.scale;
+  out << "solid " << (s.solidChoice == DataChoice::kTyped ? "new" : s.solidName) << ", motion "
+      << (s.motionChoice == DataChoice::kTyped ? "new" : s.motionName) << ", view "
+      << s.view.viewMode << " scale " << s.view.scale;
   return out.str();
 }
 
@@ -110,7 +110,7 @@ std::string RunParameters(const std::string& solidName, const std::string& motio
   return ParametersAnswer(s);
 }
 
-std::string RunSaveDialog(char solidChoice, char motionChoice) {
+std::string RunSaveDialog(DataChoice solidChoice, DataChoice motionChoice) {
   Session& s = TheSession();
   s.solidChoice = solidChoice;
   s.motionChoice = motionChoice;
@@ -136,19 +136,20 @@ std::string RunFileDialog(bool existing) {
 std::string RunReferenceSystem() {
   MainWindow();
   Vec3 origin{1, 2, 3};
-  char fixed = 0;
+  bool fixed = false;
   double height = 0;
   ReferenceSystemDialog(origin, fixed, height);
-  return "origin moved " + Yes(origin.z != 3) + ", height fixed " + Yes(fixed == 'S');
+  return "origin moved " + Yes(origin.z != 3) + ", height fixed " + Yes(fixed);
 }
 
 std::string RunOptions(const Motion& motion) {
   MainWindow();
-  char mode = 0, colours = 0;
+  PolhodeMode mode = PolhodeMode::kSeparate;
+  bool colours = false;
   double origin = 3;
   int16_t step = 10;
-  OptionsDialog('N', motion, mode, colours, origin, step);
-  return "superimposed " + Yes(mode == 'S') + ", colours " + Yes(colours == 'S');
+  OptionsDialog(false, motion, mode, colours, origin, step);
+  return "superimposed " + Yes(mode == PolhodeMode::kOverlaid) + ", colours " + Yes(colours);
 }
 
 std::string RunTitlePages() {
@@ -251,8 +252,18 @@ const Question kQuestions[] = {
      {},
      nullptr,
      [] { return RunOptions(LinearMotion(0, 0, 1, 1, 1, 0)); }},  // a rising origin
-    {"SaveMotionQuestion", "", "", {}, nullptr, [] { return RunSaveDialog('E', 'N'); }},
-    {"SaveSolidQuestion", "", "", {}, nullptr, [] { return RunSaveDialog('N', 'E'); }},
+    {"SaveMotionQuestion",
+     "",
+     "",
+     {},
+     nullptr,
+     [] { return RunSaveDialog(DataChoice::kFromFile, DataChoice::kTyped); }},
+    {"SaveSolidQuestion",
+     "",
+     "",
+     {},
+     nullptr,
+     [] { return RunSaveDialog(DataChoice::kTyped, DataChoice::kFromFile); }},
     {"EndOfCycleQuestion",
      "",
      "",

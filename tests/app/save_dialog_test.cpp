@@ -33,10 +33,11 @@ class SaveDialogTest : public FreshProgram {
 
 TEST_F(SaveDialogTest, NothingTypedInOrEverythingStoredAsksNothing) {
   struct Case {
-    char solidChoice, motionChoice;
+    DataChoice solidChoice, motionChoice;
     bool solidStored, motionStored;
   };
-  for (const Case& c : {Case{'E', 'S', false, false}, Case{'N', 'N', true, true}}) {
+  for (const Case& c : {Case{DataChoice::kFromFile, DataChoice::kTour, false, false},
+                        Case{DataChoice::kTyped, DataChoice::kTyped, true, true}}) {
     s.solidChoice = c.solidChoice;
     s.motionChoice = c.motionChoice;
     s.solidStored = c.solidStored;
@@ -50,15 +51,15 @@ TEST_F(SaveDialogTest, NothingTypedInOrEverythingStoredAsksNothing) {
 }
 
 TEST_F(SaveDialogTest, OnlyTheTypedMotionIsOfferedAndSavedUnderItsCapitalName) {
-  s.motionChoice = 'N';
-  s.solidChoice = 'E';
+  s.motionChoice = DataChoice::kTyped;
+  s.solidChoice = DataChoice::kFromFile;
   s.solidName = "cubo.dwg";
   fake.OnWait([] { Type("s"); });
   fake.OnWait([] { Type("prova\r"); });
   SaveDialog(s, false);
   EXPECT_TRUE(s.motionStored);
   EXPECT_EQ(s.motionName, "prova.fct");
-  EXPECT_EQ(s.motionChoice, 'N') << "a saved motion stays the one in memory";
+  EXPECT_EQ(s.motionChoice, DataChoice::kTyped) << "a saved motion stays the one in memory";
   std::string expected;
   ASSERT_TRUE(MotionFileText(s.motion, expected));
   EXPECT_EQ(FileText("prova.fct"), expected);
@@ -73,36 +74,36 @@ TEST_F(SaveDialogTest, OnlyTheTypedMotionIsOfferedAndSavedUnderItsCapitalName) {
 TEST_F(SaveDialogTest, ItsMessagesAreHeldForASecondAndAHalf) {
   const struct {
     const char* name;
-    char solidChoice, motionChoice;
+    DataChoice solidChoice, motionChoice;
     bool warn;
     std::vector<std::string> keys;  // typed at the dialog's waits
     const char* message;            // the last message, at y = 38 for the solid, 18 else
     bool solid;
   } cases[] = {
       {"the solid saved",
-       'N',
-       'E',
+       DataChoice::kTyped,
+       DataChoice::kFromFile,
        false,
        {"s", "corpo\r"},
        "Solido CORPO.DWG salvato con successo",
        true},
       {"only the motion saved",
-       'E',
-       'N',
+       DataChoice::kFromFile,
+       DataChoice::kTyped,
        false,
        {"s", "moto\r"},
        "Moto MOTO.FCT salvato con successo.",
        false},
       {"the motion saved, the solid not",
-       'N',
-       'N',
+       DataChoice::kTyped,
+       DataChoice::kTyped,
        false,
        {"s", "moto2\r", "n"},
        "Moto MOTO2.FCT salvato con successo.",
        false},
       {"the motion declined before its loss",
-       'E',
-       'N',
+       DataChoice::kFromFile,
+       DataChoice::kTyped,
        true,
        {"n"},
        "Moto cancellato dalla memoria",
@@ -139,7 +140,7 @@ TEST_F(SaveDialogTest, ItsMessagesAreHeldForASecondAndAHalf) {
 }
 
 TEST_F(SaveDialogTest, DeclinedWithoutAWarningNothingIsSaidAndNothingHeld) {
-  s.motionChoice = 'N';
+  s.motionChoice = DataChoice::kTyped;
   fake.OnWait([] { Type("n"); });
   uint64_t lastRead = 0;
   fake.onBlockingRead = [&] { lastRead = fake.now; };
@@ -148,8 +149,8 @@ TEST_F(SaveDialogTest, DeclinedWithoutAWarningNothingIsSaidAndNothingHeld) {
 }
 
 TEST_F(SaveDialogTest, AnEmptyNameSavesNothingAndTheNameIsAskedAgain) {
-  s.motionChoice = 'N';
-  s.solidChoice = 'E';
+  s.motionChoice = DataChoice::kTyped;
+  s.solidChoice = DataChoice::kFromFile;
   fake.OnWait([] { Type("s"); });
   fake.OnWait([] { Type("\r"); });
   fake.OnWait([] { Type("prova\r"); });
@@ -160,12 +161,12 @@ TEST_F(SaveDialogTest, AnEmptyNameSavesNothingAndTheNameIsAskedAgain) {
 }
 
 TEST_F(SaveDialogTest, DecliningTheMotionStillOffersTheShiftedSolidInFileCoordinates) {
-  s.motionChoice = 'N';
-  s.solidChoice = 'N';
+  s.motionChoice = DataChoice::kTyped;
+  s.solidChoice = DataChoice::kTyped;
   AddVertex(s.solid, {10, 0, 4}, s.nextVertexId);
   AddVertex(s.solid, {0, 0, 0}, s.nextVertexId);
-  s.bodyOrigin = {5, 0, 2};
-  SubtractFromVertices(s.solid, s.bodyOrigin);
+  s.view.bodyOrigin = {5, 0, 2};
+  SubtractFromVertices(s.solid, s.view.bodyOrigin);
   s.verticesAbsolute = false;
   fake.OnWait([] { Type("n"); });
   fake.OnWait([] { Type("\r"); });  // Enter says yes as "S" does
@@ -195,7 +196,7 @@ TEST_F(SaveDialogTest, AWriteThatFailsAfterCreationKeepsTheMotionUnsaved) {
   // Creating works, writing does not: the file may grow to 64 bytes only, as on a disk that
   // is all but full.
   ASSERT_FALSE(CannotCreate("pieno.fct"));
-  s.motionChoice = 'N';
+  s.motionChoice = DataChoice::kTyped;
   s.motionName = "#";
   fake.OnWait([] { Type("s"); });
   fake.OnWait([] { Type("pieno\r"); });

@@ -21,13 +21,13 @@ struct PresetCase {
 // an earlier cycle, the common tour presets.
 Session Before() {
   Session s;
-  s.bodyOrigin = {1, 2, 7};
-  s.sectionHeight = -4;
-  s.fixedHeightChosen = 'S';
-  s.polhodeMode = 'S';
-  s.heightColours = 'N';
-  s.heightStep = 2;
-  s.polhodeTimeOrigin = 3;
+  s.view.bodyOrigin = {1, 2, 7};
+  s.view.sectionHeight = -4;
+  s.view.fixedHeightChosen = true;
+  s.view.polhodeMode = PolhodeMode::kOverlaid;
+  s.view.heightColours = false;
+  s.view.heightStep = 2;
+  s.view.polhodeTimeOrigin = 3;
   return s;
 }
 
@@ -43,15 +43,16 @@ TEST(TourPresets, EachCaseSetsOnlyItsOwnFields) {
     SCOPED_TRACE(c.key);
     Session s = Before();
     ApplyTourPresets(c.key, s);
-    EXPECT_DOUBLE_EQ(s.bodyOrigin.x, 1);  // only the height of the origin ever moves
-    EXPECT_DOUBLE_EQ(s.bodyOrigin.y, 2);
-    EXPECT_DOUBLE_EQ(s.bodyOrigin.z, c.originZ);
-    EXPECT_DOUBLE_EQ(s.sectionHeight, c.sectionHeight);
-    EXPECT_EQ(s.fixedHeightChosen, c.fixedHeight);
-    EXPECT_EQ(s.polhodeMode, c.polhodeMode);
-    EXPECT_EQ(s.heightColours, c.heightColours);
-    EXPECT_EQ(s.heightStep, c.heightStep);
-    EXPECT_DOUBLE_EQ(s.polhodeTimeOrigin, c.timeOrigin);
+    EXPECT_DOUBLE_EQ(s.view.bodyOrigin.x, 1);  // only the height of the origin ever moves
+    EXPECT_DOUBLE_EQ(s.view.bodyOrigin.y, 2);
+    EXPECT_DOUBLE_EQ(s.view.bodyOrigin.z, c.originZ);
+    EXPECT_DOUBLE_EQ(s.view.sectionHeight, c.sectionHeight);
+    // The table's letters as the answers of the dialogs give them.
+    EXPECT_EQ(s.view.fixedHeightChosen, c.fixedHeight == 'S');
+    EXPECT_EQ(s.view.polhodeMode == PolhodeMode::kOverlaid, c.polhodeMode == 'S');
+    EXPECT_EQ(s.view.heightColours, c.heightColours == 'S');
+    EXPECT_EQ(s.view.heightStep, c.heightStep);
+    EXPECT_DOUBLE_EQ(s.view.polhodeTimeOrigin, c.timeOrigin);
   }
 }
 

@@ -20,7 +20,7 @@ class OptionsTest : public FreshProgram {
 
 TEST_F(OptionsTest, KeepingTheBarycentreOffersItsHeightForThePlane) {
   Vec3 origin{1.5, 0, -3};
-  char fixed = '?';
+  bool fixed = true;
   double height = 99;
   Page first, second;
   ShotThenType(first, "n");
@@ -28,7 +28,7 @@ TEST_F(OptionsTest, KeepingTheBarycentreOffersItsHeightForThePlane) {
   ReferenceSystemDialog(origin, fixed, height);
   EXPECT_DOUBLE_EQ(origin.x, 1.5);
   EXPECT_DOUBLE_EQ(origin.z, -3);
-  EXPECT_EQ(fixed, 'N');
+  EXPECT_FALSE(fixed);
   EXPECT_DOUBLE_EQ(height, -3);
   EXPECT_EQ(RegionShowsText(first, {102, 101, 538, 111}, 321, 111,
                             Utf8ToCp437("Il baricentro è (1.5,0.0,-3.0)"), CentredBottom()),
@@ -40,7 +40,7 @@ TEST_F(OptionsTest, KeepingTheBarycentreOffersItsHeightForThePlane) {
 
 TEST_F(OptionsTest, ANewOriginAndAFixedHeight) {
   Vec3 origin{1, 2, 3};
-  char fixed = 'N';
+  bool fixed = false;
   double height = 0;
   Page plane;
   fake.OnWait([] { Type("s"); });
@@ -50,7 +50,7 @@ TEST_F(OptionsTest, ANewOriginAndAFixedHeight) {
   ReferenceSystemDialog(origin, fixed, height);
   EXPECT_DOUBLE_EQ(origin.x, 0);
   EXPECT_DOUBLE_EQ(origin.z, 10);
-  EXPECT_EQ(fixed, 'S');
+  EXPECT_TRUE(fixed);
   EXPECT_DOUBLE_EQ(height, 25.5);
   EXPECT_EQ(RegionShowsText(plane, {102, 181, 538, 191}, 321, 191,
                             "l'asse nel sist. di rif. fisso <10.0> (S/N)", CentredBottom()),
@@ -84,7 +84,7 @@ TEST_F(OptionsTest, WhatRoundsToZeroIsShownWithoutASign) {
     fake.pollsPerStep = FakeIo::kPollLoop;
     SetViewPort(101, 51, 539, 229, true);
     Vec3 origin = c.barycentre;
-    char fixed = 0;
+    bool fixed = false;
     double height = 0;
     Page question, plane;
     const std::string typed = c.typed;
@@ -125,10 +125,10 @@ Motion SpatialMotion(bool originRises) {
 struct OptionsCase {
   const char* name;
   Motion motion;
-  char fixedHeight;
+  bool fixedHeight;
   const char* keys;  // typed at the first wait ("" : nothing may be asked)
-  char polhodeMode;
-  char heightColours;
+  PolhodeMode polhodeMode;
+  bool heightColours;
   double timeOrigin;
   int heightStep;
   int beeps;
@@ -140,8 +140,10 @@ TEST_P(OptionsCases, AsksOnlyWhatTheMotionAllows) {
   const OptionsCase& c = GetParam();
   const std::string keys = c.keys;
   if (!keys.empty()) fake.OnWait([keys] { Type(keys); });
-  char mode = '?';
-  char colours = '?';
+  // The opposite of what the dialog must leave, so that leaving either alone shows.
+  PolhodeMode mode =
+      c.polhodeMode == PolhodeMode::kSeparate ? PolhodeMode::kOverlaid : PolhodeMode::kSeparate;
+  bool colours = !c.heightColours;
   double timeOrigin = 3;
   int16_t step = 0;
   OptionsDialog(c.fixedHeight, c.motion, mode, colours, timeOrigin, step);
@@ -157,15 +159,22 @@ TEST_P(OptionsCases, AsksOnlyWhatTheMotionAllows) {
 INSTANTIATE_TEST_SUITE_P(
     Motions, OptionsCases,
     ::testing::Values(
-        // A translation shows nothing; the stored step is not touched by the early exit.
-        OptionsCase{"translation", Translation(), 'N', "", 'D', 'N', 3, 0, 0},
-        OptionsCase{"plane superimposed", PlaneMotion(), 'N', "s-0.5\r\r0\r", 'S', 'N', 0, 1, 1},
-        OptionsCase{"plane distinct", PlaneMotion(), 'S', "d", 'D', 'N', 3, 1, 0},
-        OptionsCase{"spatial with fixed height", SpatialMotion(true), 'S', "", 'D', 'N', 3, 0, 0},
-        OptionsCase{"spatial rising", SpatialMotion(true), 'N', "s0\r\r-3\r\r1\r", 'D', 'S', 3, 1,
-                    2},
-        OptionsCase{"spatial rising no colours", SpatialMotion(true), 'N', "n", 'D', 'N', 3, 1, 0},
-        OptionsCase{"spatial level", SpatialMotion(false), 'N', "", 'D', 'N', 3, 1, 0}),
+        // The answers typed are the letters the dialog shows (S/N, S/D). A translation shows
+        // nothing; the stored step is not touched by the early exit.
+        OptionsCase{"translation", Translation(), false, "", PolhodeMode::kSeparate, false, 3, 0,
+                    0},
+        OptionsCase{"plane superimposed", PlaneMotion(), false, "s-0.5\r\r0\r",
+                    PolhodeMode::kOverlaid, false, 0, 1, 1},
+        OptionsCase{"plane distinct", PlaneMotion(), true, "d", PolhodeMode::kSeparate, false, 3, 1,
+                    0},
+        OptionsCase{"spatial with fixed height", SpatialMotion(true), true, "",
+                    PolhodeMode::kSeparate, false, 3, 0, 0},
+        OptionsCase{"spatial rising", SpatialMotion(true), false, "s0\r\r-3\r\r1\r",
+                    PolhodeMode::kSeparate, true, 3, 1, 2},
+        OptionsCase{"spatial rising no colours", SpatialMotion(true), false, "n",
+                    PolhodeMode::kSeparate, false, 3, 1, 0},
+        OptionsCase{"spatial level", SpatialMotion(false), false, "", PolhodeMode::kSeparate, false,
+                    3, 1, 0}),
     [](const ::testing::TestParamInfo<OptionsCase>& info) {
       std::string name = info.param.name;
       for (char& ch : name) {
@@ -178,10 +187,11 @@ TEST_F(OptionsTest, ALevelSpatialMotionShowsTheStripAndAnEmptyWindow) {
   ClearViewPort();
   SetColor(YELLOW);
   Bar(0, 0, 400, 150);
-  char mode, colours;
+  PolhodeMode mode = PolhodeMode::kSeparate;
+  bool colours = false;
   double timeOrigin = 3;
   int16_t step = 4;
-  OptionsDialog('N', SpatialMotion(false), mode, colours, timeOrigin, step);
+  OptionsDialog(false, SpatialMotion(false), mode, colours, timeOrigin, step);
   const Page shot = Snapshot(0);
   EXPECT_EQ(CountColour(shot, {101, 51, 539, 229}, YELLOW), 0);
   EXPECT_GT(CountColour(shot, {81, 281, 559, 329}, LIGHTMAGENTA), 0);  // "Opzioni"

@@ -42,12 +42,12 @@ TEST_F(ParametersTest, FirstRunAsksBothFilesTheViewAndARefusedThenValidScale) {
   Run();
   EXPECT_EQ(s.solidName, "cubo.dwg");
   EXPECT_EQ(s.motionName, "giro.fct");
-  EXPECT_EQ(s.solidChoice, 'E');
-  EXPECT_EQ(s.motionChoice, 'E');
+  EXPECT_EQ(s.solidChoice, DataChoice::kFromFile);
+  EXPECT_EQ(s.motionChoice, DataChoice::kFromFile);
   EXPECT_TRUE(s.solidStored);
   EXPECT_TRUE(s.motionStored);
-  EXPECT_EQ(s.viewMode, 'A');
-  EXPECT_EQ(s.scale, 7);
+  EXPECT_EQ(s.view.viewMode, 'A');
+  EXPECT_EQ(s.view.scale, 7);
   EXPECT_EQ(fake.beeps, (std::vector<ToneHeard>{{600, 100}, {600, 100}}));
   EXPECT_EQ(KeysWaiting(), 0);
 }
@@ -75,7 +75,7 @@ TEST_F(ParametersTest, ScaleOutOfRangeIsAnsweredByItsWarning) {
     Run();
     EXPECT_TRUE(fake.script.empty()) << "the warning was not shown";
     fake.script.clear();
-    EXPECT_EQ(s.scale, 3);
+    EXPECT_EQ(s.view.scale, 3);
     EXPECT_EQ(fake.beeps.size(), 1u);
     EXPECT_EQ(KeysWaiting(), 0);
     EXPECT_EQ(RegionShowsText(warning, {102, 262, 538, 271}, 322, 267, c.warning,
@@ -85,19 +85,19 @@ TEST_F(ParametersTest, ScaleOutOfRangeIsAnsweredByItsWarning) {
 }
 
 TEST_F(ParametersTest, NewDataAndPerspectiveRefusesANonPositiveDistance) {
-  s.scale = 5;
+  s.view.scale = 5;
   // "n", then letters that must be swallowed by the line read before Enter; if they were
   // not, "a" would answer the motion question.
   fake.OnWait([] { Type("nab\rNp0\r\r0.1\r-5\r"); });
   Run();
-  EXPECT_EQ(s.solidChoice, 'N');
-  EXPECT_EQ(s.motionChoice, 'N');
+  EXPECT_EQ(s.solidChoice, DataChoice::kTyped);
+  EXPECT_EQ(s.motionChoice, DataChoice::kTyped);
   EXPECT_FALSE(s.solidStored);
   EXPECT_FALSE(s.motionStored);
-  EXPECT_EQ(s.viewMode, 'P');
-  EXPECT_DOUBLE_EQ(s.screenDistance, 0.1);
-  EXPECT_DOUBLE_EQ(s.observerHeight, -5);
-  EXPECT_EQ(s.scale, 5);  // not asked in perspective
+  EXPECT_EQ(s.view.viewMode, 'P');
+  EXPECT_DOUBLE_EQ(s.view.screenDistance, 0.1);
+  EXPECT_DOUBLE_EQ(s.view.observerHeight, -5);
+  EXPECT_EQ(s.view.scale, 5);  // not asked in perspective
   EXPECT_EQ(fake.beeps.size(), 1u);
   EXPECT_EQ(KeysWaiting(), 0);
 }
@@ -110,7 +110,7 @@ TEST_F(ParametersTest, AfterTheSolidAnswerTheStripAsksForEnter) {
   ShotThenType(waiting, "\r");
   ShotThenType(confirmed, "nl3\r");
   Run();
-  EXPECT_EQ(s.solidChoice, 'N');
+  EXPECT_EQ(s.solidChoice, DataChoice::kTyped);
   const Rect strip{82, 282, 558, 328};
   EXPECT_EQ(RegionShowsText(waiting, strip, 321, 301, "Premere Invio per continuare",
                             {TRIPLEX_FONT, 3, CENTER_TEXT, CENTER_TEXT, YELLOW, BLACK}),
@@ -124,30 +124,30 @@ TEST_F(ParametersTest, AnyOtherSolidAnswerOpensTheFileDialogAndIsKept) {
   folder.Write("asta.dwg", "x");
   fake.OnWait([] { Type("x\rasta\rnl3\r"); });
   Run();
-  EXPECT_EQ(s.solidChoice, 'X');
+  EXPECT_EQ(s.solidChoice, DataChoice::kFromFile);
   EXPECT_EQ(s.solidName, "asta.dwg");
   EXPECT_TRUE(s.solidStored);
-  EXPECT_EQ(s.viewMode, 'L');
+  EXPECT_EQ(s.view.viewMode, 'L');
 }
 
 TEST_F(ParametersTest, CurrentFilesConfirmedOrModified) {
   folder.Write("nuovo.fct", "x");
   s.solidName = "cubo.dwg";
   s.motionName = "giro.fct";
-  s.solidChoice = 'N';  // confirming the current solid makes it the file's
+  s.solidChoice = DataChoice::kTyped;  // confirming the current solid makes it the file's
   s.solidStored = true;
-  s.motionChoice = 'E';
+  s.motionChoice = DataChoice::kFromFile;
   Page question;
   ShotThenType(question, "c");
   fake.OnWait([] { Type("m"); });            // motion: modify
   fake.OnWait([] { Type("e"); });            // from a file
   fake.OnWait([] { Type("nuovo\ra3\r"); });  // name, view, scale
   Run();
-  EXPECT_EQ(s.solidChoice, 'E');
+  EXPECT_EQ(s.solidChoice, DataChoice::kFromFile);
   EXPECT_EQ(s.solidName, "cubo.dwg");
-  EXPECT_EQ(s.motionChoice, 'E');
+  EXPECT_EQ(s.motionChoice, DataChoice::kFromFile);
   EXPECT_EQ(s.motionName, "nuovo.fct");
-  EXPECT_EQ(s.scale, 3);
+  EXPECT_EQ(s.view.scale, 3);
   TextLook look;
   look.horiz = CENTER_TEXT;
   look.vert = BOTTOM_TEXT;
@@ -167,7 +167,7 @@ TEST_F(ParametersTest, ViewingTheSolidWithoutCentroFctExplainsWhy) {
   fake.OnWait([] { Type("c"); });  // motion confirmed
   fake.OnWait([] { Type("a5\r"); });
   Run();
-  EXPECT_EQ(s.solidChoice, 'E');
+  EXPECT_EQ(s.solidChoice, DataChoice::kFromFile);
   TextLook look;
   look.horiz = CENTER_TEXT;
   look.vert = BOTTOM_TEXT;
@@ -207,8 +207,8 @@ TEST_F(ParametersTest, ViewingTheCurrentSolidAndMotionShowsThePreviews) {
   EXPECT_GT(CountColour(solid, {81, 281, 559, 329}, WHITE), 100) << "its name in the strip";
   EXPECT_GT(CountColour(motion, {101, 51, 320, 229}, LIGHTGREEN), 200) << "origin laws";
   EXPECT_GT(CountColour(motion, {360, 51, 539, 229}, WHITE), 200) << "angle laws";
-  EXPECT_EQ(s.solidChoice, 'E');
-  EXPECT_EQ(s.motionChoice, 'E');
+  EXPECT_EQ(s.solidChoice, DataChoice::kFromFile);
+  EXPECT_EQ(s.motionChoice, DataChoice::kFromFile);
   // The preview numbered the cube's eight vertices on the dialog's own counter.
   EXPECT_EQ(s.nextVertexId, 13);
   EXPECT_EQ(TheSession().nextVertexId, globalCounter);
@@ -228,7 +228,7 @@ TEST_F(ParametersTest, AMalformedCurrentSolidIsReportedAndTheDialogGoesOn) {
   Run();
   EXPECT_GT(CountColour(report, {104, 204, 536, 276}, LIGHTRED), 20000);
   EXPECT_EQ(s.solidName, "rotto.dwg");
-  EXPECT_EQ(s.motionChoice, 'N');
+  EXPECT_EQ(s.motionChoice, DataChoice::kTyped);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ class PlaybackDrawingTest : public kltest::FreshProgram, protected render_test::
   // The settings of a new session with that view, scale and body origin.
   ViewSettings View(ViewMode mode, int scale, const Vec3& bodyOrigin = {}) const {
     ViewSettings view = settings;
-    view.mode = mode;
+    view.viewMode = mode;
     view.scale = scale;
     view.bodyOrigin = bodyOrigin;
     return view;
@@ -101,7 +101,7 @@ class PlaybackDrawingTest : public kltest::FreshProgram, protected render_test::
     SetUp();
   }
 
-  ViewSettings settings = ViewSettingsOf(Session{});
+  ViewSettings settings;
   Solid solid = nullptr;
 };
 
@@ -448,7 +448,7 @@ TEST_F(PlaybackDrawingTest, ThePolhodesZoomWithTheirAxesAndDoNotTurn) {
 // Zoomed, the moving polhode laid over the fixed one draws both again: the fixed one as far
 // as it went, then its own steps, as if both had been drawn in that view from the start.
 TEST_F(PlaybackDrawingTest, TheOverlaidPolhodeZoomsTheFixedOneUnderItToo) {
-  settings.polhodeMode = 'S';
+  settings.polhodeMode = PolhodeMode::kOverlaid;
   settings.polhodeTimeOrigin = 3.0;
   const Motion rollingDisc = LinearMotion(1, 0, 0, 1, 0, 0);
   EscAt(700 * 10);
@@ -470,7 +470,7 @@ TEST_F(PlaybackDrawingTest, TheOverlaidPolhodeZoomsTheFixedOneUnderItToo) {
   EXPECT_NE(FirstDifference(paused, zoomed, {0, 10, 639, 349}), "");
 
   Restart();
-  settings.polhodeMode = 'S';
+  settings.polhodeMode = PolhodeMode::kOverlaid;
   settings.polhodeTimeOrigin = 3.0;
   ViewSettings start = View('L', 7);
   start.turn.zoomStep = 1;

@@ -99,9 +99,9 @@ TEST_F(PolhodeTest, EscAfterTheFirstStepLeavesOneSegment) {
 }
 
 TEST_F(PolhodeTest, RisingCuttingPlaneColoursTheBands) {
-  settings.heightColours = 'S';
-  settings.polhodeMode = 'D';
-  settings.fixedHeightChosen = 'N';
+  settings.heightColours = true;
+  settings.polhodeMode = PolhodeMode::kSeparate;
+  settings.fixedHeightChosen = false;
   settings.heightStep = 10;
   RunSteps(3000);
   // The origin climbs one unit a second while the body turns about a vertical axis.
@@ -123,9 +123,9 @@ TEST_F(PolhodeTest, RisingCuttingPlaneColoursTheBands) {
 }
 
 TEST_F(PolhodeTest, FixedCuttingHeightTurnsTheBandsOff) {
-  settings.heightColours = 'S';
-  settings.polhodeMode = 'D';
-  settings.fixedHeightChosen = 'S';
+  settings.heightColours = true;
+  settings.polhodeMode = PolhodeMode::kSeparate;
+  settings.fixedHeightChosen = true;
   settings.sectionHeight = 70;
   RunSteps(300);
   DrawFixedPolhode(View('L', 7), LinearMotion(1, 0, 1, 1, 0, 0));
@@ -140,8 +140,8 @@ TEST_F(PolhodeTest, FixedCuttingHeightTurnsTheBandsOff) {
 TEST_F(PolhodeTest, UnboundedHeightsNeitherCrashNorHang) {
   // The origin height grows exponentially and overflows after some 700 s; the bands, the
   // label and the section points all meet infinite and undefined numbers.
-  settings.heightColours = 'S';
-  settings.polhodeMode = 'D';
+  settings.heightColours = true;
+  settings.polhodeMode = PolhodeMode::kSeparate;
   settings.heightStep = 1;
   Motion motion = LinearMotion(1, 0, 0, 1, 0.2, 0);
   motion.laws[kLawZ] = MotionLaw{'E', 1.0, 0.0, 1.0, 0.0};

@@ -48,7 +48,7 @@ class RenderTest : public kltest::FreshProgram {
   // The settings with that view and scale; the rest as settings holds them.
   ViewSettings View(ViewMode mode, int scale) const {
     ViewSettings view = settings;
-    view.mode = mode;
+    view.viewMode = mode;
     view.scale = scale;
     return view;
   }
@@ -60,7 +60,7 @@ class RenderTest : public kltest::FreshProgram {
   }
 
   // What a new session would draw with; a test changes what it needs.
-  ViewSettings settings = ViewSettingsOf(Session{});
+  ViewSettings settings;
   // The vertex counter of the solids a test builds.
   int16_t nextVertexId = 0;
 };

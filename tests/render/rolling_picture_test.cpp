@@ -67,8 +67,8 @@ class RollingPictureTest : public kltest::FreshProgram, protected render_test::T
     FreshProgram::TearDown();
   }
   ViewSettings View(ViewMode mode, const Motion& motion) const {
-    ViewSettings view = ViewSettingsOf(Session{});
-    view.mode = mode;
+    ViewSettings view;
+    view.viewMode = mode;
     view.scale = 3;
     view.bodyOrigin = EvalOrigin(motion, 0);
     view.sectionHeight = view.bodyOrigin.z;
