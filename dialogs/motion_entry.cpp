@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dialogs/detail/dialog_text.h"
+#include "dialogs/typed_numbers.h"
 #include "kinematics/kinematics.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -48,24 +49,6 @@ void AskParameter(const std::string& utf8Name, double& value) {
 }
 
 }  // namespace
-
-void ReadRealAt(double& x) {
-  const int column = WhereX();
-  const int row = WhereY();
-  for (;;) {
-    double value = 0.0;
-    const bool ok = ReadReal(value);
-    ReadLn();
-    if (ok) {
-      x = value;
-      return;
-    }
-    Write("\a");
-    GotoXY(column, row);
-    Write(std::string(50, ' '));
-    GotoXY(column, row);
-  }
-}
 
 void EnterLaw(LawKind& kind, double& p1, double& p2, double& p3, double& p4) {
   WriteLn("Funzioni disponibili :");

@@ -7,5 +7,3 @@
 void EnterMotion(Motion& motion);
 // Ask the kind of one law and its parameters; the parameters a kind does not use become 0.
 void EnterLaw(LawKind& kind, double& p1, double& p2, double& p3, double& p4);
-// Read one real typed on the console line, retyping in place after a bad number.
-void ReadRealAt(double& x);

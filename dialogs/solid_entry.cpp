@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dialogs/detail/dialog_text.h"
+#include "dialogs/typed_numbers.h"
 #include "model/numtext.h"
 #include "platform/compiler.h"
 #include "platform/console.h"
@@ -65,43 +66,6 @@ VertexNode* AskExistingVertex(Solid solid, const std::string& prompt, const std:
 }
 
 }  // namespace
-
-void ReadPointAt(double& x, double& y, double& z) {
-  const int column = WhereX();
-  const int row = WhereY();
-  for (;;) {
-    double a = 0.0, b = 0.0, c = 0.0;
-    const bool ok = ReadReal(a) && ReadReal(b) && ReadReal(c);
-    ReadLn();
-    if (ok) {
-      x = a;
-      y = b;
-      z = c;
-      return;
-    }
-    GotoXY(column, row);
-    Write("\a" + std::string(35, ' '));
-    GotoXY(column, row);
-  }
-}
-
-void ReadIntegerAt(int16_t& n) {
-  const int column = WhereX();
-  const int row = WhereY();
-  for (;;) {
-    int16_t value = 0;
-    const bool ok = ReadInteger(value);
-    ReadLn();
-    if (ok) {
-      n = value;
-      return;
-    }
-    Write("\a");
-    GotoXY(column, row);
-    Write(std::string(50, ' '));
-    GotoXY(column, row);
-  }
-}
 
 void ListOtherVertices(Solid solid, const Vec3& point) {
   WriteLn("Lista vertici possibili:");

@@ -13,7 +13,3 @@ void EnterEdges(Solid& solid);
 void EnterLinks(VertexNode& vertex, Solid solid, int count);
 // List every vertex whose coordinates differ from point, four to a line.
 void ListOtherVertices(Solid solid, const Vec3& point);
-// Read three reals from one keyboard line, retyping in place after an error.
-void ReadPointAt(double& x, double& y, double& z);
-// Read one integer, retyping in place after an error.
-void ReadIntegerAt(int16_t& n);

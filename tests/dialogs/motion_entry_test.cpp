@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dialogs/typed_numbers.h"
 #include "platform/cp437.h"
 #include "support/fresh_program.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/typed_numbers.h"
 #include "support/fresh_program.h"
 
 namespace {
