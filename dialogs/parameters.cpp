@@ -39,6 +39,125 @@ void ReportPreviewFailure(const ArchiveResult& result) {
   if (!result.ok) ReportArchiveFailure(result);
 }
 
+// The questions about the solid or the motion: where they stand and what they say.
+struct DataQuestions {
+  // The line of the current one and of the question what to do with it, and the texts.
+  int currentY;
+  const char* current;
+  const char* whatNow;
+  // What "M" clears of the main window before the question for a new one.
+  int clearTop, clearBottom;
+  // The question for a new one, on the same two lines.
+  const char* newFirst;
+  const char* newSecond;
+  // The answer is confirmed with Enter, as the message strip asks (the solid's).
+  bool confirmWithEnter;
+  // The file dialog of an existing one.
+  const char* filePrompt;
+  const char* extension;
+  int fileX, fileY;
+  // The preview of the current one ("V"), after which the dialog waits for a key.
+  void (*preview)(const std::string& name, int16_t& nextVertexId);
+};
+
+void PreviewSolid(const std::string& name, int16_t& nextVertexId) {
+  if (!FileFound("Centro.fct")) {
+    ClearViewPort();
+    Say(80, "Centro.fct non è presente, non posso visualizzare");
+    Say(100, "il solido " + ShownName(name));
+    return;
+  }
+  const ArchiveResult shown = SolidPreview(name, name, nextVertexId);
+  if (shown.ok) {
+    StatusLine(1, name, WHITE, 4);
+  } else {
+    ReportPreviewFailure(shown);
+  }
+}
+
+void PreviewMotion(const std::string& name, int16_t&) {
+  const ArchiveResult shown = MotionPreview(name, name);
+  if (shown.ok) {
+    StatusLine(1, name, WHITE, 4);
+  } else {
+    ReportPreviewFailure(shown);
+  }
+  SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
+}
+
+constexpr DataQuestions kSolidQuestions = {
+    20,
+    "Solido corrente : ",
+    "Vuole Modificare, Confermare o Visualizzare ? (M/C/V) ",
+    61,
+    110,
+    "Desidera immettere un nuovo solido od usarne",
+    "uno già esistente ? (N/E) ",
+    true,
+    "Immetti solido :",
+    ".dwg",
+    15,
+    2,
+    PreviewSolid,
+};
+
+constexpr DataQuestions kMotionQuestions = {
+    60,
+    "Moto corrente : ",
+    "Vuole Modificare, Confermare o Visualizzare? (M/C/V)",
+    101,
+    131,
+    "Desidera immettere una nuova funzione od usarne",
+    "una già esistente ? (N/E) ",
+    false,
+    "Immetti funzione :",
+    ".fct",
+    1,
+    15,
+    PreviewMotion,
+};
+
+// Settle the solid or the motion: the current one is modified, confirmed (which makes it the
+// file's) or shown; a new one is typed in ("N") or taken from an existing file.
+void SelectData(const DataQuestions& q, std::string& name, DataChoice& choice, bool& stored,
+                int16_t& nextVertexId) {
+  char key = 0;
+  if (name != "#") {
+    do {
+      Say(q.currentY, q.current + ShownName(name) + " .", LIGHTGREEN);
+      Say(q.currentY + 20, q.whatNow);
+      key = ReadOneKey();
+      if (key == 'V') {
+        q.preview(name, nextVertexId);
+        EndOfPreview();
+      } else if (key == 'M') {
+        ClearArea(101, q.clearTop, 539, q.clearBottom);
+      } else {
+        choice = DataChoice::kFromFile;
+      }
+    } while (key != 'M' && key != 'C' && key != kKeyEnter);
+  }
+  if (name != "#" && key != 'M') return;
+  Say(q.currentY, q.newFirst);
+  Say(q.currentY + 20, q.newSecond);
+  choice = ReadOneKey() == 'N' ? DataChoice::kTyped : DataChoice::kFromFile;
+  if (q.confirmWithEnter) {
+    // The answer is confirmed with Enter, which the strip asks for; what is typed up to it is
+    // dropped unseen.
+    StatusLine(1, "Premere Invio per continuare", YELLOW, 3);
+    while (ReadKeyPress().code != kKeyEnter) {
+    }
+    DataEntryStrip();
+  }
+  if (choice == DataChoice::kTyped) {
+    stored = false;
+  } else {
+    InputExistingFile(q.filePrompt, "Input File", q.extension, name, q.fileX, q.fileY);
+    stored = true;
+  }
+}
+
 }  // namespace
 
 void SelectParameters(double& screenDistance, double& observerHeight, std::string& solidName,
@@ -56,85 +175,8 @@ void SelectParameters(double& screenDistance, double& observerHeight, std::strin
   SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
   SetColor(WHITE);
 
-  char key = 0;
-  if (solidName != "#") {
-    do {
-      Say(20, "Solido corrente : " + ShownName(solidName) + " .", LIGHTGREEN);
-      Say(40, "Vuole Modificare, Confermare o Visualizzare ? (M/C/V) ");
-      key = ReadOneKey();
-      if (key == 'V') {
-        if (FileFound("Centro.fct")) {
-          const ArchiveResult shown = SolidPreview(solidName, solidName, nextVertexId);
-          if (shown.ok) {
-            StatusLine(1, solidName, WHITE, 4);
-          } else {
-            ReportPreviewFailure(shown);
-          }
-        } else {
-          ClearViewPort();
-          Say(80, "Centro.fct non è presente, non posso visualizzare");
-          Say(100, "il solido " + ShownName(solidName));
-        }
-        EndOfPreview();
-      } else if (key == 'M') {
-        ClearArea(101, 61, 539, 110);
-      } else {
-        solidChoice = DataChoice::kFromFile;
-      }
-    } while (key != 'M' && key != 'C' && key != kKeyEnter);
-  }
-  if (solidName == "#" || key == 'M') {
-    Say(20, "Desidera immettere un nuovo solido od usarne");
-    Say(40, "uno già esistente ? (N/E) ");
-    solidChoice = ReadOneKey() == 'N' ? DataChoice::kTyped : DataChoice::kFromFile;
-    // The answer is confirmed with Enter, which the strip asks for; what is typed up to it is
-    // dropped unseen.
-    StatusLine(1, "Premere Invio per continuare", YELLOW, 3);
-    while (ReadKeyPress().code != kKeyEnter) {
-    }
-    DataEntryStrip();
-    if (solidChoice == DataChoice::kTyped) {
-      solidStored = false;
-    } else {
-      InputExistingFile("Immetti solido :", "Input File", ".dwg", solidName, 15, 2);
-      solidStored = true;
-    }
-  }
-
-  key = 0;
-  if (motionName != "#") {
-    do {
-      Say(60, "Moto corrente : " + ShownName(motionName) + " .", LIGHTGREEN);
-      Say(80, "Vuole Modificare, Confermare o Visualizzare? (M/C/V)");
-      key = ReadOneKey();
-      if (key == 'V') {
-        const ArchiveResult shown = MotionPreview(motionName, motionName);
-        if (shown.ok) {
-          StatusLine(1, motionName, WHITE, 4);
-        } else {
-          ReportPreviewFailure(shown);
-        }
-        SetTextStyle(DEFAULT_FONT, HORIZ_DIR, 1);
-        SetTextJustify(CENTER_TEXT, BOTTOM_TEXT);
-        EndOfPreview();
-      } else if (key == 'M') {
-        ClearArea(101, 101, 539, 131);
-      } else {
-        motionChoice = DataChoice::kFromFile;
-      }
-    } while (key != 'M' && key != 'C' && key != kKeyEnter);
-  }
-  if (motionName == "#" || key == 'M') {
-    Say(60, "Desidera immettere una nuova funzione od usarne");
-    Say(80, "una già esistente ? (N/E) ");
-    motionChoice = ReadOneKey() == 'N' ? DataChoice::kTyped : DataChoice::kFromFile;
-    if (motionChoice == DataChoice::kTyped) {
-      motionStored = false;
-    } else {
-      InputExistingFile("Immetti funzione :", "Input File", ".fct", motionName, 1, 15);
-      motionStored = true;
-    }
-  }
+  SelectData(kSolidQuestions, solidName, solidChoice, solidStored, nextVertexId);
+  SelectData(kMotionQuestions, motionName, motionChoice, motionStored, nextVertexId);
 
   Say(100, "Prospettiva, Assonometria o Pianta ? (P/A/L) ");
   viewMode = ReadOneKey();
