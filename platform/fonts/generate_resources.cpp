@@ -407,17 +407,32 @@ const FontPlan kPlans[] = {
     {4, "gothiceng.jhf", "greekc.jhf", &kAlphabetOrderGreek, kGothicScaleX, kLargeScaleY, true},
 };
 
-StrokeFontData BuildStrokeFont(const FontPlan& plan, const std::string& dir) {
-  const std::vector<Glyph> latin = ReadJhf(dir + "/" + plan.hershey);
-  const std::vector<Glyph> greek = ReadJhf(dir + "/" + plan.greek);
-  auto ascii = [&](char c) -> const Glyph& { return latin[static_cast<unsigned char>(c) - 32]; };
-  std::vector<std::optional<Glyph>> cells(256);
-  for (int c = 32; c < 127; ++c) cells[c] = latin[c - 32];
+// The glyphs of one font as they are made: a cell for each code of code page 437, filled
+// group by group from the Latin set of its Hershey font.
+struct GlyphCells {
+  const std::vector<Glyph>& latin;
+  std::vector<std::optional<Glyph>> cells = std::vector<std::optional<Glyph>>(256);
 
+  // The Latin set's glyph of a printable ASCII character.
+  const Glyph& ascii(char c) const { return latin[static_cast<unsigned char>(c) - 32]; }
+  // A glyph drawn from strokes, between left and right.
+  void symbol(int code, int left, int right, std::vector<std::vector<std::pair<int, int>>> s) {
+    Glyph g;
+    g.left = left;
+    g.right = right;
+    g.strokes = std::move(s);
+    cells[code] = g;
+  }
+};
+
+// The accented letters: the base letter (a dotless i under an accent) with the accent's
+// strokes over or under it, doubled in the heavy fonts.
+void AddAccentedLetters(GlyphCells& glyphs, bool heavy) {
+  auto& cells = glyphs.cells;
   auto accented = [&](int code, char base, Accent accent) {
     const bool capital = base >= 'A' && base <= 'Z';
-    Glyph g = (base == 'i') ? Dotless(ascii('i')) : ascii(base);
-    Overlay(g, AccentStrokes(accent, g.CentreX(), capital, plan.heavy));
+    Glyph g = (base == 'i') ? Dotless(glyphs.ascii('i')) : glyphs.ascii(base);
+    Overlay(g, AccentStrokes(accent, g.CentreX(), capital, heavy));
     cells[code] = g;
   };
   const struct {
@@ -443,7 +458,12 @@ StrokeFontData BuildStrokeFont(const FontPlan& plan, const std::string& dir) {
       {0xA5, 'N', Accent::Tilde},
   };
   for (const auto& a : accents) accented(a.code, a.base, a.accent);
+}
 
+// The ligatures, the currency signs and the function sign.
+void AddLigaturesAndCurrency(GlyphCells& glyphs) {
+  auto& cells = glyphs.cells;
+  auto ascii = [&](char c) -> const Glyph& { return glyphs.ascii(c); };
   cells[0x91] = Joined(ascii('a'), ascii('e'));
   cells[0x92] = Joined(ascii('A'), ascii('E'));
   cells[0x9E] = Joined(ascii('P'), ascii('t'));
@@ -477,6 +497,13 @@ StrokeFontData BuildStrokeFont(const FontPlan& plan, const std::string& dir) {
                          {stemX - 5, kDescent - 1}});
     cells[0x9F] = f;
   }
+}
+
+// The raised letters and digits (ordinals, superscripts), the turned question and
+// exclamation marks, and the fractions.
+void AddRaisedAndTurned(GlyphCells& glyphs) {
+  auto& cells = glyphs.cells;
+  auto ascii = [&](char c) -> const Glyph& { return glyphs.ascii(c); };
   // Raised small letters and digits: ordinals, superscripts.
   auto raised = [&](char c, double scale, int lift) {
     Glyph g = Transformed(ascii(c), scale, 0, -lift);
@@ -516,13 +543,15 @@ StrokeFontData BuildStrokeFont(const FontPlan& plan, const std::string& dir) {
       cells[code] = g;
     }
   }
+}
+
+// The mathematical signs: not, guillemets, infinity, intersection, identity, plus-minus,
+// comparisons, the halves of the integral, division, approximation, degree, the dots, the
+// root and the square.
+void AddMathematicalSigns(GlyphCells& glyphs) {
   auto symbol = [&](int code, int left, int right,
                     std::vector<std::vector<std::pair<int, int>>> s) {
-    Glyph g;
-    g.left = left;
-    g.right = right;
-    g.strokes = std::move(s);
-    cells[code] = g;
+    glyphs.symbol(code, left, right, std::move(s));
   };
   const int m = -kXHeight / 2;  // the height of the operators' middle
   symbol(0xA9, -8, 8, {{{4, m - 1}, {-4, m - 1}, {-4, m + 3}}});  // reversed not
@@ -573,6 +602,14 @@ StrokeFontData BuildStrokeFont(const FontPlan& plan, const std::string& dir) {
     for (int y = m - 5; y <= m + 5; ++y) square.push_back({{-5, y}, {5, y}});
     symbol(0xFE, -8, 8, square);
   }
+}
+
+// The box-drawing pieces, the shades and the blocks.
+void AddBoxPieces(GlyphCells& glyphs) {
+  auto symbol = [&](int code, int left, int right,
+                    std::vector<std::vector<std::pair<int, int>>> s) {
+    glyphs.symbol(code, left, right, std::move(s));
+  };
   // Box pieces: arms from the middle of a full cell to its edges, one stroke for a
   // single line, two for a double one, so that pieces written side by side join.
   {
@@ -634,11 +671,13 @@ StrokeFontData BuildStrokeFont(const FontPlan& plan, const std::string& dir) {
     block(0xDE, 0, kHalf, kTop, kBottom);
     block(0xDF, -kHalf, kHalf, kTop, kMiddle);
   }
-  cells[0xFF] = latin[0];  // no-break space
-  for (const auto& [code, letter] : *plan.greekMap) {
-    cells[code] = greek[static_cast<unsigned char>(letter) - 32];
-  }
+}
 
+// The cells as the font's data: each glyph's strokes, the pen lifted between them.
+StrokeFontData ToStrokeFont(const FontPlan& plan, const GlyphCells& glyphs) {
+  const auto& cells = glyphs.cells;
+  const std::vector<Glyph>& latin = glyphs.latin;
+  auto ascii = [&](char c) -> const Glyph& { return glyphs.ascii(c); };
   StrokeFontData font;
   font.number = plan.number;
   font.capHeight = kCapHeight;
@@ -663,6 +702,23 @@ StrokeFontData BuildStrokeFont(const FontPlan& plan, const std::string& dir) {
     }
   }
   return font;
+}
+
+StrokeFontData BuildStrokeFont(const FontPlan& plan, const std::string& dir) {
+  const std::vector<Glyph> latin = ReadJhf(dir + "/" + plan.hershey);
+  const std::vector<Glyph> greek = ReadJhf(dir + "/" + plan.greek);
+  GlyphCells glyphs{latin};
+  for (int c = 32; c < 127; ++c) glyphs.cells[c] = latin[c - 32];
+  AddAccentedLetters(glyphs, plan.heavy);
+  AddLigaturesAndCurrency(glyphs);
+  AddRaisedAndTurned(glyphs);
+  AddMathematicalSigns(glyphs);
+  AddBoxPieces(glyphs);
+  glyphs.cells[0xFF] = latin[0];  // no-break space
+  for (const auto& [code, letter] : *plan.greekMap) {
+    glyphs.cells[code] = greek[static_cast<unsigned char>(letter) - 32];
+  }
+  return ToStrokeFont(plan, glyphs);
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
