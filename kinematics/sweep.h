@@ -297,7 +297,8 @@ Vec3 Sweep<Pair>::Reference() const {
 
 template <class Pair>
 KeptSweep<Pair>::KeptSweep(Sweep<Pair> sweep, long budget)
-    : sweep_(std::move(sweep)), budget_(budget < 1 ? 1 : budget) {
+    : sweep_(std::move(sweep)), budget_(budget) {
+  assert(budget_ >= 1 && "a screen keeps at least one sample");
   stride_ = KeptStride(sweep_.Count(), budget_);
 }
 

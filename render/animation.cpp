@@ -1,6 +1,7 @@
 #include "render/animation.h"
 
 #include <algorithm>
+#include <cassert>
 #include <optional>
 
 #include "kinematics/drawing_steps.h"
@@ -176,6 +177,7 @@ std::vector<std::string> KeysHintLines() {
 
 std::optional<std::string> AnimateMotion(const ViewSettings& view, const Motion& motion,
                                          Solid solid, bool keysHint) {
+  assert(ViewInRange(view));
   // The working copy is made of two clones held at once: asked of the heap first, so that a
   // body too large for it is said instead of ending the program.
   if (std::optional<std::string> noRoom = NoRoomForCopies(solid, 2, Tr("l'animazione")))

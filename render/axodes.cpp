@@ -1,5 +1,6 @@
 #include "render/axodes.h"
 
+#include <cassert>
 #include <cctype>
 #include <cmath>
 
@@ -81,6 +82,7 @@ class AxodeScreen final : public render_detail::StepDrawing {
 }  // namespace
 
 void DrawFixedAxode(const ViewSettings& view, const Motion& motion) {
+  assert(ViewInRange(view));
   StartAxodeScreen("Rigata fissa :");
   AxodeScreen axode(view, motion, Drawing::kFixedAxode);
   ViewSettings turned = view;
@@ -89,6 +91,7 @@ void DrawFixedAxode(const ViewSettings& view, const Motion& motion) {
 }
 
 void DrawMovingAxode(const ViewSettings& view, const Motion& motion) {
+  assert(ViewInRange(view));
   StartAxodeScreen("Rigata solidale :");
   AxodeScreen axode(view, motion, Drawing::kMovingAxode);
   ViewSettings turned = view;

@@ -1,5 +1,6 @@
 #include "render/body_coordinates.h"
 
+#include <cassert>
 #include <string>
 
 #include "model/numtext.h"
@@ -19,6 +20,7 @@ constexpr int kBackground = BLUE;
 }  // namespace
 
 void ShowBodyCoordinates(const ViewSettings& view, Solid solid) {
+  assert(ViewInRange(view));
   const Vec3& bodyOrigin = view.bodyOrigin;
   {
     SavedColour colour;

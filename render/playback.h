@@ -35,11 +35,9 @@ struct PlaybackOptions {
 // Limits of the control.
 constexpr int kSlowestSpeedExponent = -3;  // speed 1/8
 constexpr int kFastestSpeedExponent = 3;   // speed 8
-constexpr int kZoomStepLimit = 12;         // zoom from 1/8 to 8
 constexpr double kTurnKeyDegrees = 15.0;   // A and D
 constexpr double kTiltKeyDegrees = 10.0;   // W and S
 constexpr double kDragDegreesPerPixel = 0.5;
-constexpr double kTiltLimitDegrees = 90.0;
 
 // The state of one drawing's playback. It reads no device: keys and pointer events are
 // handed to it, and the drawing takes its steps from it at the start of each slot.

@@ -1,6 +1,7 @@
 #include "render/polhodes.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cmath>
 #include <optional>
@@ -377,6 +378,7 @@ void ShowHeightLabel(double oldHeight, double newHeight) {
 }
 
 FixedPolhodeShown DrawFixedPolhode(const ViewSettings& view, const Motion& motion) {
+  assert(ViewInRange(view));
   FixedPolhode polhode(view, motion);
   ViewSettings turned = view;
   FixedPolhodeShown shown;
@@ -404,6 +406,7 @@ FixedPolhodeShown DrawFixedPolhode(const ViewSettings& view, const Motion& motio
 }
 
 void DrawMovingPolhode(const ViewSettings& view, const Motion& motion) {
+  assert(ViewInRange(view));
   MovingPolhode polhode(view, motion, true, {});
   ClearDevice();
   std::string title =
@@ -423,6 +426,7 @@ void DrawMovingPolhode(const ViewSettings& view, const Motion& motion) {
 
 void DrawOverlaidMovingPolhode(const ViewSettings& view, const Motion& motion,
                                const FixedPolhodeShown& underneath) {
+  assert(ViewInRange(view));
   MovingPolhode polhode(view, motion, false, underneath);
   if (IsPlaneMotion(motion, polhode.Rates())) {
     SavedColour colour;

@@ -34,7 +34,9 @@ RollingPicture::RollingPicture(const ViewSettings& view, const Motion& motion)
       rates_(DeriveMotion(motion)),
       mode_(view.viewMode),
       showsCentrodes_(ShowsCentrodes(view, motion, rates_)),
-      settings_(SweepSettingsOf(view)) {}
+      settings_(SweepSettingsOf(view)) {
+  assert(ViewInRange(view));
+}
 
 void RollingPicture::Draw(const ViewSettings& view, double t) {
   assert(view.viewMode == mode_ && "a rolling picture keeps the pieces of one view's mode");

@@ -247,4 +247,17 @@ TEST(KeptSweep, WhatIsKeptDependsOnTheCountAloneNotOnTheWay) {
   }
 }
 
+// A sweep that would not advance, or a screen that would keep nothing, is a programming
+// mistake of the caller, stopped at once.
+TEST(KeptSweep, AStepOfZeroOrABudgetOfNothingStops) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "assertions are off in this build (configure with -DKINELAB_ASSERTIONS=ON)";
+#else
+  SweepSettings still = Settings();
+  still.polhodeStep = 0;
+  EXPECT_DEATH(PolhodeSweep(Tumbling(), still), "positive step");
+  EXPECT_DEATH(KeptAxodes(AxodeSweep(Tumbling(), Settings()), 0), "at least one sample");
+#endif
+}
+
 }  // namespace
