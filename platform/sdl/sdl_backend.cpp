@@ -23,10 +23,10 @@
 #include "platform/runtime.h"
 #include "platform/screen_picture.h"
 #include "platform/sdl/key_map.h"
-#include "platform/sdl/screen_layout.h"
-#include "platform/sdl/square_wave.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_presenter.h"
+#include "platform/shared/screen_layout.h"
+#include "platform/shared/square_wave.h"
 #include "platform/svg.h"
 #include "platform/translation.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/screen_picture.h"
-#include "platform/sdl/screen_layout.h"
-#include "platform/sdl/sharp_scaler.h"
+#include "platform/shared/screen_layout.h"
+#include "platform/shared/sharp_scaler.h"
 
 // How the picture reaches the window.
 enum class PresentPath {

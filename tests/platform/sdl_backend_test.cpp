@@ -26,7 +26,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
-#include "platform/sdl/screen_layout.h"
+#include "platform/shared/screen_layout.h"
 #include "support/fresh_program.h"
 #include "support/gif.h"
 #include "support/sound.h"

@@ -1,6 +1,8 @@
 // The window's sharp scaling on the processor: the look of a whole-number nearest-neighbour
 // enlargement followed by one linear step, any part drawn alone as in the whole, and the part
 // of the picture a change of the screen reaches.
+#include "platform/shared/sharp_scaler.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +12,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "platform/sdl/sharp_scaler.h"
 
 namespace {
 

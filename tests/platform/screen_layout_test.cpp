@@ -1,10 +1,10 @@
 // Where the screen goes in the window: a centred 4:3 picture and the whole-number
 // enlargement the sharp scaling starts from.
+#include "platform/shared/screen_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#include "platform/sdl/screen_layout.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/screen_picture.h"
-#include "platform/sdl/screen_layout.h"
+#include "platform/shared/screen_layout.h"
 
 class SharpScaler {
  public:

@@ -1,4 +1,4 @@
-#include "platform/sdl/screen_layout.h"
+#include "platform/shared/screen_layout.h"
 
 #include <algorithm>
 #include <cmath>

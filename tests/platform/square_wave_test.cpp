@@ -1,4 +1,6 @@
 // The speaker's waveform: pitch, harmonic content, aliasing and clicks.
+#include "platform/shared/square_wave.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/square_wave.h"
 #include "support/sound.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sdl/square_wave.h"
+#include "platform/shared/square_wave.h"
 
 #include <algorithm>
 #include <cmath>
