@@ -11,6 +11,11 @@ add_test(NAME install_layout
 set_tests_properties(install_layout PROPERTIES TIMEOUT 300 ENVIRONMENT
                      "KINELAB_TRACKER_URL=${KINELAB_TRACKER_URL};KINELAB_SCREENSHOT_BASE_URL=${KINELAB_SCREENSHOT_BASE_URL}")
 
+# The layers of docs/layers.txt against every #include of the libraries, the table of
+# docs/architecture.md against the list, and the paths the document names against the tree.
+add_test(NAME layers
+         COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tools/layers_test.sh" "${CMAKE_SOURCE_DIR}")
+
 # The run script with stand-ins for the package manager and cmake.
 add_test(NAME run_script
          COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/tools/run_script_test.sh" "${CMAKE_SOURCE_DIR}")
