@@ -3,7 +3,9 @@
 # (1280x1024x24, no GPU: the OpenGL renderers run on the software rasteriser), driven through
 # a fixed session by typed keys, with the CPU time the process uses per second of wall time
 # measured on each screen, for each renderer; beside it the same figure for a minimal SDL
-# program that shows a 640x350 texture every 30 ms (kinelab-window-peer).
+# program that shows a new 640x350 picture every 30 ms (kinelab-window-peer), through each
+# renderer as a texture and, once, enlarged into the window surface as kinelab does without a
+# graphics processor.
 #
 #   scripts/window-bench.sh [--seconds S] [--animation-seconds S] [--renderers "LIST"] BUILD_DIR
 #
@@ -18,10 +20,12 @@
 # the plan animation of tour case 2, the fixed axode and the fixed polhode, each measured from
 # a second after it appears; then, in a second cycle, the axonometric animation of tour case 3
 # with the rolling picture (R) from its start: 10 s at t = 10 to 20 s, 10 s without it at
-# t = 21 to 31 s and 10 s with it at t = 60 to 70 s, since its cost grows with the rulings
-# swept. The yardstick runs once as it is and once with Mesa's software rasteriser on one
-# thread (LP_NUM_THREADS=1), as kinelab runs it. Over each animation the time label is read
-# off the window at the start and at the end and compared with the wall time that passed. The
+# t = 21 to 31 s and 10 s with it at t = 60 to 70 s and at t = 200 to 210 s, to show whether
+# its cost grows with the rulings swept. The renderers' yardstick runs once as it is and once
+# with Mesa's software rasteriser on one thread (LP_NUM_THREADS=1), as kinelab runs it. Over
+# each animation the time label is read off the window five times at the start and five times
+# at the end, and the mean label against the mean wall time of the reads at each end gives how
+# far the label kept to the wall clock (a single read is off by up to the label's 0.1 s). The
 # figures are CPU seconds per second (utime + stime of the process over the interval); the X
 # server's own time is given beside them in parentheses, since the window's pictures are
 # copied there. Build with -DCMAKE_BUILD_TYPE=Release for figures worth recording.
@@ -71,8 +75,9 @@ declare -A measured=([menu]="main menu" [solid]="\"press a key\" preview"
   [plan]="tour animation" [fixed_axode]="axodes" [fixed_polhode]="polhodes"
   [rolling_off]="case 3 axonometric, plain (t = 21 to 31 s)"
   [rolling_10]="case 3 axonometric, rolling picture, t = 10 to 20 s"
-  [rolling_60]="case 3 axonometric, rolling picture, t = 60 to 70 s")
-order=(menu solid plan fixed_axode fixed_polhode rolling_off rolling_10 rolling_60)
+  [rolling_60]="case 3 axonometric, rolling picture, t = 60 to 70 s"
+  [rolling_200]="case 3 axonometric, rolling picture, t = 200 to 210 s")
+order=(menu solid plan fixed_axode fixed_polhode rolling_off rolling_10 rolling_60 rolling_200)
 
 install_program "$build"
 stage_script "${stages[@]}" >"$scratch/reference.script"
@@ -97,7 +102,7 @@ for d in 1 2 3 4 5 6 7 8 9 0; do
 done
 # nearest_digit BITS: the digit whose cell differs from BITS in the fewest pixels.
 nearest_digit() {
-  local best= best_distance=65 d i distance
+  local best='' best_distance=65 d i distance
   for d in "${!digit_bits[@]}"; do
     distance=0
     for ((i = 0; i < 64; i++)); do
@@ -158,12 +163,25 @@ grab_label() {
   after=$(date +%s.%N)
   echo "$(read_label "$scratch/label.png") $(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.3f", (a + b) / 2 }')"
 }
+# read_labels: five labels read one after the other, as the mean label and the mean wall time
+# of the reads, "LABEL TIME": the label changes every 0.1 s, so each read is late by up to a
+# tenth, and the mean of reads that fall at different points of a tenth is nearer the truth.
+read_labels() {
+  local i label time all=
+  for ((i = 0; i < 5; i++)); do
+    read -r label time <<<"$(grab_label)"
+    [[ "$label" =~ ^[0-9]+\.[0-9]$ ]] || window_fail "a time label reads '$label'"
+    all+="$label $time "
+  done
+  awk -v all="$all" 'BEGIN { n = split(all, v, " "); for (i = 1; i < n; i += 2) { l += v[i]; t += v[i + 1] }
+    printf "%.3f %.3f", l / (n / 2), t / (n / 2) }'
+}
 
 # pace_line RENDERER WHAT LABEL0 TIME0 LABEL1 TIME1: how far the time label kept to the wall
 # clock between two grabs.
 pace_line() {
   awk -v r="$1" -v what="$2" -v l0="$3" -v t0="$4" -v l1="$5" -v t1="$6" \
-    'BEGIN { printf "%s: %s, the label went from %s to %s in %.2f s of wall time (%+.2f %%)", r, what, l0, l1, t1 - t0, ((l1 - l0) / (t1 - t0) - 1) * 100 }'
+    'BEGIN { printf "%s: %s, the label went from %.2f to %.2f (mean of five reads) in %.2f s of wall time (%+.2f %%)", r, what, l0, l1, t1 - t0, ((l1 - l0) / (t1 - t0) - 1) * 100 }'
 }
 # await_motion_time T: sleep until the animation's time, reckoned from the label grabbed on
 # arrival (label0 at time0), is T.
@@ -172,9 +190,9 @@ await_motion_time() {
     'BEGIN { d = t - l0 - (now - t0); printf "%.3f", (d > 0 ? d : 0) }')"
 }
 # measure_rolling RENDERER: R at once on arrival, 10 s with it at t = 10 s, R again at 20 s
-# and 10 s without it from 21 s, R at 31 s and 10 s with it at 60 s.
+# and 10 s without it from 21 s, R at 31 s and 10 s with it at 60 s and at 200 s.
 measure_rolling() {
-  read -r label0 time0 <<<"$(grab_label)"
+  read -r label0 time0 <<<"$(read_labels)"
   press r
   await_motion_time 10
   figures[$1,rolling_10]=$(measure 10)
@@ -184,10 +202,12 @@ measure_rolling() {
   press r
   await_motion_time 60
   figures[$1,rolling_60]=$(measure 10)
-  read -r label1 time1 <<<"$(grab_label)"
+  await_motion_time 200
+  figures[$1,rolling_200]=$(measure 10)
+  read -r label1 time1 <<<"$(read_labels)"
   realtime+=("$(pace_line "$1" "case 3 with R" "$label0" "$time0" "$label1" "$time1")")
   echo "${realtime[-1]}"
-  for name in rolling_off rolling_10 rolling_60; do
+  for name in rolling_off rolling_10 rolling_60 rolling_200; do
     echo "$1: ${measured[$name]} ${figures[$1,$name]}"
   done
 }
@@ -196,6 +216,17 @@ start_display 1280x1024x24
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 declare -A figures
 realtime=()
+# The yardstick of the window surface, which takes no renderer.
+for threads in default 1; do
+  peer_environment=(SDL_AUDIODRIVER=dummy)
+  [ "$threads" = default ] || peer_environment+=(LP_NUM_THREADS="$threads")
+  start_program "${peer_environment[@]}" -- "$peer" 1120 840 surface
+  await_window kinelab-window-peer
+  sleep 1
+  figures[surface,peer$threads]=$(measure "$seconds")
+  stop_program
+  echo "window surface: peer ($threads rasteriser threads) ${figures[surface,peer$threads]}"
+done
 for renderer in $renderers; do
   environment=(SDL_AUDIODRIVER=dummy)
   driver=${renderer%+*}
@@ -227,9 +258,9 @@ for renderer in $renderers; do
     [ -n "${measured[$name]:-}" ] || continue
     sleep 1
     if [ "$name" = plan ]; then
-      read -r label0 time0 <<<"$(grab_label)"
+      read -r label0 time0 <<<"$(read_labels)"
       figures[$renderer,$name]=$(measure "$animation_seconds")
-      read -r label1 time1 <<<"$(grab_label)"
+      read -r label1 time1 <<<"$(read_labels)"
       realtime+=("$(pace_line "$renderer" "tour animation" "$label0" "$time0" "$label1" "$time1")")
       echo "${realtime[-1]}"
     else
@@ -262,6 +293,10 @@ for threads in default 1; do
   for renderer in $renderers; do line+=" ${figures[$renderer,peer$threads]} |"; done
   echo "$line"
 done
+echo
+echo "The minimal SDL peer enlarging a new picture into the window surface every 30 ms (the way"
+echo "kinelab presents without a graphics processor): ${figures[surface,peerdefault]}, with"
+echo "LP_NUM_THREADS=1 ${figures[surface,peer1]}"
 echo
 printf '%s\n' "${realtime[@]}"
 echo "load average (1, 5, 15 min) $load_before at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end"
