@@ -88,7 +88,7 @@ for f in "$root"/data/*.doc; do cp "$f" "$seeds/help_document/"; done
 file_number=0
 for name in $(sed -n '/kGraphicsFileNames = {/,/}/p' "$root/platform/fonts.h" |
   grep -o '"[^"]*"' | tr -d '"'); do
-  { cat "$build/resources/$name"; printf "\\003\\$(printf '%03o' "$file_number")"; } \
+  { cat "$build/resources/$name"; printf '\003%b' "\\0$(printf '%03o' "$file_number")"; } \
     >"$seeds/graphics_files/$name"
   file_number=$((file_number + 1))
 done
@@ -115,6 +115,8 @@ seed graphics_path onlydriver '%s\r\nsolodriver\r\n\\xC:\\KINELAB\r\001' "$pathH
 seed graphics_path wrongheading 'File di controllo\r\nGrafica\r\n\\xGrafica\r\001'
 seed graphics_path typed '\\xgra\010\010\010Grafica\r\000'
 
+# A dollar sign starts a hexadecimal number as typed.
+# shellcheck disable=SC2016
 for text in '1.5' '-2.50000000000000E+0003' ' 0.00000000000000E+0000' '+.5e-3' '1e-400' \
   '1.8e308' '1.7976931348623157E+308' '$7FFF' '$-1' '32768' '-32769' '  -12' '5.' '1e' \
   '1 2 3' '1  2   3' ' 1 2 3' '1.5e2 -3 .25 9' '-1.5E+0001 2.5E-0001 3'; do
@@ -123,6 +125,7 @@ done
 
 # The console reader takes: the kinds of the reads (low bit set: a real), the typed keys,
 # and last the number of kind bytes.
+# shellcheck disable=SC2016 # $1F is a hexadecimal number as typed
 seed console_numbers mixed '\001\000\001\00112 3.5\r-7 $1F\r2e3\r\004'
 seed console_numbers edited '\001\0011.25\010\0106 \000\110x\r\t 8\r\002'
 seed console_numbers long '%s\r4\r\000' "$(printf '9%.0s' {1..140})"

@@ -12,13 +12,17 @@ KINELAB_PACKAGES=(libsdl2-dev libpng-dev libgif-dev zlib1g-dev hershey-fonts-dat
 # scdoc for the man pages, and what checks the installed tree and the Debian package: the
 # desktop-entry and AppStream validators, man, rsvg-convert for the icon, dpkg-dev for the
 # changelog, lintian, and xprop for the windows' class and icon; strace to fail and kill
-# saves on purpose. The package test builds the package too (KINELAB_DEB_PACKAGES).
+# saves on purpose; the checker of the shell scripts, shellcheck. The package test builds the
+# package too (KINELAB_DEB_PACKAGES).
 KINELAB_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-xkb-utils
   xkb-data clang libclang-rt-dev clang-format scdoc desktop-file-utils appstream man-db
-  librsvg2-bin dpkg-dev lintian x11-utils strace)
+  librsvg2-bin dpkg-dev lintian x11-utils strace shellcheck)
 # What building the Debian package needs besides what building needs (scripts/package.sh): the
 # build dependencies that debian/control names and the package tools.
 KINELAB_DEB_PACKAGES=(debhelper dpkg-dev build-essential scdoc)
+# What the measuring scripts of bench/ need besides (not the tests): hyperfine for the
+# timings of whole runs, numpy for the side-by-side computation of the curves.
+KINELAB_BENCH_PACKAGES=(hyperfine python3-numpy)
 # What the browser build needs (its JavaScript optimizer needs Debian's acorn and python3
 # runs emscripten; dpkg-source unpacks the Debian sources of the picture libraries it compiles,
 # fetched with the archive's keyring), and what its tests need besides: a browser and

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Check that the C++ sources are formatted (clang-format, one entry), then build and run every
-# test twice: a normal build (build-test/) and one with AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan/, without the benchmarks), both with warnings as
-# errors and assertions on; then build the web version (build-web/, scripts/web.sh) and run
-# key scripts through kinelab-run and the browser runner, comparing their logs and pictures
-# (tests/web/); then fuzz the readers for a bounded time (build-fuzz/, scripts/fuzz.sh; one
-# entry per fuzz target, KINELAB_FUZZ_SECONDS each, 60 by default).
+# Check that the C++ sources are formatted (clang-format, one entry) and that the scripts give
+# no finding to shellcheck (one entry), then build and run every test twice: a normal build
+# (build-test/) and one with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/,
+# without the benchmarks), both with warnings as errors and assertions on; then build the web
+# version (build-web/, scripts/web.sh) and run key scripts through kinelab-run and the browser
+# runner, comparing their logs and pictures (tests/web/); then fuzz the readers for a bounded
+# time (build-fuzz/, scripts/fuzz.sh; one entry per fuzz target, KINELAB_FUZZ_SECONDS each, 60
+# by default).
 # Ends with the line "N passed, N failed" over all of them, and a non-zero exit code when
 # a build, a test or a fuzz target failed.
 set -uo pipefail
@@ -126,7 +127,41 @@ check_format() {
   fi
 }
 
+# Every shell script of the tree (a file whose first line runs bash or sh) as the shellcheck
+# of Debian sees it, following the files the scripts source. Counts once; the findings are
+# shown.
+check_shellcheck() {
+  echo "== shellcheck"
+  if ! command -v shellcheck >/dev/null; then
+    echo "== shellcheck: shellcheck is not installed"
+    add_counts shellcheck 0 1 1
+    return
+  fi
+  local listed=() scripts=() file first
+  if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -d '' listed < <(git -C "$root" ls-files -z --cached --others --exclude-standard)
+  else
+    mapfile -d '' listed < <(cd "$root" && find . -path './build*' -prune -o -type f -print0)
+  fi
+  for file in "${listed[@]}"; do
+    [ -f "$root/$file" ] || continue
+    first=$(head -n 1 "$root/$file" 2>/dev/null | tr -d '\0')
+    [[ "$first" =~ ^\#!.*(/|env\ )(ba)?sh([[:space:]]|$) ]] && scripts+=("$file")
+  done
+  local report code
+  report=$(cd "$root" && shellcheck -x "${scripts[@]}" 2>&1)
+  code=$?
+  if [ "$code" -ne 0 ]; then
+    echo "$report"
+    add_counts shellcheck 0 1 "$code"
+  else
+    echo "== shellcheck: ${#scripts[@]} scripts without a finding"
+    add_counts shellcheck 1 0 0
+  fi
+}
+
 check_format
+check_shellcheck
 # Warnings stop these builds, and assertions stay on in their optimised build type.
 strict=(-DKINELAB_WARNINGS_AS_ERRORS=ON -DKINELAB_ASSERTIONS=ON)
 # The normal build installs its data under share/games, as a games package does, so that the

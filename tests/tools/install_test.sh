@@ -228,8 +228,9 @@ for program in "${programs[@]}"; do
     fail "man -l $program.1.gz failed: $(cat "$scratch/man.err")"
   fi
   [ -s "$scratch/man.err" ] && fail "man -l $program.1.gz warns: $(cat "$scratch/man.err")"
-  grep -q '^NAME' "$rendered" && grep -q '^SYNOPSIS' "$rendered" ||
+  if ! grep -q '^NAME' "$rendered" || ! grep -q '^SYNOPSIS' "$rendered"; then
     fail "man -l $program.1.gz shows no NAME and SYNOPSIS"
+  fi
 done
 [ -z "$(find "$root/$mandir" -type f ! -name '*.gz')" ] ||
   fail "uncompressed man pages: $(find "$root/$mandir" -type f ! -name '*.gz')"
@@ -259,16 +260,17 @@ for program in "${programs[@]}"; do
   fi
   case "$program" in
     kinelab | kinelabd | kineintro | kinelab-run)
-      grep -q 'Dr. A. V. Hershey' "$scratch/$program--version.out" &&
-        grep -q 'Uni2-VGA16' "$scratch/$program--version.out" ||
+      if ! grep -q 'Dr. A. V. Hershey' "$scratch/$program--version.out" ||
+        ! grep -q 'Uni2-VGA16' "$scratch/$program--version.out"; then
         fail "$program carries the fonts, and its --version does not show their notice"
+      fi
       ;;
   esac
   # Every option the help lists is explained by the man page.
   page_text="$scratch/$(man_page "$program").man"
-  for option in $(grep -oE -- '--[a-z][a-z-]+' "$scratch/$program--help.out" | sort -u); do
+  while read -r option; do
     grep -q -- "$option" "$page_text" || fail "$program --help lists $option, its man page does not"
-  done
+  done < <(grep -oE -- '--[a-z][a-z-]+' "$scratch/$program--help.out" | sort -u)
 done
 [ -z "$(ls -A "$empty")" ] || fail "--help or --version started a program: $(ls -A "$empty")"
 [ -e "$scratch/nohome" ] && fail "--help or --version of the launcher touched the home folder"

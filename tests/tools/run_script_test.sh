@@ -71,8 +71,9 @@ run() {
 run
 code=$?
 [ "$code" -eq 1 ] || fail "without a display run.sh ended with $code"
-[ "$(wc -l <"$scratch/err")" -eq 1 ] && grep -q 'needs a graphical session' "$scratch/err" ||
+if [ "$(wc -l <"$scratch/err")" -ne 1 ] || ! grep -q 'needs a graphical session' "$scratch/err"; then
   fail "without a display run.sh said: $(cat "$scratch/err")"
+fi
 [ -s "$log" ] && fail "without a display run.sh went on: $(cat "$log")"
 
 # Everything missing: only what building and running need is asked for.

@@ -50,7 +50,8 @@ same_run() {
   for shot in "$a"/*.png; do
     [ -f "$shot" ] || continue
     shots=$((shots + 1))
-    local other=$b/$(basename "$shot")
+    local other
+    other=$b/$(basename "$shot")
     if [ ! -f "$other" ]; then
       why="$why; $(basename "$shot") missing from the browser run"
       continue
