@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -83,6 +86,19 @@ bool IsSoftwareRasteriser(const std::string& glRenderer) {
   return false;
 }
 
+bool MayHaveGraphicsProcessor(const std::string& devices, const char* alwaysSoftware) {
+  if (alwaysSoftware != nullptr && *alwaysSoftware != '\0' &&
+      std::strcmp(alwaysSoftware, "0") != 0) {
+    return false;
+  }
+  std::error_code error;
+  if (std::filesystem::exists(devices + "/nvidiactl", error)) return true;
+  for (const auto& entry : std::filesystem::directory_iterator(devices + "/dri", error)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+}
+
 std::unique_ptr<WindowPresenter> WindowPresenter::Create(SDL_Window* window) {
   // The window surface of the window system itself (X11's shared memory), not one that SDL
   // would put on a renderer of its own: that would be a full-window copy each time again.
@@ -96,6 +112,13 @@ std::unique_ptr<WindowPresenter> WindowPresenter::Create(SDL_Window* window) {
   // made is kept.
   setenv("LP_NUM_THREADS", "1", 0);
 
+  // Without a graphics processor an accelerated renderer would be the software rasteriser:
+  // the window surface is taken without making one.
+  if (!rendererNamed && !MayHaveGraphicsProcessor("/dev", std::getenv("LIBGL_ALWAYS_SOFTWARE")) &&
+      UsableSurface(SDL_GetWindowSurface(window))) {
+    return std::unique_ptr<WindowPresenter>(
+        new WindowPresenter(window, nullptr, PresentPath::kWindowSurface, ""));
+  }
   // No vertical sync: a present that waited for the next refresh would make every keyboard
   // poll of a drawing loop wait too; the backend paces the presents itself.
   SDL_Renderer* renderer =

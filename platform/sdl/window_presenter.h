@@ -30,13 +30,20 @@ enum class PresentPath {
 
 // Whether an OpenGL renderer string names a rasteriser that runs on the processor.
 bool IsSoftwareRasteriser(const std::string& glRenderer);
+// Whether the machine may have a graphics processor that an accelerated renderer would draw
+// on: devices (normally "/dev") holds a render node (dri/renderD...) or NVIDIA's device
+// (nvidiactl), and alwaysSoftware (LIBGL_ALWAYS_SOFTWARE) does not force the software
+// rasteriser. Without one an accelerated renderer can only be that rasteriser.
+bool MayHaveGraphicsProcessor(const std::string& devices, const char* alwaysSoftware);
 
 class WindowPresenter {
  public:
   // Choose the path for the window: the renderer named by SDL_RENDER_DRIVER when it is set,
-  // else the accelerated renderer, or the window surface when that renderer draws on the
-  // processor. KINELAB_SCALING=cpu or gpu makes a renderer scale on the processor or on the
-  // renderer whatever it runs on (for measuring one against the other).
+  // else the accelerated renderer, or the window surface when that renderer would draw on
+  // the processor: at once where there is no graphics processor at all, so that the
+  // software rasteriser is never loaded (it stays resident, tens of megabytes, once made).
+  // KINELAB_SCALING=cpu or gpu makes a renderer scale on the processor or on the renderer whatever
+  // it runs on (for measuring one against the other).
   static std::unique_ptr<WindowPresenter> Create(SDL_Window* window);
   ~WindowPresenter();
   WindowPresenter(const WindowPresenter&) = delete;
