@@ -36,6 +36,9 @@ bool NextSlot(uint32_t& next) {
 // Each picture enlarged, nearest pixel, into the window surface, which then goes to the
 // window system whole.
 int ShowInSurface(SDL_Window* window) {
+  // The window system's own surface (X11's shared memory), not one SDL would put on a
+  // renderer of its own.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* target = SDL_GetWindowSurface(window);
   if (target == nullptr || target->format->BytesPerPixel != 4) return 1;
   std::vector<uint32_t> pixels(640 * 350);
