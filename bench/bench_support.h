@@ -1,17 +1,22 @@
-// The screen every benchmark draws on: a fresh graphics context with the built-in driver and
-// fonts, in the EGA/VGA mode of the program.
+// The screen every benchmark draws on: the program as it starts (the tests' fake backend and
+// fresh state, tests/support/program_state.h) with the graphics screen started from the
+// built-in driver and fonts, in the EGA/VGA mode of the program.
 #pragma once
 
-#include "platform/fonts.h"
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/graphics.h"
+#include "support/program_state.h"
 
 inline void StartBenchScreen() {
-  ResetGraphicsForTests();
-  RegisterBGIdriver(BuiltInDriverImage());
-  for (int font = 1; font <= 4; ++font) RegisterBGIfont(BuiltInFontImage(font));
-  int driver = DETECT;
-  int mode = 0;
-  InitGraph(driver, mode, "");
+  static kltest::FakeIo io;
+  io = kltest::FakeIo{};
+  kltest::StartFreshProgram(io);
+  if (!kltest::StartBuiltInGraphics()) {
+    std::fprintf(stderr, "the built-in driver and fonts did not start\n");
+    std::exit(1);
+  }
 }
 
 // The same screen with the scene's labels style: the small font, centred above its point.

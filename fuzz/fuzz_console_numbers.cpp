@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> words = TypedWords(keys);
 
   fuzz_support::FreshInput();
-  fuzz_support::BackendState().Reset(fuzz_support::WhenKeysRunOut::kFail);
+  fuzz_support::ExpectKeys(fuzz_support::WhenKeysRunOut::kFail);
   for (char c : keys) PushKey(static_cast<uint8_t>(c));
 
   // One read for each whole word typed, reals and integers as the kinds say.

@@ -43,11 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (withPathFile) fuzz_support::WriteFile("cfont.uty", pathFile);
 
   fuzz_support::FreshInput();
-  fuzz_support::BackendState().Reset(fuzz_support::WhenKeysRunOut::kTypeEnter);
+  fuzz_support::ExpectKeys(fuzz_support::WhenKeysRunOut::kTypeEnter);
   for (char c : typed) PushKey(static_cast<uint8_t>(c));
 
   const std::string directory = FindGraphicsDirectory();
-  const bool asked = fuzz_support::BackendState().consoleLines > 0;
+  const bool asked = !fuzz_support::Io().consoleLines.empty();
   if (!asked) {
     // Without a question the answer comes from the path file and holds every file.
     FUZZ_CHECK(!directory.empty(), "no question, yet no directory");

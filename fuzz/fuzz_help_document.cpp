@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_support::WriteFile(kName, bytes);
   fuzz_support::FreshInput();
   // Every page wait gets a blank key: page on to the end of the document.
-  fuzz_support::BackendState().Reset(fuzz_support::WhenKeysRunOut::kTypeSpace);
+  fuzz_support::ExpectKeys(fuzz_support::WhenKeysRunOut::kTypeSpace);
 
   // The main window, as the help menu leaves it.
   SetViewPort(101, 51, 539, 229, true);
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ShowDocument(kName, "Esempi Notevoli");
 
   const long lines = fuzz_support::CountTextLines(bytes);
-  const long pages = fuzz_support::BackendState().answeredWaits;
+  const long pages = static_cast<long>(fuzz_support::Io().keysRanOut);
   FUZZ_CHECK(pages == (lines + 10) / 11,
              std::to_string(lines) + " lines shown on " + std::to_string(pages) + " pages");
   FUZZ_CHECK(HeapInUse() == heapBefore, "the pager kept heap");

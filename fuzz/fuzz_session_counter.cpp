@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (present & 2) fuzz_support::WriteFile("num.uty", counter);
   // The scratch directory is writable, so no start-up may wait for a key.
   fuzz_support::FreshInput();
-  fuzz_support::BackendState().Reset(fuzz_support::WhenKeysRunOut::kFail);
+  fuzz_support::ExpectKeys(fuzz_support::WhenKeysRunOut::kFail);
 
   Session first;
   first.sessionNumber = -77;

@@ -1,7 +1,8 @@
 // What every fuzz target shares: a scratch directory of its own process to hold the
-// input as a file (the readers take names), a backend that turns any end of the program
-// into a crash the fuzzer reports, and a small heap budget so that a huge count in a file
-// is refused by the reader instead of being attempted.
+// input as a file (the readers take names), the tests' fake backend, with which a read that
+// waits for a key nobody typed or an end of the program is a crash the fuzzer reports, and a
+// small heap budget so that a huge count in a file is refused by the reader instead of being
+// attempted.
 #pragma once
 
 #include <unistd.h>
@@ -10,17 +11,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/heap.h"
+#include "support/program_state.h"
 
 namespace fuzz_support {
 
 // Heap budget of a fuzz run: a few thousand nodes, far less than a 16-bit count asks for.
 constexpr long kFuzzHeapBudget = 256L * 1024;
+// Waits answered past the keys a target queued, and polls in a row without a key, after which
+// a read is taken to hang.
+constexpr long kMostAnsweredWaits = 100000;
 
 // Stop with a message the fuzzer's crash report shows.
 [[noreturn]] inline void Fail(const std::string& what) {
@@ -34,54 +37,31 @@ constexpr long kFuzzHeapBudget = 256L * 1024;
     if (!(condition)) ::fuzz_support::Fail(std::string(#condition) + ": " + (what)); \
   } while (0)
 
-// What the fuzz backend does when a read waits on an empty keyboard queue.
+// What a read gets that waits on an empty keyboard queue.
 enum class WhenKeysRunOut {
   kFail,       // the target queued every key the read may take: waiting is a fault
   kTypeEnter,  // answer with Enter (a question the target does not care about)
   kTypeSpace,  // answer with a blank key (the pager: go to the next page)
 };
 
-struct FuzzBackendState {
-  WhenKeysRunOut whenKeysRunOut = WhenKeysRunOut::kFail;
-  // Blocking waits answered since the last Reset, and a bound that catches a read that
-  // asks again and again.
-  long answeredWaits = 0;
-  long maxAnsweredWaits = 100000;
-  long consoleLines = 0;
-  uint64_t now = 0;
-  void Reset(WhenKeysRunOut mode) {
-    whenKeysRunOut = mode;
-    answeredWaits = 0;
-    consoleLines = 0;
-  }
-};
-
-inline FuzzBackendState& BackendState() {
-  static FuzzBackendState state;
-  return state;
+// The tests' fake backend (tests/support/fake_backend.h) records what the program did: the
+// answered waits, the console lines. A read that waits with kFail, a read asked again and
+// again past a bound, or an end of the program (Halt exits) is a crash the fuzzer reports.
+inline kltest::FakeIo& Io() {
+  static kltest::FakeIo io;
+  return io;
 }
 
-class FuzzBackend final : public Backend {
- public:
-  bool HasDisplay() override { return true; }
-  void Present(ScreenMode) override {}
-  void PumpInput(bool blocking) override {
-    if (!blocking) return;
-    FuzzBackendState& s = BackendState();
-    if (s.whenKeysRunOut == WhenKeysRunOut::kFail) Fail("a read waited for a key nobody typed");
-    if (++s.answeredWaits > s.maxAnsweredWaits) Fail("a read keeps waiting for keys");
-    PushKey(s.whenKeysRunOut == WhenKeysRunOut::kTypeEnter ? 13 : ' ');
-  }
-  uint64_t NowMs() override { return BackendState().now; }
-  void Delay(unsigned ms) override { BackendState().now += ms; }
-  void Tone(unsigned) override {}
-  void ConsoleLine(const std::string&) override { ++BackendState().consoleLines; }
-  // Halt and the run-time error come through here: a reader must never end the program.
-  void Exit(int code) override {
-    Fail("the program was ended with exit code " + std::to_string(code) +
-         " while reading fuzz input");
-  }
-};
+// Before each input: what a read that waits gets, and nothing recorded yet.
+inline void ExpectKeys(WhenKeysRunOut mode) {
+  kltest::FakeIo& io = Io();
+  io.keysRunOut =
+      mode == WhenKeysRunOut::kFail ? kltest::KeysRunOut::kFailTest : kltest::KeysRunOut::kGiveKey;
+  io.endKey = mode == WhenKeysRunOut::kTypeEnter ? kKeyEnter : ' ';
+  io.keysRanOut = 0;
+  io.consoleLines.clear();
+  io.beeps.clear();
+}
 
 // The per-process scratch directory, made the working directory; removed at exit.
 inline const std::string& ScratchDirectory() {
@@ -101,11 +81,17 @@ inline const std::string& ScratchDirectory() {
   return directory;
 }
 
-// Install the fuzz backend, the scratch directory and the heap budget (once per process).
+// The scratch directory and the program as it starts, with the fake backend and the fuzz
+// runs' heap budget (once per process).
 inline void SetUpProcess() {
   ScratchDirectory();
-  SetBackend(std::make_unique<FuzzBackend>());
-  SetHeapBudget(kFuzzHeapBudget);
+  kltest::FakeIo& io = Io();
+  // Polls let no time pass; a read asked this often past the script keeps waiting.
+  io.pollMs = 0;
+  io.pollsPerStep = 0;
+  io.hangLimit = kMostAnsweredWaits;
+  kltest::StartFreshProgram(io, kFuzzHeapBudget);
+  ExpectKeys(WhenKeysRunOut::kFail);
 }
 
 // Store bytes as a file of the scratch directory (replacing it).

@@ -1,12 +1,7 @@
 #include "support/fresh_program.h"
 
-#include "model/model.h"
-#include "platform/console.h"
-#include "platform/fonts.h"
-#include "platform/graphics.h"
 #include "platform/heap.h"
-#include "platform/recorder.h"
-#include "platform/translation.h"
+#include "support/program_state.h"
 
 namespace kltest {
 
@@ -16,18 +11,8 @@ void FreshProgram::SetUp() {
 }
 
 void FreshProgram::Restart() {
-  ClearKeys();
   fake = FakeIo{};
-  InstallFakeBackend(fake);
-  ResetConsoleForTests();
-  ResetGraphicsForTests();
-  ResetRecordingForTests();
-  SetHeapBudget(kDefaultHeapBudget);
-  TheSession() = Session{};
-  // A program starts in Italian, and nothing is told about its texts.
-  SetLanguage({});
-  ReportDrawnTexts({});
-  ReportWrittenTexts({});
+  StartFreshProgram(fake);
   if (graphics_ == Graphics::kStarted) {
     ASSERT_NO_FATAL_FAILURE(StartBuiltInGraphics());
   }
@@ -35,24 +20,11 @@ void FreshProgram::Restart() {
 }
 
 void FreshProgram::TearDown() {
-  ClearKeys();
-  SetLanguage({});
-  ReportDrawnTexts({});
-  ReportWrittenTexts({});
-  ResetGraphicsForTests();
-  ResetRecordingForTests();
-  SetBackend(nullptr);
+  EndProgram();
 }
 
 void FreshProgram::StartBuiltInGraphics() {
-  ASSERT_GE(RegisterBGIdriver(BuiltInDriverImage()), 0);
-  for (int font = TRIPLEX_FONT; font <= GOTHIC_FONT; ++font) {
-    ASSERT_EQ(RegisterBGIfont(BuiltInFontImage(font)), font);
-  }
-  int driver = VGA;
-  int mode = VGAMED;
-  InitGraph(driver, mode, "");
-  ASSERT_EQ(GraphResult(), grOk);
+  ASSERT_TRUE(kltest::StartBuiltInGraphics()) << "the built-in driver and fonts did not start";
 }
 
 void FreshProgram::ShotThenType(Page& shot, const std::string& keys) {
