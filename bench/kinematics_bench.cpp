@@ -1,9 +1,11 @@
 // The per-frame costs of the drawings: one axis piece, one section point, and the
-// placement of a 100-vertex body.
+// placement of a 100-vertex body; and the rows of the curve tables, per row, as
+// kinelab-curves computes them (bench/curves-vs-numpy.py sets them beside numpy's).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
+#include "kinematics/curves.h"
 #include "kinematics/drawing_steps.h"
 #include "kinematics/kinematics.h"
 
@@ -65,5 +67,46 @@ void BM_PlaceBody100(benchmark::State& state) {
   FreeSolid(source);
 }
 BENCHMARK(BM_PlaceBody100);
+
+// The motion of bench/curves-vs-numpy.py, whose laws are of six kinds.
+Motion TumblingMotion() {
+  Motion m;
+  m.laws[kLawX] = {'S', 0.7, 0.2, 3, 0};
+  m.laws[kLawY] = {'L', 2, -5, 0, 0};
+  m.laws[kLawZ] = {'Q', -0.25, 1, 20, 0};
+  m.laws[kLawPrecession] = {'Q', 0.03, 0.4, 0.1, 0};
+  m.laws[kLawNutation] = {'C', 0.5, 0, 0.3, 0.6};
+  m.laws[kLawRotation] = {'E', 0.1, 0, 2, -2};
+  return m;
+}
+
+// The rows of a curve table of 100 000 instants (to 100 s by 0.001 s), the kinematics alone:
+// the time per row is the time per instant.
+void CurveRows(benchmark::State& state, CurveMode mode) {
+  const Motion m = TumblingMotion();
+  CurveOptions options;
+  options.to = 100;
+  options.step = 0.001;
+  long rows = 0;
+  for (auto _ : state) {
+    ForEachCurveRow(mode, m, options, [&rows](const CurveRow& row) {
+      benchmark::DoNotOptimize(row.values.data());
+      ++rows;
+    });
+  }
+  state.SetItemsProcessed(rows);
+}
+void BM_CurveRowsFixedAxode(benchmark::State& state) {
+  CurveRows(state, CurveMode::kFixedAxode);
+}
+BENCHMARK(BM_CurveRowsFixedAxode)->Unit(benchmark::kMillisecond);
+void BM_CurveRowsFixedPolhode(benchmark::State& state) {
+  CurveRows(state, CurveMode::kFixedPolhode);
+}
+BENCHMARK(BM_CurveRowsFixedPolhode)->Unit(benchmark::kMillisecond);
+void BM_CurveRowsPlacement(benchmark::State& state) {
+  CurveRows(state, CurveMode::kPlacement);
+}
+BENCHMARK(BM_CurveRowsPlacement)->Unit(benchmark::kMillisecond);
 
 }  // namespace
