@@ -149,9 +149,34 @@ class EmptyPolhodeNotice {
   HeapImage under_;
 };
 
+// A polhode screen: one curve of the polhodes' sweep, each step the segment from the point
+// before to the new one, drawn again from what it kept.
+class PolhodeScreen : public render_detail::StepDrawing {
+ public:
+  explicit PolhodeScreen(KeptPolhodes kept) : kept_(std::move(kept)) {}
+
+  const RateMotion& Rates() const { return kept_.Cursor().Rates(); }
+  const KeptPolhodes& Kept() const { return kept_; }
+
+  void Step(const ViewSettings& view) final { Segment(view, kept_.Next()); }
+  void DrawKept(const ViewSettings& view) final {
+    const std::vector<PolhodePoints>& kept = kept_.Kept();
+    for (std::size_t i = 1; i < kept.size(); ++i) Segment(view, kept[i]);
+  }
+
+ protected:
+  // The point of t = 0, which the first segment starts from: swept now at the start, the one
+  // kept when the drawing starts again.
+  PolhodePoints First(bool again) { return again ? kept_.Kept().front() : kept_.Next(); }
+  // The segment from the point before to the point p.
+  virtual void Segment(const ViewSettings& view, const PolhodePoints& p) = 0;
+
+  KeptPolhodes kept_;
+};
+
 // The fixed polhode: the track of the point where the axis meets the cutting plane, which
 // follows the body origin unless its height was fixed; the fixed curve of the polhodes' sweep.
-class FixedPolhode final : public render_detail::StepDrawing {
+class FixedPolhode final : public PolhodeScreen {
  public:
   FixedPolhode(const ViewSettings& view, const Motion& motion)
       : FixedPolhode(view, motion,
@@ -159,21 +184,17 @@ class FixedPolhode final : public render_detail::StepDrawing {
                                   StepsOf(Drawing::kFixedPolhode).kept)) {}
   // The fixed polhode drawn again from what an earlier drawing of it kept.
   FixedPolhode(const ViewSettings& view, const Motion& motion, KeptPolhodes kept)
-      : kept_(std::move(kept)),
+      : PolhodeScreen(std::move(kept)),
         // The bands only mean something when the cutting plane follows a rising or
         // sinking origin.
         colourMode_(!view.fixedHeightChosen && view.polhodeMode != PolhodeMode::kOverlaid &&
                     view.heightColours && !IsNullLaw(kept_.Cursor().Rates().laws[kLawZ])),
         notice_("fissa", IsPlaneMotion(motion, kept_.Cursor().Rates()), kFixedNoticeRow) {}
 
-  const RateMotion& Rates() const { return kept_.Cursor().Rates(); }
-  const KeptPolhodes& Kept() const { return kept_; }
-
   void Start(const ViewSettings& view, bool again) override {
     notice_.Start(again);
     SetColor(kAxisColour);
-    // The point of t = 0, from which the first segment starts.
-    const PolhodePoints first = again ? kept_.Kept().front() : kept_.Next();
+    const PolhodePoints first = First(again);
     p_ = first.fixed;
     DrawFixedPlaneAxes(view.turn);
     previousColour_ = GetColor();
@@ -185,17 +206,9 @@ class FixedPolhode final : public render_detail::StepDrawing {
     }
   }
 
-  void Step(const ViewSettings& view) override { Segment(view, kept_.Next()); }
-
-  void DrawKept(const ViewSettings& view) override {
-    const std::vector<PolhodePoints>& kept = kept_.Kept();
-    for (std::size_t i = 1; i < kept.size(); ++i) Segment(view, kept[i]);
-  }
-
  private:
-  // The segment from the point before to the point of p, whose plane is placed by the body
-  // origin of the step before.
-  void Segment(const ViewSettings& view, const PolhodePoints& p) {
+  // The plane of p's point is placed by the body origin of the step before.
+  void Segment(const ViewSettings& view, const PolhodePoints& p) override {
     const Vec3 previous = p_;
     p_ = p.fixed;
     const ProjectedPoint a = Zoomed(view.turn, FixedPolhodePoint(view.scale, p_));
@@ -212,7 +225,6 @@ class FixedPolhode final : public render_detail::StepDrawing {
     notice_.Step(a, b);
   }
 
-  KeptPolhodes kept_;
   const bool colourMode_;
   Vec3 p_;
   int previousColour_ = 0;
@@ -223,14 +235,15 @@ class FixedPolhode final : public render_detail::StepDrawing {
 // The moving polhode, on its own screen or laid over the fixed one: each point of the
 // section in body coordinates (the moving curve of the polhodes' sweep) goes to the plan
 // through Place.
-class MovingPolhode final : public render_detail::StepDrawing {
+class MovingPolhode final : public PolhodeScreen {
  public:
   // own: on a screen of its own; otherwise over the fixed polhode, which is drawn again from
   // what it kept (underneath) when the view changes.
   MovingPolhode(const ViewSettings& view, const Motion& motion, bool own,
                 const FixedPolhodeShown& underneath)
-      : kept_(PolhodeSweep(motion, SweepSettingsOf(view), SweepCurves::kMoving),
-              StepsOf(Drawing::kMovingPolhode).kept),
+      : PolhodeScreen(
+            KeptPolhodes(PolhodeSweep(motion, SweepSettingsOf(view), SweepCurves::kMoving),
+                         StepsOf(Drawing::kMovingPolhode).kept)),
         own_(own),
         centre_(EvalOrigin(motion, view.polhodeTimeOrigin)),
         // Laid over the fixed polhode, below where the fixed one's notice would stand.
@@ -239,8 +252,6 @@ class MovingPolhode final : public render_detail::StepDrawing {
     if (!own && underneath.kept) fixed_.emplace(view, motion, *underneath.kept);
   }
 
-  const RateMotion& Rates() const { return kept_.Cursor().Rates(); }
-
   void Start(const ViewSettings& view, bool again) override {
     if (again && fixed_) {
       fixed_->Start(view, true);
@@ -248,7 +259,7 @@ class MovingPolhode final : public render_detail::StepDrawing {
     }
     notice_.Start(again);
     SetColor(kMovingPolhodeColour);
-    p_ = (again ? kept_.Kept().front() : kept_.Next()).moving;
+    p_ = First(again).moving;
     if (own_) {
       DrawBodyPlaneAxes(view.turn);
     } else {
@@ -256,15 +267,8 @@ class MovingPolhode final : public render_detail::StepDrawing {
     }
   }
 
-  void Step(const ViewSettings& view) override { Segment(view, kept_.Next()); }
-
-  void DrawKept(const ViewSettings& view) override {
-    const std::vector<PolhodePoints>& kept = kept_.Kept();
-    for (std::size_t i = 1; i < kept.size(); ++i) Segment(view, kept[i]);
-  }
-
  private:
-  void Segment(const ViewSettings& view, const PolhodePoints& p) {
+  void Segment(const ViewSettings& view, const PolhodePoints& p) override {
     const Vec3 previous = p_;
     p_ = p.moving;
     const ProjectedPoint a = Place(view, p_);
@@ -281,7 +285,6 @@ class MovingPolhode final : public render_detail::StepDrawing {
                   FixedPolhodePoint(view.scale, Vec3{centre_.x + p.x, centre_.y + p.y, 0.0}));
   }
 
-  KeptPolhodes kept_;
   const bool own_;
   const Vec3 centre_;
   std::optional<FixedPolhode> fixed_;

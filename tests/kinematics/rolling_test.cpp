@@ -51,15 +51,7 @@ std::vector<NamedMotion> SpatialMotions() {
   nodding.laws[kLawNutation] = {'S', 1.3, 0, 0.2, 0.5};
   nodding.laws[kLawRotation] = Linear(2.5, 0);
   motions.push_back({"nodding top", nodding});
-  // Every law at work: the origin swings, drifts and falls while the body tumbles.
-  Motion tumbling;
-  tumbling.laws[kLawX] = {'S', 0.7, 0.2, 3, 0};
-  tumbling.laws[kLawY] = Linear(2, -5);
-  tumbling.laws[kLawZ] = {'Q', -0.25, 1, 20};
-  tumbling.laws[kLawPrecession] = {'Q', 0.03, 0.4, 0.1};
-  tumbling.laws[kLawNutation] = {'C', 0.5, 0, 0.3, 0.6};
-  tumbling.laws[kLawRotation] = {'E', 0.1, 0, 2, -2};
-  motions.push_back({"tumbling body", tumbling});
+  motions.push_back({"tumbling body", kltest::TumblingMotion()});
   return motions;
 }
 

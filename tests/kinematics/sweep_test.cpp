@@ -13,18 +13,8 @@
 
 namespace {
 
-using kltest::Linear;
-
-// Every law at work: the origin swings, drifts and falls while the body tumbles.
 Motion Tumbling() {
-  Motion m;
-  m.laws[kLawX] = {'S', 0.7, 0.2, 3, 0};
-  m.laws[kLawY] = Linear(2, -5);
-  m.laws[kLawZ] = {'Q', -0.25, 1, 20};
-  m.laws[kLawPrecession] = {'Q', 0.03, 0.4, 0.1};
-  m.laws[kLawNutation] = {'C', 0.5, 0, 0.3, 0.6};
-  m.laws[kLawRotation] = {'E', 0.1, 0, 2, -2};
-  return m;
+  return kltest::TumblingMotion();
 }
 
 SweepSettings Settings() {

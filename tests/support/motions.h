@@ -14,6 +14,10 @@ Motion StillMotion();
 Motion LinearMotion(double vx, double vy, double vz, double precession, double nutation,
                     double rotation);
 
+// Every law at work, each of another kind: the origin swings, drifts and falls while the body
+// tumbles.
+Motion TumblingMotion();
+
 // Each coordinate of actual is within tolerance of expected's.
 void ExpectVecNear(const Vec3& actual, const Vec3& expected, double tolerance = 1e-12);
 
