@@ -21,7 +21,19 @@
 //
 // A screen that must draw again what it drew (after a turn of the view, a step back, a jump to
 // an instant) keeps the samples in a KeptSweep, which thins them as the count grows, so that
-// what it keeps and draws again costs the same at any time.
+// what it keeps and draws again costs the same at any time:
+//
+//   KeptAxodes kept(AxodeSweep(motion, settings), StepsOf(Drawing::kFixedAxode).kept);
+//   Draw(kept.Next());                                   // a step: swept, kept or not, drawn
+//   kept.WindTo(kept.Count() - 1);                       // one step back ...
+//   for (const AxodeRulings& r : kept.Kept()) Draw(r);   // ... and the picture drawn again
+//   kept.WindTo(kept.Cursor().CountUpTo(t));             // the drawing as it stands at t
+//
+// What is kept depends on the count alone: every sample of the first `budget` ones, then
+// every second, fourth, ... (KeptStride), so a picture drawn again from Kept() is the
+// progressive one exactly for the first 20 s of a drawing and a thinned one after; a caller
+// that needs every sample after that sweeps a fresh cursor to the count (a microsecond a
+// sample). A change of the motion is a new Sweep of the new motion, wound to the same count.
 #pragma once
 
 #include <cassert>
