@@ -10,6 +10,7 @@
 # VALUE); in the browser:
 #   --dir DIR      the working folder holds the files of DIR for the run (instead of the
 #                  shipped data), and the files the program leaves there are copied back
+#                  (never over the log or the shots the runner wrote there meanwhile)
 #   --profile DIR  keep the browser's storage in DIR, so that the next run with the same
 #                  DIR finds the working folder as this run left it (a reload of the page)
 #

@@ -10,7 +10,8 @@
 // with, a machine without a usable display, and the language the page tells the program.
 // The page comes from the site folder (--site) through the runner itself. --dir gives the page's
 // working folder the files of DIR for the run and copies the files the program leaves there
-// back into DIR. --profile keeps the browser's storage (and so the working folder) in DIR from
+// back into DIR, except the files the runner itself wrote there meanwhile (the log, the shots).
+// --profile keeps the browser's storage (and so the working folder) in DIR from
 // one run to the next; without it every run starts with a fresh browser.
 // The exit code is the program's, as with kinelab-run (3 when the script ran out).
 import fs from 'node:fs';
@@ -86,10 +87,15 @@ async function main() {
   } catch (error) {
     usage(`cannot read ${options.script}`);
   }
+  // The files the runner itself writes during the run (the log, the shots): the copy of the
+  // page's folder back into --dir never writes over them.
+  const ownFiles = new Set();
+  const own = file => ownFiles.add(path.resolve(file));
   let log = null;
   if (options.log) {
     try {
       log = fs.openSync(fromStart(options.log), 'w');
+      own(fromStart(options.log));
     } catch (error) {
       usage(`cannot write ${options.log}`);
     }
@@ -128,6 +134,7 @@ async function main() {
     });
     await page.exposeFunction('kinelabRunnerShot', (file, png) => {
       try {
+        own(file);
         fs.writeFileSync(file, Buffer.from(png, 'base64'));
       } catch (error) {
         process.stderr.write(`web-run: cannot write ${file}\n`);
@@ -152,7 +159,10 @@ async function main() {
     const result = await finished;
     clearTimeout(timer);
     if (result.error) throw new Error(result.error);
-    for (const file of result.files) fs.writeFileSync(path.join(dir, file.name), Buffer.from(file.data, 'base64'));
+    for (const file of result.files) {
+      const target = path.join(dir, file.name);
+      if (!ownFiles.has(path.resolve(target))) fs.writeFileSync(target, Buffer.from(file.data, 'base64'));
+    }
     exitCode = result.code;
   } catch (error) {
     process.stderr.write(`web-run: ${error.message}\n`);

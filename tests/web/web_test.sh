@@ -139,6 +139,29 @@ save_and_reload() {
 }
 save_and_reload
 
+# The runner's own files inside the working folder: the log, a shot and the final picture
+# written into DIR during the run stay as the run wrote them, with the same log and pictures as
+# kinelab-run's, and an older picture of a shot's name is replaced, not copied back over it.
+runner_files_in_the_folder() {
+  local a=$scratch/own/native b=$scratch/own/web side
+  for side in "$a" "$b"; do
+    shipped "$side/work"
+    printf 'shot work/title.png\nkey Enter\nkey Enter\nkey Alt-X\n' >"$side/run.keys"
+    cp "$root/docs/shots/raw/main_menu.png" "$side/work/title.png"
+  done
+  (cd "$a" && "$run" --dir work --log work/log.txt --final work/final.png run.keys >/dev/null 2>&1)
+  echo "exit status $?" >>"$a/work/log.txt"
+  (cd "$b" && "$web_run" --dir work --log work/log.txt --final work/final.png run.keys \
+    >/dev/null 2>"$b/stderr.txt")
+  echo "exit status $?" >>"$b/work/log.txt"
+  if [ ! -s "$b/work/log.txt" ] || ! grep -q '^shot ' "$b/work/log.txt"; then
+    fail runner_files_in_the_working_folder_are_kept "the log in the folder holds: $(head -c 300 "$b/work/log.txt")"
+    return
+  fi
+  same_run runner_files_in_the_working_folder_are_kept "$a/work" "$b/work"
+}
+runner_files_in_the_folder
+
 # The runner's refusals: a bad option or program, no script, a script it cannot read or with
 # an unknown command; each with exit code 2 and a message naming the fault.
 runner_refusals() {
