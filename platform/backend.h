@@ -48,9 +48,15 @@ class Backend {
   virtual void ConsoleLine(const std::string& utf8) = 0;
   // The program ends with this exit code (after this the process exits).
   virtual void Exit(int code) = 0;
-  // A file was written and closed: a backend that keeps the files elsewhere (the browser's
-  // storage) stores it now, before the program goes on.
-  virtual void FileWritten() {}
+  // The new content of a file, complete on disk, is about to take its name (path, as the
+  // store resolved it): a backend that keeps the files elsewhere too (the browser's storage)
+  // keeps it there now, before the program goes on. False when it could not: the store then
+  // fails as a write the disk refused, and the name keeps its old content.
+  virtual bool KeepFile(const std::string& path, const std::string& bytes) {
+    (void)path;
+    (void)bytes;
+    return true;
+  }
   // Keep a picture file the user asked for (a screenshot, a recording, a figure) under
   // path, all or nothing: stored with StoreFile, unless the backend hands such files over
   // elsewhere (the page downloads them, its runner writes them on the machine it runs on).

@@ -488,6 +488,9 @@ int StoreFile(const std::string& dosName, const std::string& bytes) {
   // Synced before the rename: after a crash the name never holds a file that lacks its bytes.
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
+  // A backend that keeps the files elsewhere too has them before the name changes, so that a
+  // content it could not keep never replaces the old one.
+  if (error == 0 && !CurrentBackend().KeepFile(path, bytes)) error = ENOSPC;
   if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temporary.c_str());
@@ -499,8 +502,6 @@ int StoreFile(const std::string& dosName, const std::string& bytes) {
     ::fsync(folderFd);
     ::close(folderFd);
   }
-  // A complete file is kept wherever the backend keeps files (the browser's storage).
-  CurrentBackend().FileWritten();
   return 0;
 }
 

@@ -78,13 +78,14 @@ class TextFile {
 // same folder, which is synced to the disk and then takes the name by one rename. Whatever
 // happens meanwhile (a full disk, a size limit, a kill), the name holds the old content or
 // all of the new, and a failed store leaves nothing behind. Two programs storing one name
-// never mix their bytes: the last complete file wins. Every save of the program ends here.
+// never mix their bytes: the last complete file wins. Every save of the program ends here,
+// and the backend keeps the new content before the rename (Backend::KeepFile).
 // A symbolic link of that name is replaced by the new file: nothing is ever written into the
 // file a link points at. A name that cannot be looked at (any failure but "no such file") is
 // not replaced. The temporaries that stores killed half way left in the folder (hidden
 // ".NAME.kinelab-xxxxxx" files) go with it once they are a minute old. 0 on success,
 // otherwise the DOS-style I/O result (2 no such folder, 5 the name cannot be written, 101 the
-// disk refused the bytes).
+// disk or the backend's storage refused the bytes).
 int StoreFile(const std::string& dosName, const std::string& bytes);
 // The whole content of a regular file of at most maxBytes bytes; nullopt when it cannot be
 // read or is larger.

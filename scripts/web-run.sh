@@ -4,7 +4,7 @@
 #
 #   scripts/web-run.sh [--program kinelab|kinelabd|kineintro] [--dir DIR] [--heap BYTES]
 #                      [--no-display] [--log FILE] [--final FILE.png] [--lang CODE]
-#                      [--profile DIR] SCRIPT
+#                      [--profile DIR] [--storage full|blocked] SCRIPT
 #
 # The options mean what those of kinelab-run mean (a value as --option=VALUE or --option
 # VALUE); in the browser:
@@ -13,6 +13,9 @@
 #                  (never over the log or the shots the runner wrote there meanwhile)
 #   --profile DIR  keep the browser's storage in DIR, so that the next run with the same
 #                  DIR finds the working folder as this run left it (a reload of the page)
+#   --storage full     the browser's storage refuses every write, as a full quota does
+#   --storage blocked  the browser keeps no data of the site (cookies and site data blocked;
+#                      the setting stays in a --profile)
 #
 # The site is build-web/site (scripts/web.sh --build-only makes it), or $KINELAB_WEB_SITE;
 # puppeteer-core is looked for where scripts/packages.sh installs it. The runner hands the

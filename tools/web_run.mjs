@@ -3,7 +3,8 @@
 //
 //   node web_run.mjs --site DIR [--program kinelab|kinelabd|kineintro] [--dir DIR]
 //                    [--heap BYTES] [--no-display] [--log FILE] [--final FILE.png]
-//                    [--lang CODE] [--profile DIR] [--browser PATH] [--timeout SECONDS] SCRIPT
+//                    [--lang CODE] [--profile DIR] [--storage full|blocked] [--browser PATH]
+//                    [--timeout SECONDS] SCRIPT
 //
 // Options take their value as --option=VALUE or --option VALUE, as kinelab-run's do, and
 // --heap, --no-display and --lang mean what they mean there: the free heap the program starts
@@ -12,16 +13,19 @@
 // working folder the files of DIR for the run and copies the files the program leaves there
 // back into DIR, except the files the runner itself wrote there meanwhile (the log, the shots).
 // --profile keeps the browser's storage (and so the working folder) in DIR from
-// one run to the next; without it every run starts with a fresh browser.
+// one run to the next; without it every run starts with a fresh browser. --storage plays a
+// browser whose storage refuses every write (full: a quota of one byte) or keeps no site data at
+// all (blocked: the profile's setting for cookies and site data, which stays in a --profile).
 // The exit code is the program's, as with kinelab-run (3 when the script ran out).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { ORIGIN, launchBrowser, loadPuppeteer, sitePage } from './web_site.mjs';
+import { fillStorage, launchBrowser, loadPuppeteer, playScript, sitePage } from './web_site.mjs';
 
 const USAGE =
   'usage: web-run.sh [--program kinelab|kinelabd|kineintro] [--dir DIR] [--heap BYTES] ' +
-  '[--no-display] [--log FILE] [--final FILE.png] [--lang CODE] [--profile DIR] SCRIPT';
+  '[--no-display] [--log FILE] [--final FILE.png] [--lang CODE] [--profile DIR] ' +
+  '[--storage full|blocked] SCRIPT';
 const USAGE_EXIT_CODE = 2;
 
 function usage(message) {
@@ -35,7 +39,7 @@ function parseArguments(argv) {
   const valued = {
     '--site': 'site', '--program': 'program', '--dir': 'dir', '--log': 'log', '--final': 'final',
     '--profile': 'profile', '--browser': 'browser', '--timeout': 'timeout', '--heap': 'heap',
-    '--lang': 'lang',
+    '--lang': 'lang', '--storage': 'storage',
   };
   for (let i = 0; i < argv.length; ++i) {
     const arg = argv[i];
@@ -62,6 +66,9 @@ function parseArguments(argv) {
     }
   }
   if (!['kinelab', 'kinelabd', 'kineintro'].includes(options.program)) usage(`unknown program ${options.program}`);
+  if (options.storage !== undefined && !['full', 'blocked'].includes(options.storage)) {
+    usage(`--storage takes full or blocked, not '${options.storage}'`);
+  }
   if (!options.script) usage('no script');
   if (!options.site) usage('no site (--site)');
   // A number of bytes, as kinelab-run takes it: digits only.
@@ -111,35 +118,12 @@ async function main() {
 
   const puppeteer = loadPuppeteer();
   const profile = options.profile ? fromStart(options.profile) : fs.mkdtempSync(path.join(os.tmpdir(), 'kinelab-web-run-'));
-  const browser = await launchBrowser(puppeteer, profile, options.browser);
+  const browser = await launchBrowser(puppeteer, profile, options.browser,
+                                      { blockStorage: options.storage === 'blocked' });
   let exitCode = 1;
   try {
     const page = await sitePage(browser, options.site);
-    let finish, failRun;
-    const finished = new Promise((done, fail) => {
-      finish = done;
-      failRun = fail;
-    });
-    await page.exposeFunction('kinelabRunnerExit', (code, files, error) => finish({ code, files, error }));
-    // A program's end unwinds its stack with an ExitStatus: the end itself comes as
-    // kinelabRunnerExit.
-    page.on('pageerror', error => {
-      if (!/^ExitStatus/.test(error.message)) failRun(new Error(`page error: ${error.message}`));
-    });
-    page.on('error', error => failRun(error));
-    const timer = setTimeout(() => failRun(new Error(`no end of the program within ${options.timeout} s`)),
-                             options.timeout * 1000);
-    await page.exposeFunction('kinelabRunnerLog', line => {
-      if (log !== null) fs.writeSync(log, line + '\n');
-    });
-    await page.exposeFunction('kinelabRunnerShot', (file, png) => {
-      try {
-        own(file);
-        fs.writeFileSync(file, Buffer.from(png, 'base64'));
-      } catch (error) {
-        process.stderr.write(`web-run: cannot write ${file}\n`);
-      }
-    });
+    if (options.storage === 'full') await fillStorage(page);
     page.on('console', message => {
       if (message.type() === 'warning' || message.type() === 'error') {
         process.stderr.write(message.text() + '\n');
@@ -147,18 +131,25 @@ async function main() {
         process.stdout.write(message.text() + '\n');
       }
     });
-    await page.evaluateOnNewDocument(settings => {
-      window.kinelabRunner = settings;
-    }, {
+    const result = await playScript(page, {
       program: options.program, script: scriptText, baseDirectory: start,
       finalShot: options.final ? fromStart(options.final) : '', dirFiles,
       heap: options.heap === undefined ? '' : options.heap, noDisplay: options.noDisplay ? 1 : 0,
       language: options.lang === undefined ? '' : options.lang,
+    }, {
+      timeoutSeconds: options.timeout,
+      log: line => {
+        if (log !== null) fs.writeSync(log, line + '\n');
+      },
+      shot: (file, png) => {
+        try {
+          own(file);
+          fs.writeFileSync(file, png);
+        } catch (error) {
+          process.stderr.write(`web-run: cannot write ${file}\n`);
+        }
+      },
     });
-    await page.goto(`${ORIGIN}/index.html`);
-    const result = await finished;
-    clearTimeout(timer);
-    if (result.error) throw new Error(result.error);
     for (const file of result.files) {
       const target = path.join(dir, file.name);
       if (!ownFiles.has(path.resolve(target))) fs.writeFileSync(target, Buffer.from(file.data, 'base64'));

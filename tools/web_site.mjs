@@ -40,8 +40,18 @@ export function loadPuppeteer() {
   }
 }
 
-// Headless Chromium on the profile folder.
-export function launchBrowser(puppeteer, profile, executablePath) {
+// Headless Chromium on the profile folder; with blockStorage the browser keeps no data of any
+// site (as with cookies and site data blocked in its settings).
+export function launchBrowser(puppeteer, profile, executablePath, { blockStorage = false } = {}) {
+  if (blockStorage) {
+    const settings = path.join(profile, 'Default', 'Preferences');
+    fs.mkdirSync(path.dirname(settings), { recursive: true });
+    const preferences = fs.existsSync(settings) ? JSON.parse(fs.readFileSync(settings, 'utf8')) : {};
+    preferences.profile = Object.assign({}, preferences.profile, {
+      default_content_setting_values: { cookies: 2 },
+    });
+    fs.writeFileSync(settings, JSON.stringify(preferences));
+  }
   return puppeteer.launch({
     executablePath: executablePath || process.env.KINELAB_CHROMIUM || '/usr/bin/chromium',
     headless: true,
@@ -59,4 +69,45 @@ export async function sitePage(browser, site) {
   await page.setRequestInterception(true);
   page.on('request', request => request.respond(siteResponse(site, request.url())));
   return page;
+}
+
+// Make the site's storage full: every write the page makes from now on is refused, as a full
+// quota refuses it (the transaction aborts with QuotaExceededError).
+export async function fillStorage(page) {
+  const session = await page.createCDPSession();
+  await session.send('Storage.overrideQuotaForOrigin', { origin: ORIGIN, quotaSize: 1 });
+}
+
+// Play a key script on the page, as the browser runner does: settings are the runner's
+// (program, script, baseDirectory, finalShot, dirFiles, heap, noDisplay), log(line) gets each
+// line of the run's log and shot(file, pngBytes) each picture. Resolves to the run's end:
+// { code, files } with the files of the working folder when dirFiles was given.
+export async function playScript(page, settings, { timeoutSeconds = 300, log = () => {}, shot = () => {} } = {}) {
+  let finish, failRun;
+  const finished = new Promise((done, fail) => {
+    finish = done;
+    failRun = fail;
+  });
+  await page.exposeFunction('kinelabRunnerExit', (code, files, error) => finish({ code, files, error }));
+  // A program's end unwinds its stack with an ExitStatus: the end itself comes as
+  // kinelabRunnerExit.
+  page.on('pageerror', error => {
+    if (!/^ExitStatus/.test(error.message)) failRun(new Error(`page error: ${error.message}`));
+  });
+  page.on('error', error => failRun(error));
+  await page.exposeFunction('kinelabRunnerLog', line => log(line));
+  await page.exposeFunction('kinelabRunnerShot', (file, png) => shot(file, Buffer.from(png, 'base64')));
+  await page.evaluateOnNewDocument(values => {
+    window.kinelabRunner = values;
+  }, settings);
+  const timer = setTimeout(() => failRun(new Error(`no end of the program within ${timeoutSeconds} s`)),
+                           timeoutSeconds * 1000);
+  try {
+    await page.goto(`${ORIGIN}/index.html`);
+    const result = await finished;
+    if (result.error) throw new Error(result.error);
+    return { code: result.code, files: result.files };
+  } finally {
+    clearTimeout(timer);
+  }
 }

@@ -23,7 +23,7 @@ function(kl_web_program target factory)
     # The end of the program is reported to the page, which then starts the next one.
     "-sEXIT_RUNTIME=1"
     "-sMODULARIZE=1" "-sEXPORT_NAME=${factory}" "-sENVIRONMENT=web"
-    "-sFORCE_FILESYSTEM=1" "-lidbfs.js"
+    "-sFORCE_FILESYSTEM=1"
     "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8"
     "-sEXPORTED_FUNCTIONS=_main,_malloc,_free")
   add_dependencies(kl_site ${target})

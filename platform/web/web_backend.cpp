@@ -46,34 +46,24 @@ EM_ASYNC_JS(void, kl_page_sleep, (int ms), {
 EM_ASYNC_JS(void, kl_page_yield, (), {
   await Module.kinelabPage.yieldToBrowser();
 });
-// Mount the working folder from the browser's storage at /kinelab, put in it what the page
-// seeds it with (without replacing a file already there, unless the page says so) and make
-// it the current directory.
+// Make the working folder /kinelab with what the browser's storage holds and what the page
+// seeds it with, and make it the current directory.
 EM_ASYNC_JS(void, kl_page_open_files, (), {
   const folder = '/kinelab';
   FS.mkdir(folder);
-  FS.mount(IDBFS, {}, folder);
-  const sync = populate => new Promise(done => FS.syncfs(populate, error => {
-    if (error) Module.printErr('kinelab: browser storage: ' + error);
-    done();
-  }));
-  await sync(true);
-  const present = new Set(FS.readdir(folder).map(name => name.toLowerCase()));
-  const seed = await Module.kinelabPage.seedFiles(present);
-  for (const file of seed.files) {
-    if (seed.replace || !present.has(file.name.toLowerCase())) {
-      FS.writeFile(folder + '/' + file.name, file.data);
-    }
-  }
-  if (seed.files.length > 0) await sync(false);
+  await Module.kinelabPage.openFolder(FS, folder);
   FS.chdir(folder);
 });
-// Store the working folder in the browser's storage, and wait until it is stored.
-EM_ASYNC_JS(void, kl_page_store_files, (), {
-  await new Promise(done => FS.syncfs(false, error => {
-    if (error) Module.printErr('kinelab: browser storage: ' + error);
-    done();
-  }));
+// Keep the bytes (size bytes at data) that are about to become the content of path (relative
+// to the current directory) in the browser's storage, and wait until they are kept; 0 when
+// the storage refused them.
+EM_ASYNC_JS(int, kl_page_keep_file, (const char* path, const uint8_t* data, int size), {
+  const bytes = HEAPU8.slice(data, data + size);
+  return (await Module.kinelabPage.keepFile(FS.cwd(), UTF8ToString(path), bytes)) ? 1 : 0;
+});
+// The same without waiting, for the program's end, when it can no longer wait.
+EM_JS(void, kl_page_keep_file_later, (const char* path, const uint8_t* data, int size), {
+  Module.kinelabPage.keepFile(FS.cwd(), UTF8ToString(path), HEAPU8.slice(data, data + size));
 });
 // The runner's setting of that name (script, baseDirectory, finalShot), or "" for none.
 EM_JS(char*, kl_page_runner_setting, (const char* name), {
@@ -247,10 +237,15 @@ class WebBackend final : public Backend {
                                 static_cast<int>(bytes.size())) != 0;
   }
 
-  void FileWritten() override {
-    // The storage is written asynchronously: not from the exit handlers, when the program
-    // can no longer wait for it (the page stores the folder once more after the end).
-    if (!exiting_) kl_page_store_files();
+  bool KeepFile(const std::string& path, const std::string& bytes) override {
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
+    // The storage answers asynchronously, which the exit handlers can no longer wait for.
+    if (exiting_) {
+      kl_page_keep_file_later(path.c_str(), data, size);
+      return true;
+    }
+    return kl_page_keep_file(path.c_str(), data, size) != 0;
   }
 
   // The page's Shift+F12: a recording starts, or the one running stops and is downloaded.

@@ -14,8 +14,12 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "platform/backend.h"
 #include "platform/files.h"
+#include "support/fake_backend.h"
 #include "support/files.h"
 
 namespace {
@@ -226,6 +230,38 @@ TEST_F(StoreFileTest, FailuresLeaveTheOldFileAndNothingElse) {
   }
   EXPECT_EQ(Entries(),
             (std::set<std::string>{"cartella.fct", "protetto.fct", "trott.fct", "tubo.fct"}));
+}
+
+// A backend that keeps the files elsewhere too (the browser's storage) gets each complete new
+// content, under the name that takes it, before the name changes; one it could not keep is a
+// write the disk refused: the name keeps its old content and nothing is left behind.
+TEST_F(StoreFileTest, TheBackendKeepsEachNewContentBeforeTheNameTakesIt) {
+  FakeIo io;
+  InstallFakeBackend(io);
+  WriteFile("trott.fct", "the old motion");
+  std::vector<std::pair<std::string, std::string>> kept;
+  bool keeps = true;
+  io.keepFile = [&](const std::string& path, const std::string& bytes) {
+    // At this moment the name still holds what it held before (or nothing).
+    const std::string before = fs::exists(path) ? ReadFile(path) : "-";
+    kept.emplace_back(fs::path(path).filename(), bytes + "|" + before);
+    return keeps;
+  };
+  EXPECT_EQ(StoreFile("TROTT.FCT", "the new motion"), 0);
+  EXPECT_EQ(ReadFile("trott.fct"), "the new motion");
+  EXPECT_EQ(StoreFile("nuovo.fct", "x"), 0);
+
+  keeps = false;
+  EXPECT_EQ(StoreFile("trott.fct", "a motion the storage refused"), 101);
+  EXPECT_EQ(ReadFile("trott.fct"), "the new motion");
+  EXPECT_EQ(StoreFile("altro.fct", "refused too"), 101);
+  EXPECT_EQ(Entries(), (std::set<std::string>{"nuovo.fct", "trott.fct"}));
+
+  using Kept = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(kept, (Kept{{"trott.fct", "the new motion|the old motion"},
+                        {"nuovo.fct", "x|-"},
+                        {"trott.fct", "a motion the storage refused|the new motion"},
+                        {"altro.fct", "refused too|-"}}));
 }
 
 // Two programs storing one name over and over: whoever looks finds one complete content,

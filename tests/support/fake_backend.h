@@ -68,6 +68,9 @@ struct FakeIo {
   std::function<void()> onBlockingRead;
   std::function<void()> onDelay;
   std::function<void()> onBeep;
+  // Asked when a store is about to give a file its new content (Backend::KeepFile); unset,
+  // every content is kept.
+  std::function<bool(const std::string& path, const std::string& bytes)> keepFile;
 
   // ---- the script: steps taken one by one when the program waits for input
 
@@ -113,6 +116,9 @@ class FakeBackend final : public Backend {
   void Tone(unsigned hz) override;
   void ConsoleLine(const std::string& utf8) override;
   void Exit(int code) override { io_.exitCode = code; }
+  bool KeepFile(const std::string& path, const std::string& bytes) override {
+    return !io_.keepFile || io_.keepFile(path, bytes);
+  }
 
  private:
   bool GiveTimedKey();

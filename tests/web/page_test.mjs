@@ -9,7 +9,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { ORIGIN, launchBrowser, loadPuppeteer, sitePage } from '../../tools/web_site.mjs';
+import { ORIGIN, launchBrowser, loadPuppeteer, playScript, sitePage } from '../../tools/web_site.mjs';
 
 const [site, scratch] = process.argv.slice(2);
 const sourceDir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
@@ -51,6 +51,37 @@ async function openPage(browser, query) {
   await page.goto(`${ORIGIN}/index.html${query}`);
   page.kinelabErrors = errors;
   return page;
+}
+
+// The archives of the page's working folder, as its download list shows them (the folder is
+// made a moment after the program starts: until then the button lists nothing).
+async function listedArchives(page) {
+  for (let i = 0; i < 100; ++i) {
+    await page.click('#download');
+    if (await page.$eval('#downloads', element => !element.hidden)) break;
+    await pause(100);
+  }
+  return page.$$eval('#download-list a', links => links.map(link => link.textContent));
+}
+
+async function waitForFile(file) {
+  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await pause(100);
+  return fs.existsSync(file);
+}
+
+// The bytes of one archive of the download list, downloaded into the folder downloads.
+async function downloadedArchive(page, name, downloads) {
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  const names = await listedArchives(page);
+  if (!names.includes(name)) return null;
+  const file = path.join(downloads, name);
+  fs.rmSync(file, { force: true });
+  const links = await page.$$('#download-list a');
+  await links[names.indexOf(name)].click();
+  if (!(await waitForFile(file))) return null;
+  await pause(200);
+  return fs.readFileSync(file);
 }
 
 async function startOrder() {
@@ -145,14 +176,7 @@ async function archives() {
     await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
     const session = await page.createCDPSession();
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-    // The working folder is mounted a moment after the program starts: until then the button
-    // says so and lists nothing.
-    for (let i = 0; i < 100; ++i) {
-      await page.click('#download');
-      if (await page.$eval('#downloads', element => !element.hidden)) break;
-      await pause(100);
-    }
-    const names = await page.$$eval('#download-list a', links => links.map(link => link.textContent));
+    const names = await listedArchives(page);
     await check('uploaded_archive_is_listed_after_a_reload', async () => {
       if (!names.includes('prova.dwg')) return `listed: ${names.join(' ')}`;
       if (names.includes('rotto.dwg')) return 'the refused archive was kept';
@@ -163,10 +187,6 @@ async function archives() {
       const expected = [...shipped, 'prova.dwg'].sort();
       return JSON.stringify(names) === JSON.stringify(expected) ? '' : `listed: ${names.join(' ')}`;
     });
-    const waitForFile = async file => {
-      for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await pause(100);
-      return fs.existsSync(file);
-    };
     await check('download_gives_one_archive_as_it_is', async () => {
       const links = await page.$$('#download-list a');
       await links[names.indexOf('prova.dwg')].click();
@@ -239,6 +259,179 @@ print(z.read("cubo.dwg") == open(sys.argv[2], "rb").read())
   }
 }
 
+// Two tabs of the page on one browser. Each plays a key script that types a motion and saves
+// it, both at once: two names are both kept, and one name saved by both holds one of the two
+// motions whole. A file one tab puts into the folder is in the other tab's folder too, before
+// a reload.
+async function twoTabs() {
+  const profile = path.join(scratch, 'profile-tabs');
+  const downloads = path.join(scratch, 'downloads-tabs');
+  fs.mkdirSync(downloads, { recursive: true });
+  const saveScript = fs.readFileSync(path.join(sourceDir, 'tests/web/save_motion.keys'), 'utf8');
+  // The motion saved, under the name given (replacing the archive of that name with replace);
+  // z = height instead of 20.
+  const saving = (name, height, replace) => saveScript
+    .replace(/^line salvata$/m, `line ${name}` + (replace ? '\ntype s' : ''))
+    .replace(/^line 20$/m, `line ${height}`);
+  const dataFiles = fs.readdirSync(path.join(sourceDir, 'data'))
+    .map(name => ({ name, data: fs.readFileSync(path.join(sourceDir, 'data', name)).toString('base64') }));
+  // The first two runs also put a stesso.fct into the folder, which both later runs replace.
+  const withOld = [...dataFiles, { name: 'stesso.fct', data: dataFiles.find(f => f.name === 'centro.fct').data }];
+  const browser = await launchBrowser(puppeteer, profile);
+  try {
+    // Both tabs at once, each in its working folder as the storage holds it when it starts.
+    const play = async (script, shots, dirFiles) => {
+      const page = await sitePage(browser, site);
+      return playScript(page, { program: 'kinelab', script, baseDirectory: shots, dirFiles, finalShot: '' },
+                        { timeoutSeconds: 120 });
+    };
+    const folders = [path.join(scratch, 'tab1'), path.join(scratch, 'tab2')];
+    folders.forEach(folder => fs.mkdirSync(folder, { recursive: true }));
+    const runs = await Promise.all([play(saving('tabuno', 20), folders[0], withOld),
+                                    play(saving('tabdue', 30), folders[1], withOld)]);
+    const again = await Promise.all([play(saving('stesso', 20, true), folders[0], dataFiles),
+                                     play(saving('stesso', 30, true), folders[1], dataFiles)]);
+    const saved = (run, name) => {
+      const file = run.files.find(f => f.name === name);
+      return file ? Buffer.from(file.data, 'base64') : null;
+    };
+    const page = await openPage(browser, '?nointro');
+    await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
+    await check('two_tabs_saving_two_names_both_keep_them', async () => {
+      const why = [];
+      for (const [run, name] of [[runs[0], 'tabuno.fct'], [runs[1], 'tabdue.fct']]) {
+        if (run.code !== 0) why.push(`the run saving ${name} ended with ${run.code}`);
+        const kept = await downloadedArchive(page, name, downloads);
+        if (!kept) why.push(`${name} is gone after a reload`);
+        else if (!saved(run, name) || Buffer.compare(kept, saved(run, name)) !== 0) why.push(`${name} changed`);
+      }
+      return why.join('; ');
+    });
+    await check('two_tabs_saving_one_name_leave_one_whole_file', async () => {
+      const first = saved(again[0], 'stesso.fct'), second = saved(again[1], 'stesso.fct');
+      if (!first || !second || Buffer.compare(first, second) === 0) return 'the two tabs did not save two motions';
+      const kept = await downloadedArchive(page, 'stesso.fct', downloads);
+      if (!kept) return 'stesso.fct is gone after a reload';
+      return Buffer.compare(kept, first) === 0 || Buffer.compare(kept, second) === 0
+        ? '' : `stesso.fct holds neither motion: ${kept.toString('latin1').slice(0, 200)}`;
+    });
+    await check('a_file_one_tab_stores_comes_into_the_other_tabs_folder', async () => {
+      const other = await openPage(browser, '?nointro');
+      await other.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
+      await listedArchives(other);
+      const upload = path.join(scratch, 'tabtre.fct');
+      fs.copyFileSync(path.join(sourceDir, 'data/centro.fct'), upload);
+      const input = await page.$('#upload-file');
+      await input.uploadFile(upload);
+      await statusMatching(page, /tabtre\.fct caricato/);
+      for (let i = 0; i < 50; ++i) {
+        if ((await listedArchives(other)).includes('tabtre.fct')) return '';
+        await pause(100);
+      }
+      return 'the other tab does not list tabtre.fct';
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
+// The storage as students meet it in other browsers: blocked (the page says once that saves
+// will not survive a reload, and the folder works in memory), the folder of the earlier page's
+// storage brought in, and a store still going on when the page is left.
+async function storageStates() {
+  let browser = await launchBrowser(puppeteer, path.join(scratch, 'profile-blocked'), undefined,
+                                    { blockStorage: true });
+  try {
+    await check('without_storage_the_page_says_that_saves_will_not_survive', async () => {
+      const page = await openPage(browser, '?nointro');
+      await page.waitForFunction(() => !document.getElementById('storage-notice').hidden,
+                                 { timeout: 20000, polling: 100 });
+      const text = await page.$eval('#storage-notice', element => element.textContent);
+      if (!/ricaricata/.test(text)) return `the notice says "${text}"`;
+      const upload = path.join(scratch, 'memoria.fct');
+      fs.copyFileSync(path.join(sourceDir, 'data/centro.fct'), upload);
+      await (await page.$('#upload-file')).uploadFile(upload);
+      await statusMatching(page, /memoria\.fct caricato/);
+      return (await listedArchives(page)).includes('memoria.fct') ? '' : 'the folder lost the upload';
+    });
+  } finally {
+    await browser.close();
+  }
+
+  browser = await launchBrowser(puppeteer, path.join(scratch, 'profile-earlier'));
+  try {
+    await check('the_earlier_pages_folder_is_brought_in_once', async () => {
+      // The earlier page kept the folder in Emscripten's IDBFS database "/kinelab".
+      const setup = await sitePage(browser, site);
+      await setup.goto(`${ORIGIN}/data/files.json`);
+      await setup.evaluate(() => new Promise((resolve, reject) => {
+        const request = indexedDB.open('/kinelab', 21);
+        request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+          const transaction = request.result.transaction('FILE_DATA', 'readwrite');
+          const store = transaction.objectStore('FILE_DATA');
+          const text = new TextEncoder().encode('tutto il moto di prima\r\n');
+          store.put({ timestamp: new Date(), mode: 0o40777 }, '/kinelab');
+          store.put({ timestamp: new Date(), mode: 0o100666, contents: text }, '/kinelab/vecchio.fct');
+          transaction.oncomplete = () => {
+            request.result.close();
+            resolve();
+          };
+        };
+      }));
+      await setup.close();
+      const page = await openPage(browser, '?nointro');
+      await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
+      if (!(await listedArchives(page)).includes('vecchio.fct')) return 'vecchio.fct was not brought in';
+      const reloaded = await openPage(browser, '?nointro');
+      await reloaded.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
+      if (!(await listedArchives(reloaded)).includes('vecchio.fct')) return 'vecchio.fct is gone after a reload';
+      const databases = await reloaded.evaluate(async () => (await indexedDB.databases()).map(d => d.name));
+      return databases.includes('/kinelab') ? 'the earlier database is still there' : '';
+    });
+    await check('leaving_while_a_file_is_stored_asks_first', async () => {
+      const page = await openPage(browser, '?nointro');
+      await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
+      await listedArchives(page);
+      await page.click('#download-close');
+      // Another tab holds the storage for a while, so that the upload's store waits for it.
+      const holder = await sitePage(browser, site);
+      await holder.goto(`${ORIGIN}/data/files.json`);
+      const held = holder.evaluate(() => new Promise(resolve => {
+        const request = indexedDB.open('kinelab');
+        request.onsuccess = () => {
+          const store = request.result.transaction('files', 'readwrite').objectStore('files');
+          const until = Date.now() + 4000;
+          const spin = () => {
+            if (Date.now() < until) store.get('x').onsuccess = spin;
+          };
+          spin();
+          store.transaction.oncomplete = () => resolve();
+        };
+      }));
+      await pause(300);
+      const upload = path.join(scratch, 'attesa.fct');
+      fs.copyFileSync(path.join(sourceDir, 'data/centro.fct'), upload);
+      await (await page.$('#upload-file')).uploadFile(upload);
+      await pause(300);
+      let asked = '';
+      page.on('dialog', dialog => {
+        asked = dialog.type();
+        dialog.dismiss();
+      });
+      await page.close({ runBeforeUnload: true });
+      await pause(500);
+      await held;
+      return asked === 'beforeunload' ? '' : `leaving asked ${asked ? 'with a ' + asked : 'nothing'}`;
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
 await startOrder();
 await archives();
+await twoTabs();
+await storageStates();
 process.exit(failures === 0 ? 0 : 1);

@@ -139,6 +139,32 @@ save_and_reload() {
 }
 save_and_reload
 
+# Storage that refuses the writes. A full quota aborts every write of the page (the shipped
+# files at the start, the counter, the save): the save says what the native save says when its
+# file cannot be written (a folder of that name in its way here) and takes the next key, and the
+# session goes on to its end alike. Storage blocked from the start: the saves live in the page's
+# memory, and the session is the native one that saves.
+refused_storage() {
+  local a=$scratch/refused/native b=$scratch/refused/web c=$scratch/blocked/web
+  mkdir -p "$a" "$b" "$c"
+  shipped "$a/work"
+  mkdir "$a/work/salvata.fct"
+  sed -e 's/^line salvata$/line salvata\nshot write_error.png\nkey Esc/' \
+    "$root/tests/web/save_motion.keys" >"$scratch/refused/save.keys"
+  grep -q '^shot write_error.png$' "$scratch/refused/save.keys" || echo "the refused save's script lost its shot"
+  (cd "$a" && "$run" --dir work --log log.txt "$scratch/refused/save.keys" >/dev/null 2>&1)
+  echo "exit status $?" >>"$a/log.txt"
+  (cd "$b" && "$web_run" --storage full --log log.txt "$scratch/refused/save.keys" \
+    >/dev/null 2>stderr.txt)
+  echo "exit status $?" >>"$b/log.txt"
+  same_run a_save_that_the_full_storage_refuses_says_so "$a" "$b"
+  (cd "$c" && "$web_run" --storage=blocked --log log.txt "$root/tests/web/save_motion.keys" \
+    >/dev/null 2>stderr.txt)
+  echo "exit status $?" >>"$c/log.txt"
+  same_run saves_without_storage_work_in_memory "$scratch/reload/native/1" "$c"
+}
+refused_storage
+
 # The runner's own files inside the working folder: the log, a shot and the final picture
 # written into DIR during the run stay as the run wrote them, with the same log and pictures as
 # kinelab-run's, and an older picture of a shot's name is replaced, not copied back over it.

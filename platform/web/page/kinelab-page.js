@@ -377,25 +377,114 @@
 
   // ---- the working folder ---------------------------------------------------------
 
-  // What the working folder gets when a program starts: the shipped files it lacks, or for
-  // the runner with a folder of its own, that folder's files in place of what is there.
-  async function seedFiles(present) {
-    if (runner && runner.dirFiles) {
-      return { replace: true, files: runner.dirFiles.map(f => ({ name: f.name, data: bytesOfBase64(f.data) })) };
+  // The browser's storage, opened once for every program of the page (null: storage blocked,
+  // the folder lives in memory only; kinelab-store.js).
+  let store = null;
+  const storeReady = KinelabStore.open().then(opened => (store = opened));
+
+  // Say once, where it stays visible, what the page cannot keep.
+  let storageNoticeShown = false;
+  function storageNotice(text) {
+    if (storageNoticeShown) return;
+    storageNoticeShown = true;
+    const notice = document.getElementById('storage-notice');
+    notice.textContent = text;
+    notice.hidden = false;
+  }
+  const NOTICE_NO_STORAGE = 'Il browser non conserva i dati di questa pagina: gli archivi ' +
+    'salvati restano solo fino a quando la pagina viene chiusa o ricaricata.';
+  const NOTICE_REFUSED = 'Il browser ha rifiutato di conservare un archivio (spazio esaurito?): ' +
+    'ciò che non è stato salvato resta solo fino a quando la pagina viene chiusa o ricaricata.';
+
+  // Put a file into a program's folder in one step (a program reading the old one keeps it).
+  function putInFolder(mod, name, data) {
+    const temporary = FOLDER + '/.kinelab-incoming';
+    mod.FS.writeFile(temporary, data);
+    mod.FS.rename(temporary, FOLDER + '/' + name);
+  }
+
+  // The folder of a program that starts: what the storage holds (with, once, the folder of the
+  // earlier page's storage) and the shipped files it lacks; for the runner with a folder of its
+  // own, that folder's files in place of those of the same names.
+  async function openFolder(mod, FS, folder) {
+    await storeReady;
+    let held = new Map();
+    if (!store) {
+      storageNotice(NOTICE_NO_STORAGE);
+    } else {
+      try {
+        await store.importOld();
+        held = await store.files();
+      } catch (error) {
+        console.warn('kinelab: browser storage: ' + error);
+      }
     }
+    for (const [name, data] of held) FS.writeFile(folder + '/' + name, data);
+    const runnerFiles = runner && runner.dirFiles;
+    const own = runnerFiles ? runnerFiles.map(f => ({ name: f.name, data: bytesOfBase64(f.data) })) : [];
+    const shipped = runnerFiles ? { files: [], record: null } : await shippedToPut(held);
+    for (const file of [...own, ...shipped.files]) FS.writeFile(folder + '/' + file.name, file.data);
+    mod.hasFolder = true;
+    if (!store) return;
+    try {
+      for (const file of own) await store.writeOwn(file.name, file.data);
+      if (shipped.files.length > 0) {
+        await store.write(shipped.files, { [KinelabStore.SHIPPED_KEY]: shipped.record });
+      }
+    } catch (error) {
+      console.warn('kinelab: browser storage: ' + error);
+      storageNotice(NOTICE_REFUSED);
+    }
+  }
+
+  // The shipped files the folder lacks (files), and the record of the shipped files as the
+  // folder then holds them (record).
+  async function shippedToPut(held) {
     const names = await (await fetch('data/files.json')).json();
+    const present = new Set([...held.keys()].map(name => name.toLowerCase()));
     const missing = names.filter(name => !present.has(name.toLowerCase()));
     const files = await Promise.all(missing.map(async name => {
       const response = await fetch('data/' + name);
       if (!response.ok) throw new Error('cannot load data/' + name);
       return { name, data: new Uint8Array(await response.arrayBuffer()) };
     }));
-    return { replace: false, files };
+    return { files, record: { files: {} } };
   }
 
-  function storeFiles(mod) {
-    return new Promise(done => mod.FS.syncfs(false, () => done()));
+  // A program's store of a file (path relative to cwd): kept in the browser's storage before
+  // it takes its name; false when the storage refused it. Without storage, and for a file
+  // outside the working folder, the program's memory is all there is.
+  async function keepFile(cwd, path, data) {
+    const full = path.startsWith('/') ? path : cwd.replace(/\/$/, '') + '/' + path;
+    const slash = full.lastIndexOf('/');
+    await storeReady;
+    if (!store || full.slice(0, slash) !== FOLDER) return true;
+    try {
+      await store.writeOwn(full.slice(slash + 1), data);
+      return true;
+    } catch (error) {
+      console.warn('kinelab: browser storage: ' + error);
+      storageNotice(NOTICE_REFUSED);
+      return false;
+    }
   }
+
+  // The files another tab wrote come into the folder of the program running here.
+  storeReady.then(() => {
+    if (!store) return;
+    store.onChange((name, data) => {
+      const mod = current;
+      if (mod && mod.running && mod.hasFolder) putInFolder(mod, name, data);
+    });
+  });
+
+  // Leaving the page while a file is being stored would lose it: the browser asks first.
+  window.addEventListener('beforeunload', event => {
+    if (store && store.pending > 0) {
+      event.preventDefault();
+      event.returnValue = '';
+    }
+  });
 
   function archiveNames(mod) {
     return mod.FS.readdir(FOLDER).filter(name => /\.(dwg|fct)$/i.test(name)).sort();
@@ -539,9 +628,12 @@
     if (existing && !(runner || confirm(`${existing} è già nella cartella di lavoro: sostituirlo?`))) {
       return `Archivio ${fileName} non caricato.`;
     }
-    mod.FS.writeFile(FOLDER + '/' + (existing || name), data);
-    await storeFiles(mod);
-    return `Archivio ${existing || name} caricato nella cartella di lavoro.`;
+    const stored = existing || name;
+    if (!(await keepFile(FOLDER, stored, data))) {
+      return `Archivio ${fileName} non caricato: il browser ha rifiutato di conservarlo.`;
+    }
+    putInFolder(mod, stored, data);
+    return `Archivio ${stored} caricato nella cartella di lavoro.`;
   }
 
   // ---- the programs ---------------------------------------------------------------
@@ -557,7 +649,7 @@
   }
 
   const page = {
-    runner, present, tone, waitForInput, yieldToBrowser, playKey, playPointer, seedFiles,
+    runner, present, tone, waitForInput, yieldToBrowser, playKey, playPointer, keepFile,
     runnerLog(line) {
       if (window.kinelabRunnerLog) window.kinelabRunnerLog(line);
     },
@@ -574,12 +666,8 @@
       const mod = {
         arguments: language ? ['--lang=' + language] : [],
         kinelabPage: Object.assign({}, page, {
-          // The folder is mounted before the program's first wait.
-          async seedFiles(present) {
-            const seed = await seedFiles(present);
-            mod.hasFolder = true;
-            return seed;
-          },
+          // The folder is made before the program's first wait.
+          openFolder: (FS, folder) => openFolder(mod, FS, folder),
         }),
         print: line => console.log(line),
         printErr: line => console.warn(line),
@@ -619,7 +707,6 @@
     try {
       if (intro) await run('kineintro');
       const code = await run(program);
-      await storeFiles(current);
       if (runner) {
         window.kinelabRunnerExit(code, runner.dirFiles ? folderFiles(current) : []);
       } else {
