@@ -12,7 +12,9 @@
 #include "platform/heap.h"
 #include "platform/runtime.h"
 #include "platform/translation.h"
+#include "platform/web/upload_name.h"
 #include "platform/web/web_backend.h"
+#include "ui/input.h"
 
 extern "C" {
 
@@ -41,6 +43,15 @@ EMSCRIPTEN_KEEPALIVE const char* kl_check_archive(const char* path) {
   SetHeapBudget(budget);
   message = result.ok ? "" : Cp437ToUtf8(result.message);
   return message.c_str();
+}
+
+// The name that an archive the browser calls fileName (UTF-8) takes in the working folder, as
+// the save dialog would store it: "+" and the name, or "-" and why it is refused (UTF-8).
+EMSCRIPTEN_KEEPALIVE const char* kl_upload_name(const char* fileName) {
+  static std::string answer;
+  const UploadName upload = NameForUpload(fileName, kEditCells);
+  answer = upload.refusal.empty() ? "+" + upload.name : "-" + upload.refusal;
+  return answer.c_str();
 }
 
 }  // extern "C"

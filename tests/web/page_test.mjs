@@ -137,7 +137,7 @@ async function archives() {
   fs.writeFileSync(broken, 'questo non e un corpo\r\n');
   const good = path.join(scratch, 'prova.dwg');
   fs.copyFileSync(path.join(sourceDir, 'data/cubo.dwg'), good);
-  const longName = path.join(scratch, 'nome-troppo-lungo.fct');
+  const longName = path.join(scratch, 'un-nome-davvero-troppo-lungo.fct');
   fs.copyFileSync(path.join(sourceDir, 'data/centro.fct'), longName);
 
   let browser = await launchBrowser(puppeteer, profile);
@@ -164,6 +164,31 @@ async function archives() {
       const text = await upload(good);
       return /prova\.dwg caricato/.test(text) ? '' : `status "${text}"`;
     });
+    await check('upload_names_an_archive_as_the_save_dialog_would', async () => {
+      // The browser's name, and what the status line must say of it.
+      const cases = [
+        ['città.fct', /^Archivio città\.fct caricato nella cartella di lavoro\.$/],
+        ['cubo (1).dwg', /^Archivio cubo \(1\)\.dwg caricato nella cartella di lavoro come cubo\.dwg\.$/],
+        ['Cubo Mio.dwg', /^Archivio Cubo Mio\.dwg caricato nella cartella di lavoro come CuboMio\.dwg\.$/],
+        ['źaba.fct', /^Archivio źaba\.fct rifiutato: il carattere ź non si può scrivere nel nome\.$/],
+      ];
+      // cubo.dwg is there already: the page asks before it replaces it.
+      const asked = [];
+      page.on('dialog', dialog => {
+        asked.push(dialog.message());
+        dialog.accept();
+      });
+      const why = [];
+      for (const [name, expected] of cases) {
+        const file = path.join(scratch, 'names', name);
+        fs.mkdirSync(path.dirname(file), { recursive: true });
+        fs.copyFileSync(name.endsWith('.fct') ? path.join(sourceDir, 'data/centro.fct') : good, file);
+        const text = await upload(file);
+        if (!expected.test(text)) why.push(`${name}: "${text}"`);
+      }
+      if (asked.length !== 1 || !/cubo\.dwg è già/.test(asked[0])) why.push(`asked: ${asked.join(' | ')}`);
+      return why.join('; ');
+    });
   } finally {
     await browser.close();
   }
@@ -184,7 +209,7 @@ async function archives() {
     });
     await check('download_lists_every_archive_of_the_working_folder', async () => {
       const shipped = fs.readdirSync(path.join(sourceDir, 'data')).filter(n => /\.(dwg|fct)$/.test(n));
-      const expected = [...shipped, 'prova.dwg'].sort();
+      const expected = [...shipped, 'prova.dwg', 'città.fct', 'CuboMio.dwg'].sort();
       return JSON.stringify(names) === JSON.stringify(expected) ? '' : `listed: ${names.join(' ')}`;
     });
     await check('download_gives_one_archive_as_it_is', async () => {

@@ -516,8 +516,11 @@
         view.setUint32(0, signature, true);
         return view;
       };
+      // The names are UTF-8 (general purpose flag bit 11), so that accented names read back.
+      const UTF8_NAMES = 0x0800;
       const local = header(0x04034b50, 30);
       local.setUint16(4, 20, true);
+      local.setUint16(6, UTF8_NAMES, true);
       local.setUint16(10, dosTime, true);
       local.setUint16(12, dosDate, true);
       local.setUint32(14, crc, true);
@@ -527,6 +530,7 @@
       const entry = header(0x02014b50, 46);
       entry.setUint16(4, 20, true);
       entry.setUint16(6, 20, true);
+      entry.setUint16(8, UTF8_NAMES, true);
       entry.setUint16(12, dosTime, true);
       entry.setUint16(14, dosDate, true);
       entry.setUint32(16, crc, true);
@@ -604,12 +608,10 @@
     if (!mod || !mod.running || typeof mod._kl_check_archive !== 'function') {
       return 'Gli archivi si caricano mentre il programma è in funzione.';
     }
-    const name = fileName.toLowerCase();
-    // The program's file dialogs take DOS names: up to eight letters or digits, and the type.
-    if (!/^[a-z0-9_-]{1,8}\.(dwg|fct)$/.test(name)) {
-      return `Archivio ${fileName} rifiutato: il nome deve avere al più 8 lettere o cifre ` +
-             'e l\'estensione .dwg (corpo) o .fct (moto).';
-    }
+    // The name the save dialog would store, or why there is none.
+    const answer = withStrings(mod, [fileName], name => mod.UTF8ToString(mod._kl_upload_name(name)));
+    if (answer[0] !== '+') return `Archivio ${fileName} rifiutato: ${answer.slice(1)}.`;
+    const name = answer.slice(1);
     if (data.length > MAX_UPLOAD_BYTES) {
       return `Archivio ${fileName} rifiutato: è troppo grande per un corpo o un moto.`;
     }
@@ -624,7 +626,7 @@
       mod.FS.unlink(checkPath);
     }
     if (message) return `Archivio ${fileName} rifiutato: ${message.split(checkPath).join(name)}`;
-    const existing = mod.FS.readdir(FOLDER).find(other => other.toLowerCase() === name);
+    const existing = mod.FS.readdir(FOLDER).find(other => other.toLowerCase() === name.toLowerCase());
     if (existing && !(runner || confirm(`${existing} è già nella cartella di lavoro: sostituirlo?`))) {
       return `Archivio ${fileName} non caricato.`;
     }
@@ -633,7 +635,8 @@
       return `Archivio ${fileName} non caricato: il browser ha rifiutato di conservarlo.`;
     }
     putInFolder(mod, stored, data);
-    return `Archivio ${stored} caricato nella cartella di lavoro.`;
+    return stored === fileName ? `Archivio ${stored} caricato nella cartella di lavoro.`
+                               : `Archivio ${fileName} caricato nella cartella di lavoro come ${stored}.`;
   }
 
   // ---- the programs ---------------------------------------------------------------
