@@ -1,15 +1,18 @@
 // Figures of the web page in headless Chromium, for docs/performance.md: the time from the
 // start of the page's loading to its first picture (the intro's, and kinelab's with ?nointro),
-// and the CPU the page uses while kinelab waits at its main menu.
+// and the CPU the page uses while kinelab waits at its main menu and while it plays the plan
+// animation of tour case 2, each over SECONDS (20 by default): the page's main thread
+// (TaskDuration) and every process of the browser (/proc, user and system time), in CPU
+// seconds per second.
 //
-//   NODE_PATH=<puppeteer-core's folder> node tools/web_measure.mjs SITE [IDLE_SECONDS]
+//   NODE_PATH=<puppeteer-core's folder> node tools/web_measure.mjs SITE [SECONDS]
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { ORIGIN, launchBrowser, loadPuppeteer, sitePage } from './web_site.mjs';
 
-const [site, idleArgument] = process.argv.slice(2);
-const idleSeconds = Number(idleArgument || 20);
+const [site, secondsArgument] = process.argv.slice(2);
+const seconds = Number(secondsArgument || 20);
 const puppeteer = loadPuppeteer();
 const pause = ms => new Promise(done => setTimeout(done, ms));
 const ticksPerSecond = 100;  // USER_HZ of /proc/<pid>/stat
@@ -61,39 +64,55 @@ async function firstPicture(query) {
   }
 }
 
-async function idleAtMainMenu() {
+// CPU seconds per second over the measured seconds, from two samples.
+async function cpuOver(page, pid, seconds) {
+  const before = await page.metrics();
+  const cpuBefore = browserCpuSeconds(pid);
+  await pause(seconds * 1000);
+  const after = await page.metrics();
+  const cpuAfter = browserCpuSeconds(pid);
+  return {
+    pageMainThread: (after.TaskDuration - before.TaskDuration) / seconds,
+    browserProcesses: (cpuAfter - cpuBefore) / seconds,
+  };
+}
+
+// The main menu, then the plan animation of tour case 2, reached with keys as a user does.
+async function menuAndTour() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kinelab-measure-'));
   const browser = await launchBrowser(puppeteer, profile);
   try {
     const page = await sitePage(browser, site);
     await page.goto(`${ORIGIN}/index.html?nointro`);
     await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 30000 });
-    await pause(1000);
-    await page.keyboard.press('Enter');
-    await pause(1000);
-    await page.keyboard.press('Enter');
+    const keys = async (...names) => {
+      for (const name of names) {
+        await pause(1000);
+        await page.keyboard.press(name);
+      }
+    };
+    await keys('Enter', 'Enter');
     await pause(2000);
     const pid = browser.process().pid;
-    const before = await page.metrics();
-    const cpuBefore = browserCpuSeconds(pid);
-    await pause(idleSeconds * 1000);
-    const after = await page.metrics();
-    const cpuAfter = browserCpuSeconds(pid);
-    return {
-      pageMainThread: (after.TaskDuration - before.TaskDuration) / idleSeconds,
-      browserProcesses: (cpuAfter - cpuBefore) / idleSeconds,
-    };
+    const menu = await cpuOver(page, pid, seconds);
+    // Percorso guidato, case 2, its two previews, then the plan animation.
+    await keys('ArrowDown', 'ArrowDown', 'Enter', '2', 'Enter', 'Enter');
+    await pause(2000);
+    const tour = await cpuOver(page, pid, seconds);
+    return { menu, tour };
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 
+const figures = cpu => `page main thread ${cpu.pageMainThread.toFixed(4)}, ` +
+  `all browser processes ${cpu.browserProcesses.toFixed(4)} CPU-s/s`;
+
 const withIntro = await firstPicture('');
 const noIntro = await firstPicture('?nointro');
 console.log(`first picture, intro (ms, first load then three reloads): ${withIntro.join(' ')}`);
 console.log(`first picture, ?nointro (ms, first load then three reloads): ${noIntro.join(' ')}`);
-const idle = await idleAtMainMenu();
-console.log(`idle at the main menu over ${idleSeconds} s: page main thread ` +
-            `${(idle.pageMainThread * 100).toFixed(3)} % of a core, all browser processes ` +
-            `${(idle.browserProcesses * 100).toFixed(2)} % of a core`);
+const { menu, tour } = await menuAndTour();
+console.log(`main menu over ${seconds} s: ${figures(menu)}`);
+console.log(`tour case 2, plan animation, over ${seconds} s: ${figures(tour)}`);

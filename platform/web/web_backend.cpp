@@ -20,15 +20,28 @@
 #include "platform/shared/square_wave.h"
 #include "platform/svg.h"
 #include "platform/translation.h"
+#include "platform/web/canvas_picture.h"
 #include "platform/web/web_keys.h"
 
 // ---- what the page does for the backend (see page/kinelab-page.js) ----------------
 // The bodies are JavaScript, which clang-format would break.
 // clang-format off
 
-// Show rgba (width x height, 4 bytes a pixel) on the page's canvas.
-EM_JS(void, kl_page_present, (const uint8_t* rgba, int width, int height), {
-  Module.kinelabPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+// Show count changed rectangles on the page's canvas: rects holds x, y, width, height of each
+// in canvas pixels, and pixels their canvas pixels one after the other (R, G, B, A). The canvas
+// is the screen (screenWidth x screenHeight) enlarged prescaleX x prescaleY times, shown as the
+// picture (pictureX, pictureY, pictureWidth, pictureHeight) of the screen's box, in device
+// pixels.
+EM_JS(void, kl_page_present, (const uint8_t* pixels, const int* rects, int count, int screenWidth,
+                              int screenHeight, int prescaleX, int prescaleY, int pictureX,
+                              int pictureY, int pictureWidth, int pictureHeight), {
+  Module.kinelabPage.present(HEAPU8, pixels, HEAP32.subarray(rects >> 2, (rects >> 2) + count * 4),
+                             [screenWidth, screenHeight], [prescaleX, prescaleY],
+                             [pictureX, pictureY, pictureWidth, pictureHeight]);
+});
+// The width (axis 0) or height (axis 1) of the screen's box on the page, in device pixels.
+EM_JS(int, kl_page_box_size, (int axis), {
+  return Module.kinelabPage.boxSize()[axis];
 });
 // Sound the square wave at hz (0 silences it), with its peak and the length of its ramps.
 EM_JS(void, kl_page_tone, (unsigned hz, double peak, double rampSeconds), {
@@ -130,7 +143,10 @@ std::string RunnerSetting(const char* name) {
 
 class WebBackend final : public Backend {
  public:
-  WebBackend() : start_(emscripten_get_now()) {}
+  WebBackend()
+      : start_(emscripten_get_now()),
+        outputWidth_(kl_page_box_size(0)),
+        outputHeight_(kl_page_box_size(1)) {}
 
   // A run that plays a key script: the headless run's program clock, script and log, with
   // the page's screen and key events.
@@ -263,6 +279,14 @@ class WebBackend final : public Backend {
     kl_page_recording(0, note.c_str());
   }
 
+  // The screen's box on the page is now width x height device pixels: the picture is laid
+  // out anew, and drawn again whole when its enlargement changes.
+  void SetOutputSize(int width, int height) {
+    outputWidth_ = width;
+    outputHeight_ = height;
+    if (presentedOnce_) Render(CurrentScreenMode(), BlinkOn());
+  }
+
  private:
   double RealNow() const { return emscripten_get_now(); }
 
@@ -318,18 +342,33 @@ class WebBackend final : public Backend {
     lastPresent_ = now;
   }
 
+  // Put on the canvas what differs from what it shows (everything after a change of size,
+  // of enlargement, or at the first picture).
   void Render(ScreenMode mode, bool blinkOn) {
-    CurrentPicture(mode, blinkOn, picture_);
-    const int width = picture_.width, height = picture_.height;
-    rgba_.resize(picture_.indices.size() * 4);
-    for (size_t i = 0; i < picture_.indices.size(); ++i) {
-      const uint32_t rgb = picture_.palette[picture_.indices[i] & 15];
-      rgba_[i * 4 + 0] = static_cast<uint8_t>(rgb >> 16);
-      rgba_[i * 4 + 1] = static_cast<uint8_t>(rgb >> 8);
-      rgba_[i * 4 + 2] = static_cast<uint8_t>(rgb);
-      rgba_[i * 4 + 3] = 0xFF;
+    CurrentPicture(mode, blinkOn, next_);
+    const ScreenLayout layout =
+        ComputeScreenLayout(outputWidth_, outputHeight_, next_.width, next_.height);
+    const bool everything = !presentedOnce_ || layout.prescaleX != shownLayout_.prescaleX ||
+                            layout.prescaleY != shownLayout_.prescaleY;
+    const std::vector<PixelRect> changed =
+        everything ? std::vector<PixelRect>{{0, 0, next_.width, next_.height}}
+                   : ChangedRects(shown_, next_);
+    pixels_.clear();
+    rects_.clear();
+    for (const PixelRect& rect : changed) {
+      AppendCanvasPixels(next_, rect, layout.prescaleX, layout.prescaleY, pixels_);
+      rects_.insert(rects_.end(), {rect.x * layout.prescaleX, rect.y * layout.prescaleY,
+                                   rect.width * layout.prescaleX, rect.height * layout.prescaleY});
     }
-    kl_page_present(rgba_.data(), width, height);
+    // A new layout with the same enlargement only moves the picture.
+    if (!changed.empty() || layout.x != shownLayout_.x || layout.y != shownLayout_.y ||
+        layout.width != shownLayout_.width || layout.height != shownLayout_.height) {
+      kl_page_present(pixels_.data(), rects_.data(), static_cast<int>(changed.size()), next_.width,
+                      next_.height, layout.prescaleX, layout.prescaleY, layout.x, layout.y,
+                      layout.width, layout.height);
+    }
+    std::swap(shown_, next_);
+    shownLayout_ = layout;
     presentedOnce_ = true;
     pending_ = false;
     shownMode_ = mode;
@@ -342,8 +381,13 @@ class WebBackend final : public Backend {
   bool presentedOnce_ = false, pending_ = false, workSincePoll_ = true, exiting_ = false;
   ScreenMode shownMode_ = ScreenMode::Console;
   bool shownBlink_ = true;
-  ScreenPicture picture_;
-  std::vector<uint8_t> rgba_;
+  // What the canvas shows, how, and the next picture with what differs in it.
+  ScreenPicture shown_, next_;
+  ScreenLayout shownLayout_;
+  std::vector<uint8_t> pixels_;
+  std::vector<int> rects_;
+  // The screen's box on the page, in device pixels.
+  int outputWidth_, outputHeight_;
   // The window's square wave: the page plays the same wave, peak and ramps.
   SquareWave wave_{48000};
 };
@@ -421,6 +465,11 @@ EMSCRIPTEN_KEEPALIVE void kl_pointer(int kind, double outputX, double outputY, i
   event.leftHeld = leftHeld != 0;
   event.wheel = notches;
   PushPointerEvent(event);
+}
+
+// The screen's box on the page is now width x height device pixels.
+EMSCRIPTEN_KEEPALIVE void kl_output_size(int width, int height) {
+  if (gWebBackend != nullptr) gWebBackend->SetOutputSize(width, height);
 }
 
 // Where a source of sourceWidth x sourceHeight pixels goes on a canvas of outputWidth x

@@ -21,10 +21,6 @@
   const screenBox = document.getElementById('screen');
   const display = document.getElementById('display');
   const statusLine = document.getElementById('status');
-  // The screen at its own size (640x350, or 640x400 for the console), and its whole-number
-  // enlargement that the display shrinks smoothly: sharp pixels of even width.
-  const source = document.createElement('canvas');
-  const prescaled = document.createElement('canvas');
 
   let current = null;      // the program running (its module), or the last one that ran
   let layoutOut = 0;       // six ints in that module's memory for kl_screen_layout
@@ -37,48 +33,49 @@
 
   // ---- the screen ---------------------------------------------------------------
 
-  function redraw() {
-    const mod = current;
-    if (!mod || !layoutOut || source.width === 0) return;
-    const ratio = window.devicePixelRatio || 1;
-    const width = Math.max(1, Math.round(display.clientWidth * ratio));
-    const height = Math.max(1, Math.round(display.clientHeight * ratio));
-    if (display.width !== width || display.height !== height) {
-      display.width = width;
-      display.height = height;
-    }
-    mod._kl_screen_layout(width, height, source.width, source.height, layoutOut);
-    const [x, y, w, h, px, py] = mod.HEAP32.subarray(layoutOut >> 2, (layoutOut >> 2) + 6);
-    if (prescaled.width !== source.width * px || prescaled.height !== source.height * py) {
-      prescaled.width = source.width * px;
-      prescaled.height = source.height * py;
-    }
-    const big = prescaled.getContext('2d');
-    big.imageSmoothingEnabled = false;
-    big.drawImage(source, 0, 0, prescaled.width, prescaled.height);
-    const out = display.getContext('2d');
-    out.fillStyle = '#000';
-    out.fillRect(0, 0, width, height);
-    out.imageSmoothingEnabled = true;
-    out.imageSmoothingQuality = 'medium';
-    out.drawImage(prescaled, x, y, w, h);
-  }
-
-  function present(rgba, width, height) {
+  // The canvas holds the screen enlarged by whole numbers (only the rectangles that changed
+  // are put on it), and its style stretches it once to the 4:3 picture, with the one linear
+  // step of the window's look: the browser scales it, at no cost to the program.
+  function present(heap, pixels, rects, screen, prescale, [x, y, width, height]) {
     // When the first picture came, in milliseconds from the start of the page's loading.
     if (!document.body.dataset.firstPicture) {
       document.body.dataset.firstPicture = String(Math.round(performance.now()));
     }
-    if (source.width !== width || source.height !== height) {
-      source.width = width;
-      source.height = height;
+    const canvasWidth = screen[0] * prescale[0], canvasHeight = screen[1] * prescale[1];
+    if (display.width !== canvasWidth || display.height !== canvasHeight) {
+      display.width = canvasWidth;
+      display.height = canvasHeight;
     }
-    source.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
-    redraw();
+    const ratio = window.devicePixelRatio || 1;
+    const style = display.style;
+    style.left = `${x / ratio}px`;
+    style.top = `${y / ratio}px`;
+    style.width = `${width / ratio}px`;
+    style.height = `${height / ratio}px`;
+    // Opaque, and drawn without waiting for the page's next frame: the browser then copies
+    // less of it at each one.
+    const context = display.getContext('2d', { alpha: false, desynchronized: true });
+    let at = pixels;
+    for (let i = 0; i < rects.length; i += 4) {
+      const w = rects[i + 2], h = rects[i + 3];
+      const bytes = new Uint8ClampedArray(heap.buffer, at, w * h * 4);
+      context.putImageData(new ImageData(bytes, w, h), rects[i], rects[i + 1]);
+      at += w * h * 4;
+    }
   }
 
-  new ResizeObserver(redraw).observe(display);
-  window.addEventListener('resize', redraw);
+  // The screen's box in device pixels, for the program's layout of the picture in it.
+  function boxSize() {
+    const ratio = window.devicePixelRatio || 1;
+    return [Math.max(1, Math.round(screenBox.clientWidth * ratio)),
+            Math.max(1, Math.round(screenBox.clientHeight * ratio))];
+  }
+  function layoutChanged() {
+    const mod = current;
+    if (mod && mod.running && typeof mod._kl_output_size === 'function') mod._kl_output_size(...boxSize());
+  }
+  new ResizeObserver(layoutChanged).observe(screenBox);
+  window.addEventListener('resize', layoutChanged);
 
   function toggleFullscreen() {
     if (document.fullscreenElement) {
@@ -297,11 +294,12 @@
   function pointer(kind, event, button, notches) {
     const mod = current;
     if (!mod || !mod.running) return;
-    const rect = display.getBoundingClientRect();
+    const rect = screenBox.getBoundingClientRect();
     if (rect.width === 0 || rect.height === 0) return;
-    const x = (event.clientX - rect.left) * display.width / rect.width;
-    const y = (event.clientY - rect.top) * display.height / rect.height;
-    mod._kl_pointer(kind, x, y, display.width, display.height, button, (event.buttons & 1) ? 1 : 0, notches);
+    const ratio = window.devicePixelRatio || 1;
+    const [width, height] = boxSize();
+    mod._kl_pointer(kind, (event.clientX - rect.left) * ratio, (event.clientY - rect.top) * ratio,
+                    width, height, button, (event.buttons & 1) ? 1 : 0, notches);
     wakeProgram();
   }
 
@@ -313,37 +311,38 @@
     return -Math.sign(event.deltaY) * Math.max(1, Math.round(steps));
   }
 
-  display.addEventListener('pointerdown', event => {
+  screenBox.addEventListener('pointerdown', event => {
     resumeAudio();
     display.focus();
     try {
       // A drag that leaves the canvas goes on.
-      display.setPointerCapture(event.pointerId);
+      screenBox.setPointerCapture(event.pointerId);
     } catch (error) {
       // A played event has no real pointer to capture.
     }
     if (BUTTONS[event.button]) pointer(BUTTON_DOWN, event, BUTTONS[event.button], 0);
   });
-  display.addEventListener('pointerup', event => {
+  screenBox.addEventListener('pointerup', event => {
     if (BUTTONS[event.button]) pointer(BUTTON_UP, event, BUTTONS[event.button], 0);
   });
-  display.addEventListener('pointermove', event => pointer(MOTION, event, 0, 0));
-  display.addEventListener('wheel', event => {
+  screenBox.addEventListener('pointermove', event => pointer(MOTION, event, 0, 0));
+  screenBox.addEventListener('wheel', event => {
     event.preventDefault();
     const notches = wheelNotches(event);
     if (notches !== 0) pointer(WHEEL, event, 0, notches);
   }, { passive: false });
-  display.addEventListener('contextmenu', event => event.preventDefault());
+  screenBox.addEventListener('contextmenu', event => event.preventDefault());
 
   // The runner plays a pointer event of its script at the middle of the page pixel (x, y).
   function playPointer(kind, x, y, button, leftHeld, notches) {
     const mod = current;
     if (!mod || !layoutOut) return;
-    mod._kl_screen_layout(display.width, display.height, 640, 350, layoutOut);
+    mod._kl_screen_layout(...boxSize(), 640, 350, layoutOut);
     const [left, top, width, height] = mod.HEAP32.subarray(layoutOut >> 2, (layoutOut >> 2) + 4);
-    const rect = display.getBoundingClientRect();
-    const clientX = rect.left + (left + (x + 0.5) * width / 640) * rect.width / display.width;
-    const clientY = rect.top + (top + (y + 0.5) * height / 350) * rect.height / display.height;
+    const rect = screenBox.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const clientX = rect.left + (left + (x + 0.5) * width / 640) / ratio;
+    const clientY = rect.top + (top + (y + 0.5) * height / 350) / ratio;
     const init = { clientX, clientY, bubbles: true, cancelable: true, pointerId: 1, isPrimary: true,
                    pointerType: 'mouse', buttons: leftHeld ? 1 : 0 };
     if (kind === WHEEL) {
@@ -652,7 +651,7 @@
   }
 
   const page = {
-    runner, present, tone, waitForInput, yieldToBrowser, playKey, playPointer, keepFile,
+    runner, present, boxSize, tone, waitForInput, yieldToBrowser, playKey, playPointer, keepFile,
     runnerLog(line) {
       if (window.kinelabRunnerLog) window.kinelabRunnerLog(line);
     },
