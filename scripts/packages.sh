@@ -25,10 +25,10 @@ KINELAB_DEB_PACKAGES=(debhelper dpkg-dev build-essential scdoc)
 KINELAB_BENCH_PACKAGES=(hyperfine python3-numpy)
 # What the browser build needs (its JavaScript optimizer needs Debian's acorn and python3
 # runs emscripten; dpkg-source unpacks the Debian sources of the picture libraries it compiles,
-# fetched with the archive's keyring), and what its tests need besides: a browser and
-# ImageMagick.
-KINELAB_WEB_PACKAGES=(emscripten node-acorn python3 cmake ninja-build g++ zlib1g-dev
-  hershey-fonts-data console-setup-linux gettext dpkg-dev debian-archive-keyring)
+# fetched with the archive's keyring; python3-markdown makes the manual's page), and what its
+# tests need besides: a browser and ImageMagick.
+KINELAB_WEB_PACKAGES=(emscripten node-acorn python3 python3-markdown cmake ninja-build g++
+  zlib1g-dev hershey-fonts-data console-setup-linux gettext dpkg-dev debian-archive-keyring)
 KINELAB_WEB_TEST_PACKAGES=(chromium imagemagick)
 # The driver of the browser for the tests, from the npm registry: a version that runs on the
 # node of Debian 12 and of the image, which speaks the protocol of Debian's chromium.

@@ -36,3 +36,24 @@ add_custom_command(
 add_custom_target(kl_site_files DEPENDS "${_kl_site_data}/files.json")
 add_dependencies(kl_site_files kl_shipped_list)
 add_dependencies(kl_site kl_site_files)
+
+# The manual as a page of the site (manual/index.html, with its pictures), for the page's link.
+find_program(KINELAB_SITE_PYTHON python3 HINTS /usr/bin NO_CMAKE_FIND_ROOT_PATH)
+execute_process(COMMAND "${KINELAB_SITE_PYTHON}" -c "import markdown"
+                RESULT_VARIABLE _kl_markdown_missing OUTPUT_QUIET ERROR_QUIET)
+if(_kl_markdown_missing)
+  message(FATAL_ERROR "the browser build needs Python's markdown for the manual (Debian's python3-markdown)")
+endif()
+file(GLOB _kl_manual_pictures CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/docs/shots/*.png")
+add_custom_command(
+  OUTPUT "${KINELAB_SITE_DIR}/manual/index.html"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${KINELAB_SITE_DIR}/manual/shots"
+  COMMAND ${CMAKE_COMMAND} -E copy ${_kl_manual_pictures} "${KINELAB_SITE_DIR}/manual/shots/"
+  COMMAND "${KINELAB_SITE_PYTHON}" "${CMAKE_SOURCE_DIR}/platform/web/make_manual.py"
+          "${CMAKE_SOURCE_DIR}/docs/manual.md" "${KINELAB_SITE_DIR}/manual/index.html"
+  DEPENDS "${CMAKE_SOURCE_DIR}/docs/manual.md" "${CMAKE_SOURCE_DIR}/platform/web/make_manual.py"
+          ${_kl_manual_pictures}
+  COMMENT "Making the manual's page of the web site"
+  VERBATIM)
+add_custom_target(kl_site_manual DEPENDS "${KINELAB_SITE_DIR}/manual/index.html")
+add_dependencies(kl_site kl_site_manual)

@@ -124,6 +124,32 @@ async function startOrder() {
       const text = await statusMatching(page, /terminato/);
       return /terminato\./.test(text) ? '' : `status "${text}"`;
     });
+    await check('the_page_says_it_wants_the_keyboard_and_links_the_manual', async () => {
+      const page = await openPage(browser, '?nointro');
+      const hint = await page.$eval('#hint', element => element.innerText);
+      if (!/tastiera/.test(hint)) return `the line under the picture says "${hint}"`;
+      const href = await page.$eval('#hint a', link => link.href);
+      const manual = await page.goto(href);
+      const text = await manual.text();
+      if (!manual.ok() || !/<h2[^>]*>Italiano/.test(text)) return `the manual's link gives ${manual.status()}`;
+      // Every picture of the manual is on the site.
+      const missing = [...text.matchAll(/<img [^>]*src="([^"]+)"/g)].map(m => m[1])
+        .filter(src => !fs.existsSync(path.join(site, 'manual', src)));
+      return missing.length === 0 ? '' : `pictures missing: ${missing.join(' ')}`;
+    });
+    await check('the_full_screen_button_and_alt_enter_switch_full_screen', async () => {
+      const page = await openPage(browser, '?nointro');
+      await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
+      const full = () => page.evaluate(() => document.fullscreenElement !== null);
+      await page.click('#fullscreen');
+      await pause(500);
+      if (!(await full())) return 'the button did not go full screen';
+      await page.keyboard.down('AltLeft');
+      await page.keyboard.press('Enter');
+      await page.keyboard.up('AltLeft');
+      await pause(500);
+      return (await full()) ? 'Alt+Enter did not leave full screen' : '';
+    });
   } finally {
     await browser.close();
   }

@@ -77,14 +77,19 @@
   new ResizeObserver(layoutChanged).observe(screenBox);
   window.addEventListener('resize', layoutChanged);
 
+  // Full screen for the whole page, so that the key bar of a tablet stays at hand.
   function toggleFullscreen() {
+    const page = document.documentElement;
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
-    } else if (screenBox.requestFullscreen) {
-      screenBox.requestFullscreen().catch(() => say('Lo schermo intero non è disponibile.'));
+    } else if (page.requestFullscreen) {
+      page.requestFullscreen().catch(() => say('Lo schermo intero non è disponibile.'));
+    } else {
+      say('Lo schermo intero non è disponibile.');
     }
     display.focus();
   }
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 
   function bytesOfBase64(text) {
     const raw = atob(text);
