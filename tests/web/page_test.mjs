@@ -137,6 +137,53 @@ async function startOrder() {
         .filter(src => !fs.existsSync(path.join(site, 'manual', src)));
       return missing.length === 0 ? '' : `pictures missing: ${missing.join(' ')}`;
     });
+    await check('an_embedded_page_takes_the_keys_only_after_a_click', async () => {
+      // A course page (same origin, as on a school's own server) with the page in a frame and
+      // enough text to scroll.
+      const host = await sitePage(browser, site);
+      await host.goto(`${ORIGIN}/data/files.json`);
+      await host.evaluate(() => {
+        document.open();
+        document.write('<!doctype html><body style="margin:0"><p>Lezione</p>' +
+          '<iframe id="frame" src="/index.html?embed&nointro" style="width:640px;height:480px"></iframe>' +
+          '<div style="height:4000px"></div></body>');
+        document.close();
+      });
+      const frameHandle = await host.waitForSelector('#frame');
+      const frame = await frameHandle.contentFrame();
+      await frame.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
+      await pause(1500);
+      const why = [];
+      if (await frame.$eval('#bar', bar => getComputedStyle(bar).display !== 'none')) why.push('the buttons show');
+      const box = await frame.$eval('#display', canvas => [canvas.clientWidth, canvas.clientHeight]);
+      if (box[0] !== 640 || box[1] !== 480) why.push(`the picture is ${box.join('x')}`);
+      // Keys before the click are the course page's: it scrolls, and the program goes on.
+      await host.keyboard.press('PageDown');
+      await host.keyboard.down('AltLeft');
+      await host.keyboard.press('KeyX');
+      await host.keyboard.up('AltLeft');
+      await pause(800);
+      if (await host.evaluate(() => window.scrollY) === 0) why.push('the course page did not scroll');
+      if (await frame.evaluate(() => document.body.dataset.state) !== 'running') why.push('a key before the click reached the program');
+      // After a click on the picture the keys are the program's: past the title pages, Alt-X
+      // in the menu ends it.
+      await frameHandle.click();
+      for (let i = 0; i < 2; ++i) {
+        await pause(1000);
+        await host.keyboard.press('Enter');
+      }
+      await pause(1000);
+      await host.keyboard.down('AltLeft');
+      await host.keyboard.press('KeyX');
+      await host.keyboard.up('AltLeft');
+      try {
+        await frame.waitForFunction(() => document.body.dataset.state === 'ended', { timeout: 10000, polling: 100 });
+      } catch (error) {
+        why.push('Alt-X after the click did not reach the program');
+      }
+      await host.close();
+      return why.join('; ');
+    });
     await check('the_full_screen_button_and_alt_enter_switch_full_screen', async () => {
       const page = await openPage(browser, '?nointro');
       await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });

@@ -18,6 +18,11 @@
   // The language the programs are told to speak (their --lang): the runner's, when it names
   // one; without it they speak Italian, as the page does.
   const language = (runner && runner.language) || '';
+  // ?embed: the bare picture for a frame in a course page. Until the first click on it the page
+  // leaves the keys, the wheel and the sound alone, so that the host page keeps them.
+  const embedded = params.has('embed');
+  let engaged = !embedded;
+  if (embedded) document.body.classList.add('embed');
   const screenBox = document.getElementById('screen');
   const display = document.getElementById('display');
   const statusLine = document.getElementById('status');
@@ -168,7 +173,7 @@
 
   function tone(hz, peak, ramp) {
     if (!audio.context) {
-      if (hz === 0) return;
+      if (hz === 0 || !engaged) return;
       try {
         audio.context = new AudioContext();
       } catch (error) {
@@ -263,6 +268,7 @@
 
   function keyDown(event) {
     if (event.code === 'AltLeft') leftAlt = true;
+    if (!engaged) return;
     resumeAudio();
     const mod = current;
     if (!mod || !mod.running) return;
@@ -317,6 +323,13 @@
   }
 
   screenBox.addEventListener('pointerdown', event => {
+    if (!engaged) {
+      // The first click only takes the keys and the sound over.
+      engaged = true;
+      document.body.classList.add('engaged');
+      display.focus();
+      return;
+    }
     resumeAudio();
     display.focus();
     try {
@@ -328,10 +341,13 @@
     if (BUTTONS[event.button]) pointer(BUTTON_DOWN, event, BUTTONS[event.button], 0);
   });
   screenBox.addEventListener('pointerup', event => {
-    if (BUTTONS[event.button]) pointer(BUTTON_UP, event, BUTTONS[event.button], 0);
+    if (engaged && BUTTONS[event.button]) pointer(BUTTON_UP, event, BUTTONS[event.button], 0);
   });
-  screenBox.addEventListener('pointermove', event => pointer(MOTION, event, 0, 0));
+  screenBox.addEventListener('pointermove', event => {
+    if (engaged) pointer(MOTION, event, 0, 0);
+  });
   screenBox.addEventListener('wheel', event => {
+    if (!engaged) return;
     event.preventDefault();
     const notches = wheelNotches(event);
     if (notches !== 0) pointer(WHEEL, event, 0, notches);
@@ -739,6 +755,6 @@
     if (isExit(event.error)) event.preventDefault();
   });
 
-  display.focus();
+  if (!embedded) display.focus();
   start();
 })();
