@@ -38,6 +38,8 @@ class DefaultBackend final : public Backend {
   uint64_t now_ = 0;
 };
 
+constexpr uint64_t kNever = UINT64_MAX;
+
 struct BackendState {
   std::unique_ptr<Backend> backend;
   std::deque<uint8_t> keys;
@@ -46,6 +48,8 @@ struct BackendState {
   bool dirty = true;
   bool recordingDirty = true;
   uint64_t lastInputTaken = 0;
+  // When the program last looked into the pointer queue; kNever before it ever did.
+  uint64_t lastPointerLook = kNever;
 };
 
 BackendState& State() {
@@ -67,6 +71,7 @@ void SetBackend(std::unique_ptr<Backend> backend) {
   State().lastInputTaken = 0;
   // and a new pointer: where the old one was means nothing to it.
   State().pointer.clear();
+  State().lastPointerLook = kNever;
 }
 
 Backend& CurrentBackend() {
@@ -122,6 +127,7 @@ int PointerEventsWaiting() {
 
 bool TakePointerEvent(PointerEvent& event) {
   BackendState& state = State();
+  state.lastPointerLook = CurrentBackend().NowMs();
   if (state.pointer.empty()) return false;
   event = state.pointer.front();
   state.pointer.pop_front();
@@ -131,6 +137,11 @@ bool TakePointerEvent(PointerEvent& event) {
 
 void ClearPointerEvents() {
   State().pointer.clear();
+}
+
+bool PointerReadWithin(uint64_t ms) {
+  const uint64_t look = State().lastPointerLook;
+  return look != kNever && CurrentBackend().NowMs() - look <= ms;
 }
 
 void ClearKeys() {

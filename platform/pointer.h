@@ -49,3 +49,6 @@ bool TakePointerEvent(PointerEvent& event);
 // Drop every waiting event (a drawing starts with a clean queue: what was done in a menu
 // does not turn the next picture).
 void ClearPointerEvents();
+// Whether the program looked into the queue (TakePointerEvent) within the last ms
+// milliseconds of the backend's clock: a screen that reads the pointer is shown.
+bool PointerReadWithin(uint64_t ms);

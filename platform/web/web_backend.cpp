@@ -131,6 +131,9 @@ constexpr double kYieldIntervalMs = 16;
 // key: from then on each such poll waits for input, up to kIdlePollWaitMs, instead of spinning.
 constexpr double kIdlePollAfterMs = 50;
 constexpr int kIdlePollWaitMs = 20;
+// A drawing that reads the pointer looks into its queue at every step, far more often than
+// this.
+constexpr uint64_t kPointerInUseMs = 250;
 // How long a blocking read waits for input at most before it looks at the screen again.
 constexpr int kIdleWaitMs = 1000;
 
@@ -277,6 +280,18 @@ class WebBackend final : public Backend {
     std::string note = end.written ? "" : TrUtf8("La GIF non è stata salvata.");
     if (end.budgetSpent) note = TrUtf8("Registrazione fermata: memoria piena.") + " " + note;
     kl_page_recording(0, note.c_str());
+  }
+
+  // A tap on the picture of a touch screen: a key where the program awaits one on the
+  // graphics screen ("press a key" pages, the intro), that is wherever no drawing reads the
+  // pointer (there a tap is a click). The key is Tab, which every "press a key" takes, no
+  // question takes for yes and the line editor refuses.
+  bool Tap() {
+    if (CurrentScreenMode() != ScreenMode::Graphics || PointerReadWithin(kPointerInUseMs)) {
+      return false;
+    }
+    PushKey(kKeyTab);
+    return true;
   }
 
   // The screen's box on the page is now width x height device pixels: the picture is laid
@@ -465,6 +480,11 @@ EMSCRIPTEN_KEEPALIVE void kl_pointer(int kind, double outputX, double outputY, i
   event.leftHeld = leftHeld != 0;
   event.wheel = notches;
   PushPointerEvent(event);
+}
+
+// A tap on the picture; whether it was taken as a key.
+EMSCRIPTEN_KEEPALIVE int kl_tap() {
+  return gWebBackend != nullptr && gWebBackend->Tap() ? 1 : 0;
 }
 
 // The screen's box on the page is now width x height device pixels.

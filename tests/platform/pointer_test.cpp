@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "headless_fixture.h"
+#include "support/fake_backend.h"
 
 namespace {
 
@@ -165,6 +166,27 @@ TEST_F(PointerTest, AReadThatWaitsForAKeyGoesPastPointerSteps) {
   Install(Script("drag 5 5\nwheel 1\nkey x\n"));
   EXPECT_EQ(ReadKey(), 'x');
   EXPECT_EQ(PointerEventsWaiting(), 4) << "the events stay for a reader of the pointer";
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a screen reads the pointer is told by when the program last looked into its queue,
+// an empty queue included, on the backend's clock; a new backend has not looked yet.
+TEST(PointerReadTest, TellsWhetherTheProgramLookedIntoTheQueueLately) {
+  kltest::FakeIo io;
+  kltest::InstallFakeBackend(io);
+  EXPECT_FALSE(PointerReadWithin(250)) << "nothing has looked yet";
+  io.now = 1000;
+  PointerEvent event;
+  EXPECT_FALSE(TakePointerEvent(event));
+  io.now = 1250;
+  EXPECT_TRUE(PointerReadWithin(250));
+  io.now = 1251;
+  EXPECT_FALSE(PointerReadWithin(250));
+  kltest::InstallFakeBackend(io);
+  EXPECT_FALSE(PointerReadWithin(100000)) << "a new backend brings a new clock";
 }
 
 }  // namespace

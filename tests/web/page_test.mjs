@@ -9,80 +9,11 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { ORIGIN, launchBrowser, loadPuppeteer, playScript, sitePage } from '../../tools/web_site.mjs';
+import { ORIGIN, launchBrowser, playScript, sitePage } from '../../tools/web_site.mjs';
+import { pageTestSupport } from './page_support.mjs';
 
-const [site, scratch] = process.argv.slice(2);
-const sourceDir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
-let failures = 0;
-
-function report(name, why) {
-  if (why) {
-    failures += 1;
-    console.log(`FAIL ${name}: ${why}`);
-  } else {
-    console.log(`PASS ${name}`);
-  }
-}
-
-async function check(name, body) {
-  try {
-    report(name, await body());
-  } catch (error) {
-    report(name, String(error && error.message || error));
-  }
-}
-
-const puppeteer = loadPuppeteer();
-const pause = ms => new Promise(done => setTimeout(done, ms));
-
-// The page's status line once it says something that matches.
-async function statusMatching(page, pattern) {
-  await page.waitForFunction(p => new RegExp(p).test(document.getElementById('status').textContent),
-                             { timeout: 20000 }, pattern.source);
-  return page.$eval('#status', element => element.textContent);
-}
-
-async function openPage(browser, query) {
-  const page = await sitePage(browser, site);
-  const errors = [];
-  page.on('pageerror', error => {
-    if (!/^ExitStatus/.test(error.message)) errors.push(error.message);
-  });
-  await page.goto(`${ORIGIN}/index.html${query}`);
-  page.kinelabErrors = errors;
-  return page;
-}
-
-// The archives of the page's working folder, as its download list shows them (the folder is
-// made a moment after the program starts: until then the button lists nothing).
-async function listedArchives(page) {
-  for (let i = 0; i < 100; ++i) {
-    await page.click('#download');
-    if (await page.$eval('#downloads', element => !element.hidden)) break;
-    await pause(100);
-  }
-  return page.$$eval('#download-list a', links => links.map(link => link.textContent));
-}
-
-async function waitForFile(file) {
-  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await pause(100);
-  return fs.existsSync(file);
-}
-
-// The bytes of one archive of the download list, downloaded into the folder downloads.
-async function downloadedArchive(page, name, downloads) {
-  const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-  const names = await listedArchives(page);
-  if (!names.includes(name)) return null;
-  const file = path.join(downloads, name);
-  fs.rmSync(file, { force: true });
-  const links = await page.$$('#download-list a');
-  await links[names.indexOf(name)].click();
-  if (!(await waitForFile(file))) return null;
-  await pause(200);
-  return fs.readFileSync(file);
-}
+const { site, scratch, sourceDir, puppeteer, pause, check, statusMatching, openPage, listedArchives,
+        waitForFile, downloadedArchive, finish } = pageTestSupport(process.argv.slice(2));
 
 async function startOrder() {
   const browser = await launchBrowser(puppeteer, path.join(scratch, 'profile-start'));
@@ -91,7 +22,7 @@ async function startOrder() {
       // The intro waits for a key at its requirement notice, as in the window; once it has
       // ended, the page starts kinelab.
       const page = await openPage(browser, '');
-      await page.waitForFunction(() => document.body.dataset.started === 'kineintro', { timeout: 20000 });
+      await page.waitForFunction(() => document.body.dataset.started === 'kineintro', { timeout: 20000, polling: 100 });
       for (let i = 0; i < 60; ++i) {
         if (await page.evaluate(() => document.body.dataset.started) !== 'kineintro') break;
         await page.keyboard.press('Enter');
@@ -104,14 +35,14 @@ async function startOrder() {
     });
     await check('nointro_starts_the_program_alone', async () => {
       const page = await openPage(browser, '?nointro');
-      await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
+      await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000, polling: 100 });
       const started = await page.evaluate(() => document.body.dataset.started);
       return started === 'kinelab' ? '' : `started "${started}"`;
     });
     await check('a_real_key_press_reaches_the_program', async () => {
       // Alt-X on the title page ends kinelab, as in the window: the page reports the end.
       const page = await openPage(browser, '?nointro');
-      await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
+      await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000, polling: 100 });
       // Each title page takes its key once it is drawn.
       await pause(1000);
       await page.keyboard.press('Enter');
@@ -151,7 +82,7 @@ async function startOrder() {
       });
       const frameHandle = await host.waitForSelector('#frame');
       const frame = await frameHandle.contentFrame();
-      await frame.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
+      await frame.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000, polling: 100 });
       await pause(1500);
       const why = [];
       if (await frame.$eval('#bar', bar => getComputedStyle(bar).display !== 'none')) why.push('the buttons show');
@@ -186,7 +117,7 @@ async function startOrder() {
     });
     await check('the_full_screen_button_and_alt_enter_switch_full_screen', async () => {
       const page = await openPage(browser, '?nointro');
-      await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
+      await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000, polling: 100 });
       const full = () => page.evaluate(() => document.fullscreenElement !== null);
       await page.click('#fullscreen');
       await pause(500);
@@ -216,7 +147,7 @@ async function archives() {
   let browser = await launchBrowser(puppeteer, profile);
   try {
     const page = await openPage(browser, '?nointro');
-    await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
+    await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000, polling: 100 });
     const input = await page.$('#upload-file');
     const upload = async file => {
       await page.evaluate(() => { document.getElementById('status').textContent = ''; });
@@ -271,7 +202,7 @@ async function archives() {
   browser = await launchBrowser(puppeteer, profile);
   try {
     const page = await openPage(browser, '?nointro');
-    await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
+    await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000, polling: 100 });
     const session = await page.createCDPSession();
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     const names = await listedArchives(page);
@@ -394,7 +325,7 @@ async function twoTabs() {
       return file ? Buffer.from(file.data, 'base64') : null;
     };
     const page = await openPage(browser, '?nointro');
-    await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
+    await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000, polling: 100 });
     await check('two_tabs_saving_two_names_both_keep_them', async () => {
       const why = [];
       for (const [run, name] of [[runs[0], 'tabuno.fct'], [runs[1], 'tabdue.fct']]) {
@@ -415,7 +346,7 @@ async function twoTabs() {
     });
     await check('a_file_one_tab_stores_comes_into_the_other_tabs_folder', async () => {
       const other = await openPage(browser, '?nointro');
-      await other.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
+      await other.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000, polling: 100 });
       await listedArchives(other);
       const upload = path.join(scratch, 'tabtre.fct');
       fs.copyFileSync(path.join(sourceDir, 'data/centro.fct'), upload);
@@ -480,17 +411,17 @@ async function storageStates() {
       }));
       await setup.close();
       const page = await openPage(browser, '?nointro');
-      await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
+      await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000, polling: 100 });
       if (!(await listedArchives(page)).includes('vecchio.fct')) return 'vecchio.fct was not brought in';
       const reloaded = await openPage(browser, '?nointro');
-      await reloaded.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
+      await reloaded.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000, polling: 100 });
       if (!(await listedArchives(reloaded)).includes('vecchio.fct')) return 'vecchio.fct is gone after a reload';
       const databases = await reloaded.evaluate(async () => (await indexedDB.databases()).map(d => d.name));
       return databases.includes('/kinelab') ? 'the earlier database is still there' : '';
     });
     await check('leaving_while_a_file_is_stored_asks_first', async () => {
       const page = await openPage(browser, '?nointro');
-      await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
+      await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000, polling: 100 });
       await listedArchives(page);
       await page.click('#download-close');
       // Another tab holds the storage for a while, so that the upload's store waits for it.
@@ -532,4 +463,4 @@ await startOrder();
 await archives();
 await twoTabs();
 await storageStates();
-process.exit(failures === 0 ? 0 : 1);
+finish();

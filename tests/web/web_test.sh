@@ -218,12 +218,13 @@ runner_refusals() {
 }
 runner_refusals
 
-# The page itself: its buttons and its start (tests/web/page_test.mjs).
+# The page itself: its buttons, its start, its storage and embedding (page_test.mjs), and the
+# page on a touch screen (touch_test.mjs).
 page_tests() {
-  local out=$scratch/page
+  local name=$1 out=$scratch/$1
   mkdir -p "$out"
   NODE_PATH="$(bash -c "source '$root/scripts/packages.sh'; kinelab_npm_dir")/node_modules" \
-    node "$root/tests/web/page_test.mjs" "$KINELAB_WEB_SITE" "$out" >"$out/output.txt" 2>&1
+    node "$root/tests/web/$name.mjs" "$KINELAB_WEB_SITE" "$out" >"$out/output.txt" 2>&1
   local code=$?
   cat "$out/output.txt"
   local p f
@@ -233,7 +234,8 @@ page_tests() {
   passed=$((passed + p))
   failed=$((failed + f))
 }
-if [ -f "$root/tests/web/page_test.mjs" ]; then page_tests; fi
+page_tests page_test
+page_tests touch_test
 
 echo "web: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

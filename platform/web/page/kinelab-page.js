@@ -215,12 +215,16 @@
 
   // ---- waiting ------------------------------------------------------------------
 
+  // The page's body says while the program waits for input (data-waiting), for whoever drives
+  // the page from outside.
   function waitForInput(ms) {
+    document.body.dataset.waiting = '1';
     return new Promise(done => {
       const timer = setTimeout(finish, ms);
       function finish() {
         clearTimeout(timer);
         if (wake === finish) wake = null;
+        delete document.body.dataset.waiting;
         done();
       }
       wake = finish;
@@ -279,12 +283,18 @@
     if (event.getModifierState && event.getModifierState('AltGraph')) flags |= ALT_GRAPH;
     if (leftAlt) flags |= LEFT_ALT;
     if (event.repeat) flags |= REPEAT;
-    const kind = withStrings(mod, [event.key, event.code],
-                             (key, code) => mod._kl_key_down(key, code, flags));
-    if (kind === KEY_NONE) return;
-    event.preventDefault();
-    if (kind === KEY_TOGGLE_FULLSCREEN && !event.repeat) toggleFullscreen();
+    const kind = pressKey(mod, event.key, event.code, flags, event.repeat);
+    if (kind !== KEY_NONE) event.preventDefault();
+  }
+
+  // A key (KeyboardEvent.key and .code, WebKeyFlags) for the program, from the keyboard or the
+  // key bar; what it meant (WebKeyAction::Kind).
+  function pressKey(mod, key, code, flags, repeat = false) {
+    const kind = withStrings(mod, [key, code], (k, c) => mod._kl_key_down(k, c, flags));
+    if (kind === KEY_NONE) return kind;
+    if (kind === KEY_TOGGLE_FULLSCREEN && !repeat) toggleFullscreen();
     wakeProgram();
+    return kind;
   }
 
   window.addEventListener('keydown', keyDown);
@@ -294,6 +304,53 @@
   window.addEventListener('blur', () => {
     leftAlt = false;
   });
+  // ---- the key bar of a touch screen ------------------------------------------------
+
+  // A device whose pointer is a finger gets the key bar (and keeps it if a mouse comes later).
+  const coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
+  const showKeyBar = () => {
+    if (coarse && coarse.matches) document.body.classList.add('touch');
+  };
+  showKeyBar();
+  if (coarse && coarse.addEventListener) coarse.addEventListener('change', showKeyBar);
+
+  // Each button of the bar is the key of that name. It acts on the press, and keeps the focus
+  // where it is, so that the device keyboard stays open while the bar is used.
+  for (const button of document.querySelectorAll('#keybar button[data-key]')) {
+    button.addEventListener('pointerdown', event => {
+      event.preventDefault();
+      resumeAudio();
+      const mod = current;
+      if (mod && mod.running) pressKey(mod, button.dataset.key, button.dataset.code || button.dataset.key, 0);
+    });
+    button.addEventListener('click', event => event.preventDefault());
+  }
+
+  // The device keyboard types into a text field whose input goes to the program as keys: the
+  // field itself keeps nothing.
+  const typed = document.getElementById('typed');
+  document.getElementById('typing').addEventListener('click', () => typed.focus());
+  typed.addEventListener('beforeinput', event => {
+    event.preventDefault();
+    const mod = current;
+    if (!mod || !mod.running) return;
+    if (event.inputType === 'insertText' || event.inputType === 'insertReplacementText') {
+      for (const character of event.data || '') pressKey(mod, character, '', 0);
+    } else if (event.inputType === 'deleteContentBackward') {
+      pressKey(mod, 'Backspace', 'Backspace', 0);
+    } else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+      pressKey(mod, 'Enter', 'Enter', 0);
+    }
+  });
+  // What an input method composed comes as one input at its end.
+  typed.addEventListener('input', () => {
+    const mod = current;
+    if (typed.value && mod && mod.running) {
+      for (const character of typed.value) pressKey(mod, character, '', 0);
+    }
+    typed.value = '';
+  });
+
   // ---- the pointer: button presses, motion and the wheel, in the canvas's pixels -------
 
   // PointerEvent::Kind and the buttons (platform/pointer.h).
@@ -322,6 +379,62 @@
     return -Math.sign(event.deltaY) * Math.max(1, Math.round(steps));
   }
 
+  // Fingers on the picture: one drags as the left button does, two pinch as the wheel turns
+  // (a notch for each PINCH_NOTCH of the distance between them), and a short touch that does
+  // not move is a tap, a key where the program waits for one.
+  const fingers = new Map();  // pointerId -> { x, y, startX, startY, start }
+  const PINCH_NOTCH = 1.15;
+  const TAP_MS = 400, TAP_PIXELS = 12;
+  let pinchDistance = 0;
+  const fingerDistance = () => {
+    const [a, b] = [...fingers.values()];
+    return Math.hypot(a.x - b.x, a.y - b.y);
+  };
+
+  function touchDown(event) {
+    fingers.set(event.pointerId, { x: event.clientX, y: event.clientY, startX: event.clientX,
+                                   startY: event.clientY, start: performance.now() });
+    if (fingers.size === 1) {
+      pointer(BUTTON_DOWN, event, BUTTONS[0], 0);
+    } else if (fingers.size === 2) {
+      // The drag of the first finger ends where it is; the pinch starts.
+      const [first] = fingers.keys();
+      const one = fingers.get(first);
+      pointer(BUTTON_UP, { clientX: one.x, clientY: one.y, buttons: 0 }, BUTTONS[0], 0);
+      pinchDistance = fingerDistance();
+    }
+  }
+
+  function touchMove(event) {
+    const finger = fingers.get(event.pointerId);
+    if (!finger) return;
+    finger.x = event.clientX;
+    finger.y = event.clientY;
+    if (fingers.size === 1) {
+      pointer(MOTION, { clientX: event.clientX, clientY: event.clientY, buttons: 1 }, 0, 0);
+    } else if (fingers.size === 2 && pinchDistance > 0) {
+      const notches = Math.trunc(Math.log(fingerDistance() / pinchDistance) / Math.log(PINCH_NOTCH));
+      if (notches !== 0) {
+        pointer(WHEEL, event, 0, notches);
+        pinchDistance *= Math.pow(PINCH_NOTCH, notches);
+      }
+    }
+  }
+
+  function touchUp(event) {
+    const finger = fingers.get(event.pointerId);
+    if (!finger) return;
+    const single = fingers.size === 1;
+    fingers.delete(event.pointerId);
+    if (!single) return;
+    pointer(BUTTON_UP, { clientX: event.clientX, clientY: event.clientY, buttons: 0 }, BUTTONS[0], 0);
+    const still = Math.hypot(event.clientX - finger.startX, event.clientY - finger.startY) < TAP_PIXELS;
+    const mod = current;
+    if (still && performance.now() - finger.start < TAP_MS && mod && mod.running && mod._kl_tap()) {
+      wakeProgram();
+    }
+  }
+
   screenBox.addEventListener('pointerdown', event => {
     if (!engaged) {
       // The first click only takes the keys and the sound over.
@@ -331,20 +444,37 @@
       return;
     }
     resumeAudio();
-    display.focus();
+    if (event.pointerType !== 'touch') display.focus();
     try {
       // A drag that leaves the canvas goes on.
       screenBox.setPointerCapture(event.pointerId);
     } catch (error) {
       // A played event has no real pointer to capture.
     }
-    if (BUTTONS[event.button]) pointer(BUTTON_DOWN, event, BUTTONS[event.button], 0);
+    if (event.pointerType === 'touch') {
+      touchDown(event);
+    } else if (BUTTONS[event.button]) {
+      pointer(BUTTON_DOWN, event, BUTTONS[event.button], 0);
+    }
   });
   screenBox.addEventListener('pointerup', event => {
-    if (engaged && BUTTONS[event.button]) pointer(BUTTON_UP, event, BUTTONS[event.button], 0);
+    if (!engaged) return;
+    if (event.pointerType === 'touch') {
+      touchUp(event);
+    } else if (BUTTONS[event.button]) {
+      pointer(BUTTON_UP, event, BUTTONS[event.button], 0);
+    }
+  });
+  screenBox.addEventListener('pointercancel', event => {
+    if (event.pointerType === 'touch') fingers.delete(event.pointerId);
   });
   screenBox.addEventListener('pointermove', event => {
-    if (engaged) pointer(MOTION, event, 0, 0);
+    if (!engaged) return;
+    if (event.pointerType === 'touch') {
+      touchMove(event);
+    } else {
+      pointer(MOTION, event, 0, 0);
+    }
   });
   screenBox.addEventListener('wheel', event => {
     if (!engaged) return;
