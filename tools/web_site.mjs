@@ -10,15 +10,22 @@ export const ORIGIN = 'http://kinelab.localhost';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.css': 'text/css', '.json': 'application/json',
+  '.css': 'text/css', '.json': 'application/json', '.webmanifest': 'application/manifest+json',
+  '.svg': 'image/svg+xml', '.png': 'image/png',
 };
 
 // The response to one request of the page: a file of the site, or 404.
 export function siteResponse(site, url) {
-  const root = path.resolve(site);
   const address = new URL(url);
   if (address.origin !== ORIGIN) return { status: 404, body: '' };
-  const urlPath = decodeURIComponent(address.pathname);
+  return siteFile(site, address.pathname);
+}
+
+// The response for the path of an address (URL-encoded) on a server of the site: its file, or
+// 404.
+export function siteFile(site, urlPathname) {
+  const root = path.resolve(site);
+  const urlPath = decodeURIComponent(urlPathname);
   const file = path.resolve(root, '.' + (urlPath.endsWith('/') ? urlPath + 'index.html' : urlPath));
   if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
     return { status: 404, body: '' };
@@ -66,6 +73,8 @@ export function launchBrowser(puppeteer, profile, executablePath, { blockStorage
 export async function sitePage(browser, site) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1024, height: 800 });
+  // The runner's answers are the site: no service worker stands between.
+  await page.setBypassServiceWorker(true);
   await page.setRequestInterception(true);
   page.on('request', request => request.respond(siteResponse(site, request.url())));
   return page;

@@ -6,10 +6,12 @@
 //   node page_test.mjs SITE SCRATCH
 //
 // Prints "PASS name" or "FAIL name: why" for each check.
+import crypto from 'node:crypto';
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { ORIGIN, launchBrowser, playScript, sitePage } from '../../tools/web_site.mjs';
+import { ORIGIN, launchBrowser, playScript, siteFile, sitePage } from '../../tools/web_site.mjs';
 import { pageTestSupport } from './page_support.mjs';
 
 const { site, scratch, sourceDir, puppeteer, pause, check, statusMatching, openPage, listedArchives,
@@ -72,7 +74,7 @@ async function startOrder() {
       // A course page (same origin, as on a school's own server) with the page in a frame and
       // enough text to scroll.
       const host = await sitePage(browser, site);
-      await host.goto(`${ORIGIN}/data/files.json`);
+      await host.goto(`${ORIGIN}/kinelab.css`);
       await host.evaluate(() => {
         document.open();
         document.write('<!doctype html><body style="margin:0"><p>Lezione</p>' +
@@ -148,6 +150,12 @@ async function archives() {
   try {
     const page = await openPage(browser, '?nointro');
     await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000, polling: 100 });
+    // The questions the page asks, each answered yes.
+    const asked = [];
+    page.on('dialog', dialog => {
+      asked.push(dialog.message());
+      dialog.accept();
+    });
     const input = await page.$('#upload-file');
     const upload = async file => {
       await page.evaluate(() => { document.getElementById('status').textContent = ''; });
@@ -177,11 +185,7 @@ async function archives() {
         ['źaba.fct', /^Archivio źaba\.fct rifiutato: il carattere ź non si può scrivere nel nome\.$/],
       ];
       // cubo.dwg is there already: the page asks before it replaces it.
-      const asked = [];
-      page.on('dialog', dialog => {
-        asked.push(dialog.message());
-        dialog.accept();
-      });
+      asked.length = 0;
       const why = [];
       for (const [name, expected] of cases) {
         const file = path.join(scratch, 'names', name);
@@ -392,7 +396,7 @@ async function storageStates() {
     await check('the_earlier_pages_folder_is_brought_in_once', async () => {
       // The earlier page kept the folder in Emscripten's IDBFS database "/kinelab".
       const setup = await sitePage(browser, site);
-      await setup.goto(`${ORIGIN}/data/files.json`);
+      await setup.goto(`${ORIGIN}/kinelab.css`);
       await setup.evaluate(() => new Promise((resolve, reject) => {
         const request = indexedDB.open('/kinelab', 21);
         request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
@@ -426,7 +430,7 @@ async function storageStates() {
       await page.click('#download-close');
       // Another tab holds the storage for a while, so that the upload's store waits for it.
       const holder = await sitePage(browser, site);
-      await holder.goto(`${ORIGIN}/data/files.json`);
+      await holder.goto(`${ORIGIN}/kinelab.css`);
       const held = holder.evaluate(() => new Promise(resolve => {
         const request = indexedDB.open('kinelab');
         request.onsuccess = () => {
@@ -459,8 +463,118 @@ async function storageStates() {
   }
 }
 
+// A new version of the site refreshes the shipped files the student never changed and keeps
+// the student's own; a page of an older version than the one that filled the folder refreshes
+// nothing back. The new version is a copy of the site with cubo.dwg and prisma.dwg changed and
+// a new shipped nuovo.fct.
+async function siteUpdates() {
+  const newer = path.join(scratch, 'site-newer');
+  fs.cpSync(site, newer, { recursive: true });
+  const data = name => path.join(newer, 'data', name);
+  fs.appendFileSync(data('cubo.dwg'), '\r\n');
+  fs.appendFileSync(data('prisma.dwg'), '\r\n');
+  fs.copyFileSync(data('centro.fct'), data('nuovo.fct'));
+  const digest = file => crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
+  const sums = fs.readFileSync(data('SHA256SUMS'), 'utf8').trim().split('\n')
+    .filter(line => !/  (cubo\.dwg|prisma\.dwg)$/.test(line))
+    .concat(['cubo.dwg', 'prisma.dwg', 'nuovo.fct'].map(name => `${digest(data(name))}  ${name}`)).sort();
+  fs.writeFileSync(data('SHA256SUMS'), sums.join('\n') + '\n');
+  fs.writeFileSync(data('version'), 'kinelab 99.0\n');
+  const mine = path.join(scratch, 'updates', 'prisma.dwg');
+  fs.mkdirSync(path.dirname(mine), { recursive: true });
+  fs.writeFileSync(mine, fs.readFileSync(path.join(sourceDir, 'data/cubo.dwg')));
+  const downloads = path.join(scratch, 'downloads-updates');
+  fs.mkdirSync(downloads, { recursive: true });
+
+  const browser = await launchBrowser(puppeteer, path.join(scratch, 'profile-updates'));
+  const open = async siteDir => {
+    const page = await sitePage(browser, siteDir);
+    page.on('dialog', dialog => dialog.accept());
+    await page.goto(`${ORIGIN}/index.html?nointro`);
+    await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000, polling: 100 });
+    await listedArchives(page);
+    return page;
+  };
+  const holds = async (page, name, file) => {
+    const bytes = await downloadedArchive(page, name, downloads);
+    return bytes !== null && Buffer.compare(bytes, fs.readFileSync(file)) === 0;
+  };
+  try {
+    // The student's own prisma.dwg, put in from the computer.
+    const first = await open(site);
+    await (await first.$('#upload-file')).uploadFile(mine);
+    await statusMatching(first, /prisma\.dwg caricato/);
+    await first.close();
+    const second = await open(newer);
+    await check('a_new_site_refreshes_the_shipped_files_the_student_never_changed', async () => {
+      const why = [];
+      if (!(await holds(second, 'cubo.dwg', data('cubo.dwg')))) why.push('cubo.dwg is not the new one');
+      if (!(await holds(second, 'nuovo.fct', data('nuovo.fct')))) why.push('nuovo.fct did not come');
+      if (!(await holds(second, 'prisma.dwg', mine))) why.push('prisma.dwg is no longer the student\'s');
+      return why.join('; ');
+    });
+    await second.close();
+    const third = await open(site);
+    await check('an_older_site_refreshes_nothing_back', async () => (
+      await holds(third, 'cubo.dwg', data('cubo.dwg')) ? '' : 'cubo.dwg went back to the older one'));
+  } finally {
+    await browser.close();
+  }
+}
+
+// After one visit the page opens without network, and the student's archives are there. The
+// site is served here by a real server (a service worker needs one), which is then stopped.
+async function offline() {
+  const server = http.createServer((request, response) => {
+    const answer = siteFile(site, new URL(request.url, 'http://x').pathname);
+    response.writeHead(answer.status, answer.contentType ? { 'Content-Type': answer.contentType } : {});
+    response.end(answer.body);
+  });
+  await new Promise(done => server.listen(0, '127.0.0.1', done));
+  const address = `http://127.0.0.1:${server.address().port}`;
+  const browser = await launchBrowser(puppeteer, path.join(scratch, 'profile-offline'));
+  try {
+    const page = await browser.newPage();
+    await page.goto(`${address}/index.html?nointro`);
+    await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000, polling: 100 });
+    await check('the_page_can_be_installed_and_keeps_the_site', async () => {
+      await page.waitForFunction(() => document.body.dataset.offline === 'ready', { timeout: 60000, polling: 100 });
+      const manifest = await page.evaluate(async () => {
+        const link = document.querySelector('link[rel=manifest]');
+        return (await fetch(link.href)).json();
+      });
+      return manifest.start_url && manifest.icons.length > 0 && manifest.display === 'standalone'
+        ? '' : `the manifest is ${JSON.stringify(manifest)}`;
+    });
+    const upload = path.join(scratch, 'offline', 'lontano.fct');
+    fs.mkdirSync(path.dirname(upload), { recursive: true });
+    fs.copyFileSync(path.join(sourceDir, 'data/centro.fct'), upload);
+    await (await page.$('#upload-file')).uploadFile(upload);
+    await statusMatching(page, /lontano\.fct caricato/);
+    server.closeAllConnections();
+    await new Promise(done => server.close(done));
+    await check('offline_the_page_opens_with_the_students_archives', async () => {
+      // The server really is gone.
+      const served = await fetch(`${address}/kinelab.css`).then(() => true, () => false);
+      if (served) return 'the server still answers';
+      await page.reload();
+      await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000, polling: 100 });
+      const names = await listedArchives(page);
+      const why = [];
+      if (!names.includes('lontano.fct')) why.push(`listed: ${names.join(' ')}`);
+      if (!names.includes('cubo.dwg')) why.push('the shipped archives are missing');
+      return why.join('; ');
+    });
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
 await startOrder();
 await archives();
 await twoTabs();
 await storageStates();
+await siteUpdates();
+await offline();
 finish();

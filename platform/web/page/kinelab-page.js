@@ -554,31 +554,35 @@
   }
 
   // The folder of a program that starts: what the storage holds (with, once, the folder of the
-  // earlier page's storage) and the shipped files it lacks; for the runner with a folder of its
-  // own, that folder's files in place of those of the same names.
+  // earlier page's storage) and the shipped files it lacks or that the site has made anew; for
+  // the runner with a folder of its own, that folder's files in place of those of the same
+  // names.
   async function openFolder(mod, FS, folder) {
     await storeReady;
-    let held = new Map();
+    let held = new Map(), record;
     if (!store) {
       storageNotice(NOTICE_NO_STORAGE);
     } else {
       try {
         await store.importOld();
         held = await store.files();
+        record = await store.meta(KinelabStore.SHIPPED_KEY);
       } catch (error) {
         console.warn('kinelab: browser storage: ' + error);
+        // A record that cannot be read changes nothing: the shipped files are not refreshed.
+        record = null;
       }
     }
-    for (const [name, data] of held) FS.writeFile(folder + '/' + name, data);
     const runnerFiles = runner && runner.dirFiles;
     const own = runnerFiles ? runnerFiles.map(f => ({ name: f.name, data: bytesOfBase64(f.data) })) : [];
-    const shipped = runnerFiles ? { files: [], record: null } : await shippedToPut(held);
-    for (const file of [...own, ...shipped.files]) FS.writeFile(folder + '/' + file.name, file.data);
+    const shipped = runnerFiles ? { files: [], record: undefined } : await shippedFiles(held, record);
+    for (const file of [...own, ...shipped.files]) held.set(file.name, file.data);
+    for (const [name, data] of held) FS.writeFile(folder + '/' + name, data);
     mod.hasFolder = true;
     if (!store) return;
     try {
       for (const file of own) await store.writeOwn(file.name, file.data);
-      if (shipped.files.length > 0) {
+      if (shipped.record !== undefined) {
         await store.write(shipped.files, { [KinelabStore.SHIPPED_KEY]: shipped.record });
       }
     } catch (error) {
@@ -587,18 +591,70 @@
     }
   }
 
-  // The shipped files the folder lacks (files), and the record of the shipped files as the
-  // folder then holds them (record).
-  async function shippedToPut(held) {
-    const names = await (await fetch('data/files.json')).json();
-    const present = new Set([...held.keys()].map(name => name.toLowerCase()));
-    const missing = names.filter(name => !present.has(name.toLowerCase()));
-    const files = await Promise.all(missing.map(async name => {
+  // Whether version a ("kinelab 1.2") comes before version b, number by number.
+  function olderVersion(a, b) {
+    const numbers = text => (String(text).match(/\d+/g) || []).map(Number);
+    const [x, y] = [numbers(a), numbers(b)];
+    for (let i = 0; i < Math.max(x.length, y.length); ++i) {
+      if ((x[i] || 0) !== (y[i] || 0)) return (x[i] || 0) < (y[i] || 0);
+    }
+    return false;
+  }
+
+  // The shipped files to put into a folder that holds held (name -> bytes), by the rule of the
+  // native launcher's working folder, with the digests of the shipped files (data/SHA256SUMS)
+  // and the record of what was copied in (record: { version, files: name -> digest }; null
+  // when it could not be read, undefined when there is none):
+  //   nothing of that name: the shipped file goes in and is recorded;
+  //   a name that differs only in case: the student's, never touched;
+  //   recorded with the shipped digest: nothing to do;
+  //   recorded with another digest: unchanged since it went in (a save or an upload of it drops
+  //     it from the record in the same transaction), so the new shipped file replaces it,
+  //     unless this site is older than the one that filled the folder last;
+  //   not recorded: recorded if it is the shipped file, otherwise the student's.
+  // Returns the files to put (files) and the record as it then stands (record; undefined when
+  // nothing changed).
+  async function shippedFiles(held, record) {
+    const [sums, version] = await Promise.all([
+      fetch('data/SHA256SUMS').then(response => response.text()),
+      fetch('data/version').then(response => response.text()).then(text => text.trim()),
+    ]);
+    const shipped = sums.split('\n').map(line => line.match(/^([0-9a-f]{64})  (.+)$/))
+      .filter(match => match && !match[2].includes('/')).map(match => ({ digest: match[1], name: match[2] }));
+    const unreadable = record === null;
+    const before = record || { version: '', files: {} };
+    const older = before.version !== '' && olderVersion(version, before.version);
+    const next = { version: older ? before.version : version, files: {} };
+    const lower = new Map([...held.keys()].map(name => [name.toLowerCase(), name]));
+    const fetchShipped = async name => {
       const response = await fetch('data/' + name);
       if (!response.ok) throw new Error('cannot load data/' + name);
-      return { name, data: new Uint8Array(await response.arrayBuffer()) };
-    }));
-    return { files, record: { files: {} } };
+      return new Uint8Array(await response.arrayBuffer());
+    };
+    const same = (a, b) => a.length === b.length && a.every((byte, i) => byte === b[i]);
+    const files = [];
+    for (const { name, digest } of shipped) {
+      const recorded = before.files[name];
+      if (!held.has(name)) {
+        if (lower.has(name.toLowerCase())) continue;
+        files.push({ name, data: await fetchShipped(name) });
+        next.files[name] = digest;
+      } else if (unreadable || recorded === digest) {
+        if (recorded !== undefined) next.files[name] = recorded;
+      } else if (recorded !== undefined) {
+        if (older) {
+          next.files[name] = recorded;
+        } else {
+          files.push({ name, data: await fetchShipped(name) });
+          next.files[name] = digest;
+        }
+      } else {
+        const data = await fetchShipped(name).catch(() => null);
+        if (data && same(data, held.get(name))) next.files[name] = digest;
+      }
+    }
+    const changed = !unreadable && JSON.stringify(next) !== JSON.stringify(before);
+    return { files, record: changed ? next : undefined };
   }
 
   // A program's store of a file (path relative to cwd): kept in the browser's storage before
@@ -884,6 +940,18 @@
   window.addEventListener('error', event => {
     if (isExit(event.error)) event.preventDefault();
   });
+
+  // Offline: the service worker keeps the site (sw.js); at each start it fetches the site
+  // again, and says when the whole site is kept (the body's data-offline).
+  if ('serviceWorker' in navigator && !runner) {
+    navigator.serviceWorker.addEventListener('message', event => {
+      if (event.data === 'cached') document.body.dataset.offline = 'ready';
+    });
+    navigator.serviceWorker.register('sw.js')
+      .then(() => navigator.serviceWorker.ready)
+      .then(registration => registration.active.postMessage('refresh'))
+      .catch(error => console.warn('kinelab: no offline copy of the site: ' + error));
+  }
 
   if (!embedded) display.focus();
   start();
