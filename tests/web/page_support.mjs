@@ -78,10 +78,17 @@ export function pageTestSupport([site, scratch]) {
     return fs.readFileSync(file);
   }
 
+  // The shipped data files (the top folder's), as the runner's dirFiles give a folder.
+  function dataFiles() {
+    const folder = path.join(sourceDir, 'data');
+    return fs.readdirSync(folder).filter(name => fs.statSync(path.join(folder, name)).isFile())
+      .map(name => ({ name, data: fs.readFileSync(path.join(folder, name)).toString('base64') }));
+  }
+
   function finish() {
     process.exit(failures === 0 ? 0 : 1);
   }
 
   return { site, scratch, sourceDir, puppeteer, pause, check, statusMatching, openPage, listedArchives,
-           waitForFile, downloadedArchive, finish };
+           waitForFile, downloadedArchive, dataFiles, finish };
 }

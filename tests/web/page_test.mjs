@@ -15,7 +15,7 @@ import { ORIGIN, launchBrowser, playScript, siteFile, sitePage } from '../../too
 import { pageTestSupport } from './page_support.mjs';
 
 const { site, scratch, sourceDir, puppeteer, pause, check, statusMatching, openPage, listedArchives,
-        waitForFile, downloadedArchive, finish } = pageTestSupport(process.argv.slice(2));
+        waitForFile, downloadedArchive, dataFiles, finish } = pageTestSupport(process.argv.slice(2));
 
 async function startOrder() {
   const browser = await launchBrowser(puppeteer, path.join(scratch, 'profile-start'));
@@ -306,10 +306,10 @@ async function twoTabs() {
   const saving = (name, height, replace) => saveScript
     .replace(/^line salvata$/m, `line ${name}` + (replace ? '\ntype s' : ''))
     .replace(/^line 20$/m, `line ${height}`);
-  const dataFiles = fs.readdirSync(path.join(sourceDir, 'data'))
-    .map(name => ({ name, data: fs.readFileSync(path.join(sourceDir, 'data', name)).toString('base64') }));
+  const shippedFiles = dataFiles();
   // The first two runs also put a stesso.fct into the folder, which both later runs replace.
-  const withOld = [...dataFiles, { name: 'stesso.fct', data: dataFiles.find(f => f.name === 'centro.fct').data }];
+  const withOld = [...shippedFiles,
+                   { name: 'stesso.fct', data: shippedFiles.find(f => f.name === 'centro.fct').data }];
   const browser = await launchBrowser(puppeteer, profile);
   try {
     // Both tabs at once, each in its working folder as the storage holds it when it starts.
@@ -322,8 +322,8 @@ async function twoTabs() {
     folders.forEach(folder => fs.mkdirSync(folder, { recursive: true }));
     const runs = await Promise.all([play(saving('tabuno', 20), folders[0], withOld),
                                     play(saving('tabdue', 30), folders[1], withOld)]);
-    const again = await Promise.all([play(saving('stesso', 20, true), folders[0], dataFiles),
-                                     play(saving('stesso', 30, true), folders[1], dataFiles)]);
+    const again = await Promise.all([play(saving('stesso', 20, true), folders[0], shippedFiles),
+                                     play(saving('stesso', 30, true), folders[1], shippedFiles)]);
     const saved = (run, name) => {
       const file = run.files.find(f => f.name === name);
       return file ? Buffer.from(file.data, 'base64') : null;

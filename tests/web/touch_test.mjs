@@ -14,7 +14,7 @@ import { ORIGIN, launchBrowser, playScript, sitePage } from '../../tools/web_sit
 import { pageTestSupport } from './page_support.mjs';
 
 const { site, scratch, sourceDir, puppeteer, pause, check, openPage, listedArchives, downloadedArchive,
-        finish } = pageTestSupport(process.argv.slice(2));
+        dataFiles, finish } = pageTestSupport(process.argv.slice(2));
 
 const browser = await launchBrowser(puppeteer, path.join(scratch, 'profile-touch'));
 try {
@@ -207,8 +207,7 @@ try {
     // The same keys as a key script, in a tab of the same browser.
     const script = fs.readFileSync(path.join(sourceDir, 'tests/web/save_motion.keys'), 'utf8')
       .replace(/^line salvata$/m, 'line scritta');
-    const dirFiles = fs.readdirSync(path.join(sourceDir, 'data'))
-      .map(name => ({ name, data: fs.readFileSync(path.join(sourceDir, 'data', name)).toString('base64') }));
+    const dirFiles = dataFiles();
     const run = await playScript(await sitePage(browser, site),
                                  { program: 'kinelab', script, baseDirectory: scratch, dirFiles, finalShot: '' },
                                  { timeoutSeconds: 120 });

@@ -578,16 +578,20 @@
     const shipped = runnerFiles ? { files: [], record: undefined } : await shippedFiles(held, record);
     for (const file of [...own, ...shipped.files]) held.set(file.name, file.data);
     for (const [name, data] of held) FS.writeFile(folder + '/' + name, data);
-    mod.hasFolder = true;
-    if (!store) return;
     try {
-      for (const file of own) await store.writeOwn(file.name, file.data);
-      if (shipped.record !== undefined) {
-        await store.write(shipped.files, { [KinelabStore.SHIPPED_KEY]: shipped.record });
+      if (store) {
+        for (const file of own) await store.writeOwn(file.name, file.data);
+        if (shipped.record !== undefined) {
+          await store.write(shipped.files, { [KinelabStore.SHIPPED_KEY]: shipped.record });
+        }
       }
     } catch (error) {
       console.warn('kinelab: browser storage: ' + error);
       storageNotice(NOTICE_REFUSED);
+    } finally {
+      // From now on the folder takes archives from the computer and from other tabs.
+      mod.hasFolder = true;
+      mod.folderMade();
     }
   }
 
@@ -814,6 +818,8 @@
     if (!mod || !mod.running || typeof mod._kl_check_archive !== 'function') {
       return 'Gli archivi si caricano mentre il programma è in funzione.';
     }
+    // Until the folder is made, an archive put in would be written over by it.
+    await mod.folderReady;
     // The name the save dialog would store, or why there is none.
     const answer = withStrings(mod, [fileName], name => mod.UTF8ToString(mod._kl_upload_name(name)));
     if (answer[0] !== '+') return `Archivio ${fileName} rifiutato: ${answer.slice(1)}.`;
@@ -891,6 +897,9 @@
         },
       };
       mod.running = true;
+      mod.folderReady = new Promise(done => {
+        mod.folderMade = done;
+      });
       mod.preRun = [() => {
         current = mod;
         layoutOut = 0;
