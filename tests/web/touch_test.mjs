@@ -64,6 +64,23 @@ try {
     }
     if (enter) await bar('Invio');
   };
+  // A tap on each of count pages that wait for a key.
+  const tapPages = async count => {
+    for (let i = 0; i < count; ++i) {
+      await waiting();
+      await pause(300);
+      await tapPicture();
+    }
+  };
+  // From an animation through the drawings that follow it (the other animation or the axodes,
+  // then the polhodes), Esc on each once it has had a moment.
+  const leaveDrawings = async () => {
+    await bar('Esc', true);
+    for (let i = 0; i < 4; ++i) {
+      await pause(1500);
+      await bar('Esc', true);
+    }
+  };
   const shot = async () => (await page.$('#display')).screenshot();
   const touches = points => points.map(([x, y], id) => ({ x, y, id }));
   const touch = (type, points) => session.send('Input.dispatchTouchEvent', { type, touchPoints: touches(points) });
@@ -83,12 +100,7 @@ try {
     }
     const started = await page.evaluate(() => document.body.dataset.started);
     if (started !== 'kineintro kinelab') return `started "${started}"`;
-    for (let i = 0; i < 2; ++i) {
-      await waiting();
-      await pause(300);
-      await tapPicture();
-      await pause(300);
-    }
+    await tapPages(2);
     return '';
   });
 
@@ -97,11 +109,7 @@ try {
     // Percorso guidato, case 3, its two previews (a tap each), then the plan animation and,
     // after Esc, the axonometric one.
     for (const label of ['↓', '↓', 'Invio', '↓', '↓', 'Invio']) await bar(label);
-    for (let i = 0; i < 2; ++i) {
-      await waiting();
-      await pause(300);
-      await tapPicture();
-    }
+    await tapPages(2);
     await pause(1500);
     await bar('Esc', true);
     await pause(2000);
@@ -162,21 +170,13 @@ try {
   await check('a_motion_typed_with_the_key_bar_and_the_device_keyboard_is_saved', async () => {
     // Out of the tour cycle (both animations, the axodes and the polhodes) to the end of the
     // program, then the page anew, past its title pages.
-    await bar('Esc', true);
-    for (let i = 0; i < 4; ++i) {
-      await pause(1500);
-      await bar('Esc', true);
-    }
+    await leaveDrawings();
     await bar('S');
     await bar('Invio');
     await page.waitForFunction(() => document.body.dataset.state === 'ended', { timeout: 20000, polling: 100 });
     await page.goto(`${ORIGIN}/index.html?nointro`);
     await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000, polling: 100 });
-    for (let i = 0; i < 2; ++i) {
-      await waiting();
-      await pause(300);
-      await tapPicture();
-    }
+    await tapPages(2);
     // The keys of tests/web/save_motion.keys from the main menu on, the motion saved as
     // "toccata".
     for (const label of ['↓', '↓', '↓', 'Invio']) await bar(label);
@@ -193,11 +193,7 @@ try {
     }
     for (const label of ['↓', '↓', '↓', '↓', 'Invio', 'N', 'N', 'Invio']) await bar(label);
     await pause(3000);
-    await bar('Esc', true);
-    for (let i = 0; i < 4; ++i) {
-      await pause(1500);
-      await bar('Esc', true);
-    }
+    await leaveDrawings();
     await bar('S');
     await bar('S');
     await type('toccata');
