@@ -3,7 +3,7 @@
 // and the CPU the page uses while kinelab waits at its main menu and while it plays the plan
 // animation of tour case 2, each over SECONDS (20 by default): the page's main thread
 // (TaskDuration) and every process of the browser (/proc, user and system time), in CPU
-// seconds per second.
+// seconds per second; beside them the same figures of a yardstick page (see yardstick()).
 //
 //   NODE_PATH=<puppeteer-core's folder> node tools/web_measure.mjs SITE [SECONDS]
 import fs from 'node:fs';
@@ -106,6 +106,45 @@ async function menuAndTour() {
   }
 }
 
+// The yardstick: the least a page that animates costs in this browser, a page that puts a
+// 100x100 rectangle on a 640x350 canvas every 30 ms (the animation's frame), and the same
+// page doing nothing.
+async function yardstick() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kinelab-measure-'));
+  const browser = await launchBrowser(puppeteer, profile);
+  const peer = interval => `<!doctype html><body style="margin:0;background:#000">
+    <canvas id="c" width="640" height="350" style="width:1016px;height:762px"></canvas><script>
+    (() => {
+      const context = document.getElementById('c').getContext('2d');
+      const picture = new ImageData(100, 100);
+      let n = 0;
+      if (${interval} > 0) setInterval(() => {
+        n += 1;
+        for (let i = 0; i < picture.data.length; i += 4) { picture.data[i] = n * 7; picture.data[i + 3] = 255; }
+        context.putImageData(picture, (n * 3) % 540, 10);
+      }, ${interval});
+    })();
+    </script></body>`;
+  try {
+    const pid = browser.process().pid;
+    let page = await browser.newPage();
+    await page.setViewport({ width: 1024, height: 800 });
+    await page.setContent(peer(0));
+    await pause(2000);
+    const still = await cpuOver(page, pid, seconds);
+    await page.close();
+    page = await browser.newPage();
+    await page.setViewport({ width: 1024, height: 800 });
+    await page.setContent(peer(30));
+    await pause(2000);
+    const moving = await cpuOver(page, pid, seconds);
+    return { still, moving };
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 const figures = cpu => `page main thread ${cpu.pageMainThread.toFixed(4)}, ` +
   `all browser processes ${cpu.browserProcesses.toFixed(4)} CPU-s/s`;
 
@@ -116,3 +155,6 @@ console.log(`first picture, ?nointro (ms, first load then three reloads): ${noIn
 const { menu, tour } = await menuAndTour();
 console.log(`main menu over ${seconds} s: ${figures(menu)}`);
 console.log(`tour case 2, plan animation, over ${seconds} s: ${figures(tour)}`);
+const peer = await yardstick();
+console.log(`yardstick, a still page, over ${seconds} s: ${figures(peer.still)}`);
+console.log(`yardstick, a 100x100 rectangle every 30 ms, over ${seconds} s: ${figures(peer.moving)}`);
