@@ -463,8 +463,8 @@ EMSCRIPTEN_KEEPALIVE int kl_key_down(const char* key, const char* code, unsigned
   return action.kind;
 }
 
-// A pointer event on the page's canvas (a PointerEvent::Kind) at (outputX, outputY) of a
-// canvas of outputWidth x outputHeight pixels; button is kLeftButton, kMiddleButton or
+// A pointer event on the picture (a PointerEvent::Kind) at (outputX, outputY) of the screen's
+// box of outputWidth x outputHeight device pixels; button is kLeftButton, kMiddleButton or
 // kRightButton. Queued only while the graphics screen is shown, in page pixels.
 EMSCRIPTEN_KEEPALIVE void kl_pointer(int kind, double outputX, double outputY, int outputWidth,
                                      int outputHeight, int button, int leftHeld, int notches) {
@@ -492,7 +492,7 @@ EMSCRIPTEN_KEEPALIVE void kl_output_size(int width, int height) {
   if (gWebBackend != nullptr) gWebBackend->SetOutputSize(width, height);
 }
 
-// Where a source of sourceWidth x sourceHeight pixels goes on a canvas of outputWidth x
+// Where a source of sourceWidth x sourceHeight pixels goes in a box of outputWidth x
 // outputHeight pixels: x, y, width, height, prescaleX, prescaleY into out.
 EMSCRIPTEN_KEEPALIVE void kl_screen_layout(int outputWidth, int outputHeight, int sourceWidth,
                                            int sourceHeight, int* out) {
