@@ -11,7 +11,7 @@ export const ORIGIN = 'http://kinelab.localhost';
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.css': 'text/css', '.json': 'application/json', '.webmanifest': 'application/manifest+json',
-  '.svg': 'image/svg+xml', '.png': 'image/png',
+  '.svg': 'image/svg+xml', '.png': 'image/png', '.gif': 'image/gif',
 };
 
 // The response to one request of the page: a file of the site, or 404.

@@ -43,7 +43,8 @@ execute_process(COMMAND "${KINELAB_SITE_PYTHON}" -c "import markdown"
 if(_kl_markdown_missing)
   message(FATAL_ERROR "the browser build needs Python's markdown for the manual (Debian's python3-markdown)")
 endif()
-file(GLOB _kl_manual_pictures CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/docs/shots/*.png")
+file(GLOB _kl_manual_pictures CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/docs/shots/*.png"
+     "${CMAKE_SOURCE_DIR}/docs/shots/*.gif" "${CMAKE_SOURCE_DIR}/docs/shots/*.svg")
 add_custom_command(
   OUTPUT "${KINELAB_SITE_DIR}/manual/index.html"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${KINELAB_SITE_DIR}/manual/shots"
