@@ -20,14 +20,13 @@ struct AxisFrame {
   Vec3 origin;
 };
 
-// Omega, W2 and the origin at t; c is left for the caller because case y changes
+// Omega, W2 and the origin of the instant; c is left for the caller because case y changes
 // Omega.y after W2 is taken and before c is.
-AxisFrame StartFrame(double t, const Motion& motion, const RateMotion& rates, MotionRates& values) {
-  values = EvalRates(rates, t);
+AxisFrame StartFrame(const MotionAt& at) {
   AxisFrame f;
-  f.omega = AngularVelocity(EvalEulerTrig(motion, t), values);
+  f.omega = AngularVelocity(at.trig, at.rates);
   f.w2 = f.omega.x * f.omega.x + f.omega.y * f.omega.y + f.omega.z * f.omega.z;
-  f.origin = EvalOrigin(motion, t);
+  f.origin = at.Origin();
   return f;
 }
 
@@ -78,10 +77,13 @@ Vec3 AngularVelocity(const EulerTrig& e, const MotionRates& rates) {
 
 AxisPiece AxisSegment(const Vec3& reference, double t, double length, double height,
                       const Motion& motion, const RateMotion& rates) {
-  MotionRates values;
-  AxisFrame f = StartFrame(t, motion, rates, values);
+  return AxisSegment(reference, EvalMotionAt(motion, rates, t), length, height);
+}
+
+AxisPiece AxisSegment(const Vec3& reference, const MotionAt& at, double length, double height) {
+  AxisFrame f = StartFrame(at);
   const StartPlane plane = ChoosePlane(f);
-  f.c = Cross(f.omega, values.OriginVelocity()) / f.w2;
+  f.c = Cross(f.omega, at.rates.OriginVelocity()) / f.w2;
   const Vec3 base = f.origin + f.c;
   double target = 0.0;
   switch (plane) {
@@ -100,10 +102,13 @@ AxisPiece AxisSegment(const Vec3& reference, double t, double length, double hei
 
 AxisPiece RelativeAxisSegment(double t, double length, double height, const Motion& motion,
                               const RateMotion& rates) {
-  MotionRates values;
-  AxisFrame f = StartFrame(t, motion, rates, values);
+  return RelativeAxisSegment(EvalMotionAt(motion, rates, t), length, height);
+}
+
+AxisPiece RelativeAxisSegment(const MotionAt& at, double length, double height) {
+  AxisFrame f = StartFrame(at);
   const StartPlane plane = ChoosePlane(f);
-  f.c = Cross(f.omega, values.OriginVelocity()) / f.w2;
+  f.c = Cross(f.omega, at.rates.OriginVelocity()) / f.w2;
   double target = 0.0;
   switch (plane) {
     case StartPlane::kHorizontal:
@@ -120,8 +125,12 @@ AxisPiece RelativeAxisSegment(double t, double length, double height, const Moti
 }
 
 AxisPiece BodyAxisSegment(double t, double length, const Motion& motion, const RateMotion& rates) {
-  const RotationMatrix r = BuildRotation(EvalEulerTrig(motion, t));
-  const AxisPiece piece = RelativeAxisSegment(t, length, 0.0, motion, rates);
+  return BodyAxisSegment(EvalMotionAt(motion, rates, t), length);
+}
+
+AxisPiece BodyAxisSegment(const MotionAt& at, double length) {
+  const RotationMatrix r = BuildRotation(at.trig);
+  const AxisPiece piece = RelativeAxisSegment(at, length, 0.0);
   return {FixedToBody(r, piece.first), FixedToBody(r, piece.second)};
 }
 
@@ -130,24 +139,33 @@ double SectionHeight(const Vec3& origin, bool fixedHeightChosen, double sectionH
 }
 
 Vec3 AxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates) {
-  MotionRates values;
-  AxisFrame f = StartFrame(t, motion, rates, values);
-  f.c = Cross(f.omega, values.OriginVelocity()) / f.w2;
+  return AxisPointAtHeight(EvalMotionAt(motion, rates, t), h);
+}
+
+Vec3 AxisPointAtHeight(const MotionAt& at, double h) {
+  AxisFrame f = StartFrame(at);
+  f.c = Cross(f.omega, at.rates.OriginVelocity()) / f.w2;
   const double lambda = (h - f.origin.z - f.c.z) / f.omega.z;
   return (f.origin + f.c) + f.omega * lambda;
 }
 
 Vec3 RelativeAxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates) {
-  MotionRates values;
-  AxisFrame f = StartFrame(t, motion, rates, values);
-  f.c = Cross(f.omega, values.OriginVelocity()) / f.w2;
+  return RelativeAxisPointAtHeight(EvalMotionAt(motion, rates, t), h);
+}
+
+Vec3 RelativeAxisPointAtHeight(const MotionAt& at, double h) {
+  AxisFrame f = StartFrame(at);
+  f.c = Cross(f.omega, at.rates.OriginVelocity()) / f.w2;
   const double lambda = (h - f.c.z) / f.omega.z;
   return f.c + f.omega * lambda;
 }
 
 Vec3 BodyAxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates) {
-  const RotationMatrix r = BuildRotation(EvalEulerTrig(motion, t));
-  return FixedToBody(r, RelativeAxisPointAtHeight(t, h, motion, rates));
+  return BodyAxisPointAtHeight(EvalMotionAt(motion, rates, t), h);
+}
+
+Vec3 BodyAxisPointAtHeight(const MotionAt& at, double h) {
+  return FixedToBody(BuildRotation(at.trig), RelativeAxisPointAtHeight(at, h));
 }
 
 InstantValues EvalInstant(double t, const Motion& motion, const RateMotion& rates) {

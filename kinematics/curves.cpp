@@ -165,14 +165,16 @@ CurveResult ForEachCurveRow(CurveMode mode, const Motion& motion, const CurveOpt
       const double last = options.to + kStepSlack * step;
       long k = 1;
       for (double t = step; t <= last; t += step, ++k) {
-        const Vec3 o = EvalOrigin(motion, t);
         if (mode == CurveMode::kPlacement) {
+          const Vec3 o = EvalOrigin(motion, t);
           const RotationMatrix r = BuildRotation(EvalEulerTrig(motion, t));
           row = {t, o.x, o.y, o.z, r.m1, r.m2, r.m3, r.m4, r.m5, r.m6, r.m7, r.m8, r.m9};
         } else {
           // The animation's axis: from the plane through the body origin at t.
-          const AxisPiece piece = AxisSegment(o, t, length, o.z, motion, rates);
-          const Vec3 omega = AngularVelocity(EvalEulerTrig(motion, t), EvalRates(rates, t));
+          const MotionAt at = EvalMotionAt(motion, rates, t);
+          const Vec3 o = at.Origin();
+          const AxisPiece piece = AxisSegment(o, at, length, o.z);
+          const Vec3 omega = AngularVelocity(at.trig, at.rates);
           row = {t,
                  piece.first.x,
                  piece.first.y,

@@ -41,6 +41,10 @@ double EvalRateLaw(LawKind kind, double t, double d1, double d2, double d3, doub
 double EvalRateLaw(const MotionLaw& rateLaw, double t);
 // The six rate values at t.
 MotionRates EvalRates(const RateMotion& rates, double t);
+// The value at t of a law and of a rate law: EvalLaw and EvalRateLaw bit for bit, the sine,
+// cosine or exponential computed once when the rate law is the law's own.
+void EvalLawAndRate(const MotionLaw& law, const MotionLaw& rateLaw, double t, double& value,
+                    double& rate);
 // True when each of the four reals of the record is below 1e-6 in absolute value.
 bool IsNullLaw(const MotionLaw& law);
 // True when the z rate, the nutation rate and the nutation law are all null.
@@ -96,6 +100,26 @@ void ShiftToBodyCoordinates(Solid solid, const Vec3& c, std::vector<Vec3>& kept)
 // Without kept positions for every vertex, c is added instead.
 void ShiftBackToFileCoordinates(Solid solid, const Vec3& c, std::vector<Vec3>& kept);
 
+// Cosine and sine of the three angles psi, theta, phi.
+EulerTrig EulerTrigOf(double psi, double theta, double phi);
+
+// The motion at one instant: the six laws' values and rates and the cosines and sines of the
+// angles, each elementary function evaluated once (EvalLawAndRate). Every operation of one
+// instant (the axis pieces, the section points) can start from it, and its numbers are those
+// of EvalOrigin, EvalRates and EvalEulerTrig at t, bit for bit.
+struct MotionAt {
+  double t = 0.0;
+  // The laws' values, indexed like Motion::laws.
+  std::array<double, 6> values{};
+  MotionRates rates;
+  EulerTrig trig;
+  // The position of the body origin.
+  Vec3 Origin() const { return {values[kLawX], values[kLawY], values[kLawZ]}; }
+};
+
+// The motion at t.
+MotionAt EvalMotionAt(const Motion& motion, const RateMotion& rates, double t);
+
 // Where the body stands at one instant: the position of its origin and its rotation.
 struct Placement {
   Vec3 origin;
@@ -122,13 +146,19 @@ Vec3 AngularVelocity(const EulerTrig& trig, const MotionRates& rates);
 // the plane z = height (steep axis), x = reference.x or y = reference.y (flatter axes).
 AxisPiece AxisSegment(const Vec3& reference, double t, double length, double height,
                       const Motion& motion, const RateMotion& rates);
+// The same piece of the motion at one instant.
+AxisPiece AxisSegment(const Vec3& reference, const MotionAt& at, double length, double height);
 // The same piece relative to the body origin (fixed-frame orientation); the start
 // plane's value is height in all three cases.
 AxisPiece RelativeAxisSegment(double t, double length, double height, const Motion& motion,
                               const RateMotion& rates);
+// The same piece of the motion at one instant.
+AxisPiece RelativeAxisSegment(const MotionAt& at, double length, double height);
 // The relative piece from height 0 seen from the body (body coordinates): a ruling of
 // the moving axode.
 AxisPiece BodyAxisSegment(double t, double length, const Motion& motion, const RateMotion& rates);
+// The same ruling of the motion at one instant.
+AxisPiece BodyAxisSegment(const MotionAt& at, double length);
 
 // ---- sections ----------------------------------------------------------------------
 
@@ -137,11 +167,17 @@ AxisPiece BodyAxisSegment(double t, double length, const Motion& motion, const R
 double SectionHeight(const Vec3& origin, bool fixedHeightChosen, double sectionHeight);
 // Fixed-frame point where the axis at t meets the plane z = h.
 Vec3 AxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates);
+// The same point of the motion at one instant.
+Vec3 AxisPointAtHeight(const MotionAt& at, double h);
 // Point where the axis at t meets the plane h above the body origin, as a vector from the
 // origin in fixed-frame components.
 Vec3 RelativeAxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates);
+// The same point of the motion at one instant.
+Vec3 RelativeAxisPointAtHeight(const MotionAt& at, double h);
 // The same point in body-frame coordinates.
 Vec3 BodyAxisPointAtHeight(double t, double h, const Motion& motion, const RateMotion& rates);
+// The same point of the motion at one instant.
+Vec3 BodyAxisPointAtHeight(const MotionAt& at, double h);
 
 // ---- the numbers of an instant -----------------------------------------------------
 

@@ -1,5 +1,8 @@
 // Values and exact rates of the motion laws, and the tests on their stored parameters.
+#include <math.h>  // sincos
+
 #include <cmath>
+#include <cstring>
 
 #include "kinematics/kinematics.h"
 
@@ -147,6 +150,64 @@ double EvalRateLaw(LawKind kind, double t, double d1, double d2, double d3, doub
 
 double EvalRateLaw(const MotionLaw& rateLaw, double t) {
   return EvalRateLaw(rateLaw.kind, t, rateLaw.p1, rateLaw.p2, rateLaw.p3, rateLaw.p4);
+}
+
+namespace {
+
+// Whether two numbers are the same bits, so that one call of an elementary function serves both.
+bool SameBits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+void EvalLawAndRate(const MotionLaw& law, const MotionLaw& rateLaw, double t, double& value,
+                    double& rate) {
+  // A rate law derived from the law has its argument w t + f: the sine and the cosine (or the
+  // exponential) of it are computed together, which gives the same numbers as one at a time.
+  const double u = law.p1 * t + law.p2;
+  const double v = rateLaw.p1 * t + rateLaw.p2;
+  if (law.kind == rateLaw.kind && SameBits(u, v)) {
+    switch (law.kind) {
+      case 'S': {
+        double s = 0.0;
+        double c = 0.0;
+        sincos(u, &s, &c);
+        value = law.p3 * s + law.p4;
+        rate = rateLaw.p3 * c + rateLaw.p4;
+        return;
+      }
+      case 'C': {
+        double s = 0.0;
+        double c = 0.0;
+        sincos(u, &s, &c);
+        value = law.p3 * c + law.p4;
+        rate = rateLaw.p3 * s + rateLaw.p4;
+        return;
+      }
+      case 'E': {
+        const double e = std::exp(u);
+        value = law.p3 * e + law.p4;
+        rate = rateLaw.p3 * e + rateLaw.p4;
+        return;
+      }
+      default:
+        break;
+    }
+  }
+  value = EvalLaw(law, t);
+  rate = EvalRateLaw(rateLaw, t);
+}
+
+MotionAt EvalMotionAt(const Motion& motion, const RateMotion& rates, double t) {
+  MotionAt at;
+  at.t = t;
+  for (std::size_t i = 0; i < at.values.size(); ++i) {
+    EvalLawAndRate(motion.laws[i], rates.laws[i], t, at.values[i], at.rates.values[i]);
+  }
+  at.trig =
+      EulerTrigOf(at.values[kLawPrecession], at.values[kLawNutation], at.values[kLawRotation]);
+  return at;
 }
 
 MotionRates EvalRates(const RateMotion& rates, double t) {

@@ -4,9 +4,11 @@
 #include "kinematics/kinematics.h"
 
 EulerTrig EvalEulerTrig(const Motion& motion, double t) {
-  const double psi = EvalLaw(motion.laws[kLawPrecession], t);
-  const double theta = EvalLaw(motion.laws[kLawNutation], t);
-  const double phi = EvalLaw(motion.laws[kLawRotation], t);
+  return EulerTrigOf(EvalLaw(motion.laws[kLawPrecession], t), EvalLaw(motion.laws[kLawNutation], t),
+                     EvalLaw(motion.laws[kLawRotation], t));
+}
+
+EulerTrig EulerTrigOf(double psi, double theta, double phi) {
   EulerTrig trig;
   trig.cosPsi = std::cos(psi);
   trig.sinPsi = std::sin(psi);

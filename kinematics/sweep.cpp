@@ -13,33 +13,29 @@ static_assert(DrawingStep(Drawing::kFixedAxode) == DrawingStep(Drawing::kMovingA
 static_assert(DrawingStep(Drawing::kFixedPolhode) == DrawingStep(Drawing::kMovingPolhode),
               "the two polhodes have points at the same instants");
 
-AxodeRulings AxodeCurves::At(long index, double t, const Vec3& reference, SweepCurves curves,
-                             const Motion& motion, const RateMotion& rates,
-                             const SweepSettings& s) {
+AxodeRulings AxodeCurves::At(long index, const MotionAt& at, const Vec3& reference,
+                             SweepCurves curves, const SweepSettings& s) {
   AxodeRulings r;
   r.index = index;
-  r.t = t;
+  r.t = at.t;
   if (curves != SweepCurves::kMoving) {
-    r.fixed = AxisSegment(reference, t, s.fixedLength, reference.z, motion, rates);
+    r.fixed = AxisSegment(reference, at, s.fixedLength, reference.z);
   }
-  if (curves != SweepCurves::kFixed) r.moving = BodyAxisSegment(t, s.movingLength, motion, rates);
+  if (curves != SweepCurves::kFixed) r.moving = BodyAxisSegment(at, s.movingLength);
   return r;
 }
 
-PolhodePoints PolhodeCurves::At(long index, double t, const Vec3& reference, SweepCurves curves,
-                                const Motion& motion, const RateMotion& rates,
-                                const SweepSettings& s) {
+PolhodePoints PolhodeCurves::At(long index, const MotionAt& at, const Vec3& reference,
+                                SweepCurves curves, const SweepSettings& s) {
   PolhodePoints p;
   p.index = index;
-  p.t = t;
+  p.t = at.t;
   if (curves != SweepCurves::kMoving) {
     p.reference = reference;
     const double h = SectionHeight(reference, s.fixedHeightChosen, s.fixedHeight);
-    p.fixed = AxisPointAtHeight(t, h, motion, rates);
+    p.fixed = AxisPointAtHeight(at, h);
   }
-  if (curves != SweepCurves::kFixed) {
-    p.moving = BodyAxisPointAtHeight(t, s.movingHeight, motion, rates);
-  }
+  if (curves != SweepCurves::kFixed) p.moving = BodyAxisPointAtHeight(at, s.movingHeight);
   return p;
 }
 

@@ -102,8 +102,8 @@ struct AxodeCurves {
   static double StepOf(const SweepSettings& s) { return s.axodeStep; }
   // The first fixed ruling starts on the plane through the given body origin.
   static Vec3 FirstReference(const Motion&, const SweepSettings& s) { return s.bodyOrigin; }
-  static Sample At(long index, double t, const Vec3& reference, SweepCurves curves,
-                   const Motion& motion, const RateMotion& rates, const SweepSettings& s);
+  static Sample At(long index, const MotionAt& at, const Vec3& reference, SweepCurves curves,
+                   const SweepSettings& s);
 };
 
 struct PolhodeCurves {
@@ -113,8 +113,8 @@ struct PolhodeCurves {
   static double StepOf(const SweepSettings& s) { return s.polhodeStep; }
   // The first two points cut through the body origin of t = 0.
   static Vec3 FirstReference(const Motion& m, const SweepSettings&) { return EvalOrigin(m, 0.0); }
-  static Sample At(long index, double t, const Vec3& reference, SweepCurves curves,
-                   const Motion& motion, const RateMotion& rates, const SweepSettings& s);
+  static Sample At(long index, const MotionAt& at, const Vec3& reference, SweepCurves curves,
+                   const SweepSettings& s);
 };
 
 }  // namespace kinematics_detail
@@ -166,6 +166,8 @@ class Sweep {
   template <class Before>
   long CountWhile(Before before) const;
   Vec3 Reference() const;
+  // The motion at the instant of the next sample.
+  MotionAt NextMotion() const { return EvalMotionAt(motion_, rates_, next_); }
 
   Motion motion_;
   RateMotion rates_;
@@ -176,6 +178,10 @@ class Sweep {
   double next_ = 0.0;
   // The instant of the sample before the next one; only meaningful when count_ > 0.
   double previous_ = 0.0;
+  // The body origin at previous_, when the sample there was computed (not skipped or rewound
+  // to): the reference of the next sample's fixed pieces, which need not be computed again.
+  Vec3 previousOrigin_;
+  bool previousOriginKnown_ = false;
 };
 
 // The sweep of the axodes' rulings and the sweep of the polhodes' points.
@@ -247,8 +253,11 @@ Sweep<Pair>::Sweep(const Motion& motion, const SweepSettings& settings, SweepCur
 
 template <class Pair>
 typename Sweep<Pair>::Sample Sweep<Pair>::Next() {
-  Sample s = Pair::At(count_, next_, Reference(), curves_, motion_, rates_, settings_);
+  const MotionAt at = NextMotion();
+  Sample s = Pair::At(count_, at, Reference(), curves_, settings_);
   Skip();
+  previousOrigin_ = at.Origin();
+  previousOriginKnown_ = true;
   return s;
 }
 
@@ -257,6 +266,7 @@ void Sweep<Pair>::Skip() {
   previous_ = next_;
   next_ += step_;
   ++count_;
+  previousOriginKnown_ = false;
 }
 
 template <class Pair>
@@ -264,6 +274,7 @@ void Sweep<Pair>::Rewind(long count) {
   count_ = count < 0 ? 0 : count;
   next_ = TimeOf(count_);
   previous_ = count_ > 0 ? TimeOf(count_ - 1) : 0.0;
+  previousOriginKnown_ = false;
 }
 
 template <class Pair>
@@ -297,14 +308,15 @@ long Sweep<Pair>::CountUpTo(double t) const {
 
 template <class Pair>
 typename Sweep<Pair>::Sample Sweep<Pair>::At(double t) const {
-  return Pair::At(count_, t, Reference(), curves_, motion_, rates_, settings_);
+  return Pair::At(count_, EvalMotionAt(motion_, rates_, t), Reference(), curves_, settings_);
 }
 
 template <class Pair>
 Vec3 Sweep<Pair>::Reference() const {
   // Only the fixed curves start from a body origin; the moving ones need none.
   if (curves_ == SweepCurves::kMoving) return {};
-  return count_ > 0 ? EvalOrigin(motion_, previous_) : Pair::FirstReference(motion_, settings_);
+  if (count_ == 0) return Pair::FirstReference(motion_, settings_);
+  return previousOriginKnown_ ? previousOrigin_ : EvalOrigin(motion_, previous_);
 }
 
 template <class Pair>

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "kinematics/kinematics.h"
@@ -103,6 +104,70 @@ TEST(Laws, TheDomainEndsWhereAGuardStandsInForTheArgument) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LawDefinedAt(c.law, c.t), c.defined) << c.law.kind << " at t=" << c.t;
+  }
+}
+
+// The very same bits: the value and the rate computed together must not differ from the ones
+// computed alone even in their last place, or the screens and the tables would drift apart.
+bool SameBits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(Laws, ALawAndItsRateTogetherAreTheLawAndTheRateAlone) {
+  const MotionLaw laws[] = {
+      Law('L', -1.5, 2),          Law('Q', 0.7, -2, 3),       Law('S', 1.3, 0.2, 2, 1),
+      Law('S', 0.7, 0.2, 3, 0),   Law('S', -3, 1e5, 0.5, -2), Law('C', -0.4, 1, 3, -2),
+      Law('C', 0.5, 0, 0.3, 0.6), Law('C', 40, -7, 1e-3, 0),  Law('E', 0.3, -1, 2, 0),
+      Law('E', 0.1, 0, 2, -2),    Law('E', 20, 0, 1, 0),      Law('N', 0.5, 2, 1.5, 1),
+      Law('N', -1, 0, 2, 0),      Law('F', 0.8, 1, -2, 3),    Law('F', 1, -2, 1, 0),
+      Law('X', 1, 2, 3, 4)};
+  // Rate laws that are not the law's own: another argument, another kind.
+  const auto other = [](MotionLaw rate) {
+    rate.p1 += 0.25;
+    return rate;
+  };
+  const auto kindless = [](MotionLaw rate) {
+    rate.kind = rate.kind == 'S' ? 'C' : 'S';
+    return rate;
+  };
+  for (const MotionLaw& law : laws) {
+    for (const MotionLaw& rate :
+         {DeriveLaw(law), other(DeriveLaw(law)), kindless(DeriveLaw(law))}) {
+      // Small and large arguments, the instants of a drawing, the guards of N and F at t = 2
+      // and t = 0, and past an overflow.
+      for (double t = -3.0; t <= 60.0; t += 0.0137) {
+        double value = 0.0, rateValue = 0.0;
+        EvalLawAndRate(law, rate, t, value, rateValue);
+        ASSERT_TRUE(SameBits(value, EvalLaw(law, t))) << law.kind << " at t=" << t;
+        ASSERT_TRUE(SameBits(rateValue, EvalRateLaw(rate, t))) << rate.kind << " at t=" << t;
+      }
+      for (double t : {0.0, -0.0, 2.0, 1e6, 1e300}) {
+        double value = 0.0, rateValue = 0.0;
+        EvalLawAndRate(law, rate, t, value, rateValue);
+        EXPECT_TRUE(SameBits(value, EvalLaw(law, t))) << law.kind << " at t=" << t;
+        EXPECT_TRUE(SameBits(rateValue, EvalRateLaw(rate, t))) << rate.kind << " at t=" << t;
+      }
+    }
+  }
+}
+
+TEST(Laws, TheMotionAtAnInstantIsItsLawsOneByOne) {
+  for (const Motion& m : {kltest::TumblingMotion(), kltest::LinearMotion(1, 2, 3, 0.5, 0.2, 7)}) {
+    const RateMotion rates = DeriveMotion(m);
+    for (double t = 0.0; t < 30.0; t += 0.01) {
+      const MotionAt at = EvalMotionAt(m, rates, t);
+      EXPECT_EQ(at.t, t);
+      const Vec3 origin = EvalOrigin(m, t);
+      const MotionRates alone = EvalRates(rates, t);
+      const EulerTrig trig = EvalEulerTrig(m, t);
+      ASSERT_TRUE(std::memcmp(&at.rates, &alone, sizeof alone) == 0) << t;
+      ASSERT_TRUE(std::memcmp(&at.trig, &trig, sizeof trig) == 0) << t;
+      const Vec3 atOrigin = at.Origin();
+      ASSERT_TRUE(std::memcmp(&atOrigin, &origin, sizeof origin) == 0) << t;
+      for (std::size_t i = 0; i < m.laws.size(); ++i) {
+        ASSERT_TRUE(SameBits(at.values[i], EvalLaw(m.laws[i], t))) << i << " at t=" << t;
+      }
+    }
   }
 }
 
