@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "kinematics/kinematics.h"
 #include "kinematics/rolling.h"
@@ -218,19 +219,8 @@ namespace {
 
 // The shortest text that reads back as the same double: 0.03, not 0.029999999999999999.
 void AppendShortest(std::string& text, double value) {
-  char buffer[64];
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  text.append(buffer, ec == std::errc() ? end : buffer);
-#else
-  // A standard library without the floating-point to_chars (the browser build's): the
-  // fewest significant digits that read back as the same double.
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-    if (std::strtod(buffer, nullptr) == value || !std::isfinite(value)) break;
-  }
-  text += buffer;
-#endif
+  char buffer[kShortestTextRoom];
+  text.append(buffer, WriteShortest(buffer, value));
 }
 
 // The decimal digits of a * b, for two texts of decimal digits.
@@ -254,14 +244,19 @@ std::string DecimalProduct(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-void AppendCurveNumber(std::string& text, double value) {
+char* WriteCurveNumber(char* out, double value) {
   // The sign of a NaN means nothing, and "-nan" reads as no number in most tools.
   if (std::isnan(value)) {
-    text += "nan";
-    return;
+    std::memcpy(out, "nan", 3);
+    return out + 3;
   }
   // A negative zero is a zero (the sign of a product of zeros means nothing here).
-  AppendShortest(text, value == 0.0 ? 0.0 : value);
+  return WriteShortest(out, value == 0.0 ? 0.0 : value);
+}
+
+void AppendCurveNumber(std::string& text, double value) {
+  char buffer[kCurveNumberRoom];
+  text.append(buffer, WriteCurveNumber(buffer, value));
 }
 
 std::string CurveCsvRow(const std::vector<double>& row) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kinematics/drawing_steps.h"
+#include "kinematics/shortest_text.h"
 #include "model/model.h"
 
 // Which curve a table holds.
@@ -92,6 +93,11 @@ CurveResult ComputeCurve(CurveMode mode, const Motion& motion, const CurveOption
 std::string CurveCsvRow(const std::vector<double>& row);
 // Append one number to text as CurveCsvRow writes it.
 void AppendCurveNumber(std::string& text, double value);
+// The room WriteCurveNumber needs.
+constexpr std::size_t kCurveNumberRoom = kShortestTextRoom;
+// Write one number at out as CurveCsvRow writes it, and return its end; out has
+// kCurveNumberRoom characters of room (the text itself is at most 24 of them).
+char* WriteCurveNumber(char* out, double value);
 // The instant `steps` steps from 0 as a decimal with the step's decimals: the exact multiple
 // of the step as the shortest text of the step writes it ("1.00" for 50 steps of 0.02), where
 // adding the step again and again would give 1.0000000000000004.
