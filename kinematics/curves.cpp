@@ -223,6 +223,8 @@ void AppendShortest(std::string& text, double value) {
   text.append(buffer, WriteShortest(buffer, value));
 }
 
+constexpr char kDigits[] = "0123456789";
+
 // The decimal digits of a * b, for two texts of decimal digits.
 std::string DecimalProduct(const std::string& a, const std::string& b) {
   std::vector<int> digits(a.size() + b.size(), 0);
@@ -294,10 +296,24 @@ StepTimeText::StepTimeText(double step) {
 
 void StepTimeText::Append(std::string& text, long steps) const {
   assert(steps >= 0);
-  char buffer[32];
+  char buffer[48];
   std::string product;
   uint64_t multiple = 0;
   if (small_ && !__builtin_mul_overflow(value_, static_cast<uint64_t>(steps), &multiple)) {
+    if (zeros_ == 0 && decimals_ < 24) {
+      // The common case, every row of a table: the digits from the last one, the point before
+      // the step's decimals, at least one digit before it.
+      char* const end = buffer + sizeof buffer;
+      char* first = end;
+      for (int i = 0; i < decimals_; ++i, multiple /= 10) *--first = kDigits[multiple % 10];
+      if (decimals_ > 0) *--first = '.';
+      do {
+        *--first = kDigits[multiple % 10];
+        multiple /= 10;
+      } while (multiple != 0);
+      text.append(first, end);
+      return;
+    }
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, multiple);
     product.assign(buffer, end);
   } else {

@@ -247,39 +247,37 @@ std::optional<int> Load(Request& request, Motion& motion) {
 // The first failed write is remembered: a full disk or a closed pipe is an error of the run.
 class CsvWriter {
  public:
-  explicit CsvWriter(double step) : times_(step) { text_.reserve(kFlushBytes + 1024); }
+  explicit CsvWriter(double step) : times_(step), buffer_(kFlushBytes + kSlack) {}
 
   void Line(const std::string& line) {
-    text_ += line;
-    text_ += '\n';
-    FlushWhenFull();
+    Put(line.data(), line.size());
+    Put("\n", 1);
   }
 
   // A row: its time as the multiple of the step it is (the closing instant of a carried curve
   // as itself), then its numbers.
   void Row(const CurveRow& row) {
     if (error_ != 0) return;  // the rest of the table is not formatted for nothing
-    if (row.steps == kNotAStep) {
-      AppendCurveNumber(text_, row.values[0]);
-    } else {
-      times_.Append(text_, row.steps);
-    }
+    time_.clear();
+    AppendTime(time_, row);
+    Put(time_.data(), time_.size());
+    // Each number is written in place, with the room it may need.
+    const std::size_t room = (row.values.size() - 1) * (kCurveNumberRoom + 1) + 1;
+    if (used_ + room > buffer_.size()) Flush();
+    char* out = buffer_.data() + used_;
     for (std::size_t i = 1; i < row.values.size(); ++i) {
-      text_ += ',';
-      AppendCurveNumber(text_, row.values[i]);
+      *out++ = ',';
+      out = WriteCurveNumber(out, row.values[i]);
     }
-    text_ += '\n';
-    FlushWhenFull();
+    *out++ = '\n';
+    used_ = static_cast<std::size_t>(out - buffer_.data());
+    if (used_ >= kFlushBytes) Flush();
   }
 
   // The time of a row as Row writes it.
   std::string TimeText(const CurveRow& row) const {
     std::string text;
-    if (row.steps == kNotAStep) {
-      AppendCurveNumber(text, row.values[0]);
-    } else {
-      times_.Append(text, row.steps);
-    }
+    AppendTime(text, row);
     return text;
   }
 
@@ -295,20 +293,42 @@ class CsvWriter {
 
  private:
   static constexpr std::size_t kFlushBytes = 1 << 16;
+  // Room beyond kFlushBytes for the row that crosses it: the widest row (13 columns) or a
+  // piece of text of any length put in parts.
+  static constexpr std::size_t kSlack = 16 * (kCurveNumberRoom + 1);
 
-  void FlushWhenFull() {
-    if (text_.size() >= kFlushBytes) Flush();
+  void AppendTime(std::string& text, const CurveRow& row) const {
+    if (row.steps == kNotAStep) {
+      AppendCurveNumber(text, row.values[0]);
+    } else {
+      times_.Append(text, row.steps);
+    }
   }
+
+  // Put size characters, flushing as the buffer fills.
+  void Put(const char* text, std::size_t size) {
+    while (size > 0) {
+      if (used_ == buffer_.size()) Flush();
+      const std::size_t part = std::min(size, buffer_.size() - used_);
+      std::memcpy(buffer_.data() + used_, text, part);
+      used_ += part;
+      text += part;
+      size -= part;
+    }
+  }
+
   void Flush() {
-    if (error_ == 0 && !text_.empty() &&
-        std::fwrite(text_.data(), 1, text_.size(), stdout) != text_.size()) {
+    if (error_ == 0 && used_ > 0 && std::fwrite(buffer_.data(), 1, used_, stdout) != used_) {
       error_ = errno != 0 ? errno : EIO;
     }
-    text_.clear();
+    used_ = 0;
   }
 
   StepTimeText times_;
-  std::string text_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+  // The time text of the row being written.
+  std::string time_;
   int error_ = 0;
 };
 
