@@ -6,9 +6,9 @@ For one motion with laws of six kinds, 100 000 instants (to 100 s by 0.001 s), t
 the placement, the fixed axode and the fixed polhode. numpy computes each table as arrays
 (every instant at once); the kinematics of kinelab-curves is timed by its benchmarks
 (BM_CurveRows... of kinelab-bench, the rows without writing them), and the whole tool with
-its CSV by running it into /dev/null. Each figure is the best of --repeat runs, in
-nanoseconds per instant. numpy's numbers are also checked against the tool's rows, so that
-the two compute the same.
+its CSV by running it into /dev/null; last, numpy computing the table and writing it with
+numpy.savetxt. Each figure is the best of --repeat runs, in nanoseconds per instant. numpy's
+numbers are also checked against the tool's rows, so that the two compute the same.
 
     bench/curves-vs-numpy.py [--repeat N] BUILD_DIR
 
@@ -204,8 +204,9 @@ def main():
 
     print(f"ns per instant, about {int(round(TO / STEP))} instants, best of {args.repeat}:")
     print()
-    print("| Table | numpy | kinelab-curves, kinematics | kinelab-curves with its CSV |")
-    print("|---|---:|---:|---:|")
+    print("| Table | numpy | kinelab-curves, kinematics | kinelab-curves with its CSV |"
+          " numpy with a CSV of its own |")
+    print("|---|---:|---:|---:|---:|")
     failed = False
     with tempfile.TemporaryDirectory() as folder:
         motion = motion_file(folder)
@@ -226,8 +227,13 @@ def main():
                 print(f"curves-vs-numpy: {mode}: numpy's rows differ from the tool's",
                       file=sys.stderr)
                 failed = True
+            # numpy's own way to a CSV of the same columns: savetxt, every number with the 17
+            # significant digits that read back as it (not the shortest text the tool writes).
+            with open(os.devnull, "w") as sink:
+                written, _ = best(lambda: np.savetxt(sink, np.column_stack(compute()),
+                                                     fmt="%.17g", delimiter=","), args.repeat)
             print(f"| {mode} | {seconds / rows * 1e9:.0f} | {kinematics[benchmark]:.0f} | "
-                  f"{tool / rows * 1e9:.0f} |")
+                  f"{tool / rows * 1e9:.0f} | {written / rows * 1e9:.0f} |")
     return 1 if failed else 0
 
 
