@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -223,8 +222,6 @@ void AppendShortest(std::string& text, double value) {
   text.append(buffer, WriteShortest(buffer, value));
 }
 
-constexpr char kDigits[] = "0123456789";
-
 // The decimal digits of a * b, for two texts of decimal digits.
 std::string DecimalProduct(const std::string& a, const std::string& b) {
   std::vector<int> digits(a.size() + b.size(), 0);
@@ -305,10 +302,12 @@ void StepTimeText::Append(std::string& text, long steps) const {
       // the step's decimals, at least one digit before it.
       char* const end = buffer + sizeof buffer;
       char* first = end;
-      for (int i = 0; i < decimals_; ++i, multiple /= 10) *--first = kDigits[multiple % 10];
+      for (int i = 0; i < decimals_; ++i, multiple /= 10) {
+        *--first = static_cast<char>('0' + multiple % 10);
+      }
       if (decimals_ > 0) *--first = '.';
       do {
-        *--first = kDigits[multiple % 10];
+        *--first = static_cast<char>('0' + multiple % 10);
         multiple /= 10;
       } while (multiple != 0);
       text.append(first, end);

@@ -6,8 +6,9 @@
 // draws (the rulings of t = step for the axodes, the points of t = 0 for the polhodes); each
 // next sample is one step later, its instant reached by adding the step once more, so that an
 // instant is the very number every screen and table uses for it (StepTime). What a cursor keeps
-// is its motion, its settings, the count of samples given and the instant of the next one: a
-// few hundred bytes, and nothing that grows with time.
+// is its motion, its settings, the count of samples given, the instant of the next one and the
+// body origin of the last one (the next fixed piece starts from it): a few hundred bytes, and
+// nothing that grows with time.
 //
 //   AxodeSweep sweep(motion, settings);
 //   while (sweep.NextTime() <= to) Draw(sweep.Next());    // one step: about a microsecond
@@ -166,8 +167,6 @@ class Sweep {
   template <class Before>
   long CountWhile(Before before) const;
   Vec3 Reference() const;
-  // The motion at the instant of the next sample.
-  MotionAt NextMotion() const { return EvalMotionAt(motion_, rates_, next_); }
 
   Motion motion_;
   RateMotion rates_;
@@ -253,7 +252,7 @@ Sweep<Pair>::Sweep(const Motion& motion, const SweepSettings& settings, SweepCur
 
 template <class Pair>
 typename Sweep<Pair>::Sample Sweep<Pair>::Next() {
-  const MotionAt at = NextMotion();
+  const MotionAt at = EvalMotionAt(motion_, rates_, next_);
   Sample s = Pair::At(count_, at, Reference(), curves_, settings_);
   Skip();
   previousOrigin_ = at.Origin();
