@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "kinematics/kinematics.h"
 
@@ -169,20 +170,16 @@ void EvalLawAndRate(const MotionLaw& law, const MotionLaw& rateLaw, double t, do
   const double v = rateLaw.p1 * t + rateLaw.p2;
   if (law.kind == rateLaw.kind && SameBits(u, v)) {
     switch (law.kind) {
-      case 'S': {
-        double s = 0.0;
-        double c = 0.0;
-        sincos(u, &s, &c);
-        value = law.p3 * s + law.p4;
-        rate = rateLaw.p3 * c + rateLaw.p4;
-        return;
-      }
+      case 'S':
       case 'C': {
-        double s = 0.0;
-        double c = 0.0;
-        sincos(u, &s, &c);
-        value = law.p3 * c + law.p4;
-        rate = rateLaw.p3 * s + rateLaw.p4;
+        // A sine law's value takes the sine and its rate the cosine; a cosine law the other way
+        // round.
+        double ofValue = 0.0;
+        double ofRate = 0.0;
+        sincos(u, &ofValue, &ofRate);
+        if (law.kind == 'C') std::swap(ofValue, ofRate);
+        value = law.p3 * ofValue + law.p4;
+        rate = rateLaw.p3 * ofRate + rateLaw.p4;
         return;
       }
       case 'E': {
